@@ -1,0 +1,16 @@
+#pragma once
+// Code page 1250 <-> UTF-8, through iconv, at the edges of the program (files, compiler input).
+// The five bytes that code page 1250 leaves undefined (0x81, 0x83, 0x88, 0x90, 0x98) map to the
+// code points of the same value both ways, so an unedited file survives a round trip.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Never fails: every byte has a character.
+std::string Cp1250ToUtf8(std::string_view bytes);
+
+// Throws FileError naming the first character that code page 1250 cannot hold (or invalid UTF-8).
+std::string Utf8ToCp1250(std::string_view utf8);
+
+} // namespace platform
