@@ -208,19 +208,40 @@ bool WriteAll(int fd, const std::string &bytes) {
     return true;
 }
 
+[[noreturn]] void ThrowWriteFailure(const std::string &path, int error) {
+    throw Failure{"nie można zapisać pliku " + Quoted(path) + ": " + SystemReason(error) + "."};
+}
+
+// A device or a pipe (/dev/stdout, a FIFO) cannot be replaced: it is written in place.
+void WriteInPlace(const std::string &path, const std::string &bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        ThrowWriteFailure(path, errno);
+    const int error = WriteAll(fd, bytes) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        ThrowWriteFailure(path, errno);
+    if (error != 0)
+        ThrowWriteFailure(path, error);
+}
+
 // Writes into a temporary file beside the target and renames it over the target, so the target
-// is either the whole new image or untouched.
-void WriteFileWhole(const std::string &path, const std::string &bytes) {
+// is either the whole new image or untouched. A symbolic link keeps pointing where it did.
+void WriteFileWhole(const std::string &requested, const std::string &bytes) {
+    struct stat st {};
+    if (::stat(requested.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return WriteInPlace(requested, bytes);
+    std::string path = requested;
+    if (char *resolved = ::realpath(requested.c_str(), nullptr)) {
+        path = resolved;
+        std::free(resolved);
+    }
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     std::string temp = folder + (slash == std::string::npos ? "/" : "") + "." + name + ".XXXXXX";
-    const auto fail = [&](int error) {
-        return Failure{"nie można zapisać pliku " + Quoted(path) + ": " + SystemReason(error) + "."};
-    };
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
-        throw fail(errno);
+        ThrowWriteFailure(requested, errno);
     // mkstemp makes the file private; give it the mode any new file of the user would get.
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -234,7 +255,7 @@ void WriteFileWhole(const std::string &path, const std::string &bytes) {
         error = errno;
     if (error != 0) {
         ::unlink(temp.c_str());
-        throw fail(error);
+        ThrowWriteFailure(requested, error);
     }
 }
 
@@ -249,7 +270,7 @@ void AppendHexByte(std::string &s, uint8_t b) {
 Image BuildImage(std::string_view fileBytes, int32_t tempo) {
     const std::string text = platform::ToCrLfText(fileBytes);
     if (text.size() >= UINT32_MAX)
-        throw platform::ArithmeticError("Melodia jest za długa.");
+        throw platform::PlatformError("Melodia jest za długa: ponad 4 GiB tekstu.");
     TBuffer ringtone(Image().size());
     ringtone.Fill(0xFF);
     Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), ringtone);
