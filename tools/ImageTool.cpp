@@ -1,0 +1,351 @@
+#include "ImageTool.h"
+
+#include "Compile.h"
+#include "PlatformError.h"
+#include "TBuffer.h"
+#include "TempoHeader.h"
+#include "TextFormat.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace imagetool {
+
+namespace {
+
+const char *const HelpText =
+    "Użycie: zelvaro-image [--tempo N] [--format ihex|bin|hex] [-o PLIK] MELODIA.txt\n"
+    "\n"
+    "Kompiluje melodię z pliku tekstowego (strona kodowa 1250, dowolne końce wierszy)\n"
+    "do 128-bajtowego obrazu pamięci EEPROM dzwonka: nagłówek tempa w bajtach 0 i 1,\n"
+    "do 63 nut w bajtach 2 do 127. Obraz jest taki sam, jaki program zapisuje w dzwonku.\n"
+    "\n"
+    "Opcje:\n"
+    "  --tempo N      tempo w uderzeniach na minutę (domyślnie 125; okno tempa\n"
+    "                 przyjmuje wartości od 30 do 300)\n"
+    "  --format ihex  Intel HEX (domyślnie)\n"
+    "  --format bin   surowe 128 bajtów\n"
+    "  --format hex   8 wierszy po 16 bajtów zapisanych szesnastkowo\n"
+    "  -o PLIK        zapisz obraz do PLIKU (domyślnie na standardowe wyjście)\n"
+    "  -h, --help     wyświetl tę pomoc\n"
+    "\n"
+    "Zamiast MELODIA.txt można podać -, aby czytać melodię ze standardowego wejścia.\n"
+    "\n"
+    "Przykład: obraz w formacie Intel HEX zapisany do EEPROM programatorem avrdude:\n"
+    "  zelvaro-image --tempo 140 -o dzwonek.hex melodia.txt\n"
+    "  avrdude -c PROGRAMATOR -p UKŁAD -U eeprom:w:dzwonek.hex:i\n";
+
+const std::string HelpHint = "Pomoc: zelvaro-image --help";
+
+// What the user did wrong or what the system refused, as one Polish line.
+struct Failure {
+    std::string message;
+};
+
+std::string Quoted(std::string_view s) { return "„" + std::string(s) + "”"; }
+
+std::string SystemReason(int error) {
+    switch (error) {
+    case ENOENT: return "nie ma takiego pliku ani katalogu";
+    case EACCES:
+    case EPERM: return "brak uprawnień";
+    case EISDIR: return "to jest katalog, nie plik";
+    case ENOTDIR: return "część ścieżki nie jest katalogiem";
+    case ENOSPC: return "brak miejsca na dysku";
+    case EROFS: return "system plików jest tylko do odczytu";
+    case EFBIG: return "plik jest za duży";
+    default: return "błąd systemu nr " + std::to_string(error);
+    }
+}
+
+std::optional<int32_t> ParseTempo(const std::string &text) {
+    size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        negative = text[pos++] == '-';
+    if (pos == text.size())
+        return std::nullopt;
+    int64_t value = 0;
+    for (; pos < text.size(); ++pos) {
+        if (text[pos] < '0' || text[pos] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[pos] - '0');
+        if (value > int64_t(INT32_MAX) + 1)
+            return std::nullopt;
+    }
+    value = negative ? -value : value;
+    if (value > INT32_MAX)
+        return std::nullopt;
+    return int32_t(value);
+}
+
+std::optional<Format> ParseFormat(std::string_view text) {
+    if (text == "ihex")
+        return Format::IntelHex;
+    if (text == "bin")
+        return Format::Binary;
+    if (text == "hex")
+        return Format::HexListing;
+    return std::nullopt;
+}
+
+struct Options {
+    bool help = false;
+    int32_t tempo = DefaultTempo;
+    Format format = Format::IntelHex;
+    std::string output; // empty: standard output
+    std::string input;
+};
+
+Options ParseArgs(const std::vector<std::string> &args) {
+    Options o;
+    bool haveInput = false;
+    bool optionsEnd = false;
+    for (size_t k = 1; k < args.size(); ++k) {
+        const std::string &a = args[k];
+        // The value of an option: after "=" in the same word, or the next word.
+        const auto value = [&](const std::string &name) -> std::string {
+            if (a.size() > name.size() && a[name.size()] == '=')
+                return a.substr(name.size() + 1);
+            if (k + 1 >= args.size())
+                throw Failure{"brak wartości po opcji " + Quoted(name) + ". " + HelpHint};
+            return args[++k];
+        };
+        const auto is = [&](const std::string &name) {
+            return a == name || (a.rfind(name + "=", 0) == 0 && name.size() > 2);
+        };
+        if (!optionsEnd && (a == "-h" || a == "--help")) {
+            o.help = true;
+            return o;
+        } else if (!optionsEnd && is("--tempo")) {
+            const std::string text = value("--tempo");
+            const auto tempo = ParseTempo(text);
+            if (!tempo)
+                throw Failure{"nieprawidłowe tempo " + Quoted(text) +
+                              ": podaj liczbę całkowitą, np. --tempo 125."};
+            o.tempo = *tempo;
+        } else if (!optionsEnd && is("--format")) {
+            const std::string text = value("--format");
+            const auto format = ParseFormat(text);
+            if (!format)
+                throw Failure{"nieznany format " + Quoted(text) + ": wybierz ihex, bin albo hex."};
+            o.format = *format;
+        } else if (!optionsEnd && a == "-o") {
+            o.output = value("-o");
+            if (o.output.empty())
+                throw Failure{"pusta nazwa pliku po opcji „-o”."};
+        } else if (!optionsEnd && a == "--") {
+            optionsEnd = true;
+        } else if (!optionsEnd && a.size() > 1 && a[0] == '-') {
+            throw Failure{"nieznana opcja " + Quoted(a) + ". " + HelpHint};
+        } else {
+            if (haveInput)
+                throw Failure{"podaj tylko jeden plik melodii (nadmiarowy: " + Quoted(a) + ")."};
+            o.input = a;
+            haveInput = true;
+        }
+    }
+    if (!haveInput)
+        throw Failure{"nie podano pliku melodii. " + HelpHint};
+    return o;
+}
+
+std::string ReadFileBytes(const std::string &path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw Failure{"nie można otworzyć pliku " + Quoted(path) + ": " + SystemReason(errno) + "."};
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw Failure{"nie można odczytać pliku " + Quoted(path) + ": " + SystemReason(EISDIR) + "."};
+    }
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got == 0)
+            break;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int error = errno;
+            ::close(fd);
+            throw Failure{"nie można odczytać pliku " + Quoted(path) + ": " + SystemReason(error) +
+                          "."};
+        }
+        bytes.append(chunk, size_t(got));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string ReadStream(std::istream &in) {
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw Failure{"nie można odczytać standardowego wejścia."};
+    return bytes;
+}
+
+bool WriteAll(int fd, const std::string &bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += size_t(put);
+    }
+    return true;
+}
+
+[[noreturn]] void ThrowWriteFailure(const std::string &path, int error) {
+    throw Failure{"nie można zapisać pliku " + Quoted(path) + ": " + SystemReason(error) + "."};
+}
+
+// A device or a pipe (/dev/stdout, a FIFO) cannot be replaced: it is written in place.
+void WriteInPlace(const std::string &path, const std::string &bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0)
+        ThrowWriteFailure(path, errno);
+    const int error = WriteAll(fd, bytes) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        ThrowWriteFailure(path, errno);
+    if (error != 0)
+        ThrowWriteFailure(path, error);
+}
+
+// Writes into a temporary file beside the target and renames it over the target, so the target
+// is either the whole new image or untouched. A symbolic link keeps pointing where it did.
+void WriteFileWhole(const std::string &requested, const std::string &bytes) {
+    struct stat st {};
+    if (::stat(requested.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return WriteInPlace(requested, bytes);
+    std::string path = requested;
+    if (char *resolved = ::realpath(requested.c_str(), nullptr)) {
+        path = resolved;
+        std::free(resolved);
+    }
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::string temp = folder + (slash == std::string::npos ? "/" : "") + "." + name + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        ThrowWriteFailure(requested, errno);
+    // mkstemp makes the file private; give it the mode any new file of the user would get.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    int error = 0;
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        ThrowWriteFailure(requested, error);
+    }
+}
+
+void AppendHexByte(std::string &s, uint8_t b) {
+    static const char Digits[] = "0123456789ABCDEF";
+    s += Digits[b >> 4];
+    s += Digits[b & 0x0F];
+}
+
+} // namespace
+
+Image BuildImage(std::string_view fileBytes, int32_t tempo) {
+    const std::string text = platform::ToCrLfText(fileBytes);
+    if (text.size() >= UINT32_MAX)
+        throw platform::PlatformError("Melodia jest za długa: ponad 4 GiB tekstu.");
+    TBuffer ringtone(Image().size());
+    ringtone.Fill(0xFF);
+    Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), ringtone);
+    TempoHeader(tempo, ringtone);
+    Image image;
+    std::memcpy(image.data(), ringtone.Data(), image.size());
+    return image;
+}
+
+std::string FormatImage(const Image &image, Format format) {
+    constexpr size_t PerLine = 16;
+    std::string s;
+    switch (format) {
+    case Format::Binary:
+        s.assign(image.begin(), image.end());
+        break;
+    case Format::HexListing:
+        for (size_t k = 0; k < image.size(); ++k) {
+            AppendHexByte(s, image[k]);
+            s += (k + 1) % PerLine == 0 ? '\n' : ' ';
+        }
+        break;
+    case Format::IntelHex:
+        for (size_t at = 0; at < image.size(); at += PerLine) {
+            const uint8_t head[] = {uint8_t(PerLine), uint8_t(at >> 8), uint8_t(at), 0x00};
+            uint8_t sum = 0;
+            s += ':';
+            for (uint8_t b : head) {
+                AppendHexByte(s, b);
+                sum += b;
+            }
+            for (size_t k = at; k < at + PerLine; ++k) {
+                AppendHexByte(s, image[k]);
+                sum += image[k];
+            }
+            AppendHexByte(s, uint8_t(-sum));
+            s += '\n';
+        }
+        s += ":00000001FF\n";
+        break;
+    }
+    return s;
+}
+
+int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
+        std::ostream &err) {
+    try {
+        const Options o = ParseArgs(args);
+        if (o.help) {
+            out << HelpText << std::flush;
+            return ExitOk;
+        }
+        const std::string bytes = o.input == "-" ? ReadStream(in) : ReadFileBytes(o.input);
+        if (o.tempo > 0 && o.tempo < 20)
+            err << "zelvaro-image: uwaga: tempo " << o.tempo
+                << " jest wolniejsze, niż dzwonek potrafi zagrać; zapisano najwolniejsze "
+                   "możliwe (około 19 na minutę).\n";
+        const std::string image = FormatImage(BuildImage(bytes, o.tempo), o.format);
+        if (o.output.empty() || o.output == "-") {
+            out.write(image.data(), std::streamsize(image.size()));
+            out.flush();
+            if (!out)
+                throw Failure{"nie można zapisać na standardowe wyjście."};
+        } else {
+            WriteFileWhole(o.output, image);
+        }
+        return ExitOk;
+    } catch (const Failure &f) {
+        err << "zelvaro-image: " << f.message << '\n';
+    } catch (const platform::PlatformError &e) {
+        err << "zelvaro-image: " << e.what() << '\n';
+    } catch (const std::bad_alloc &) {
+        err << "zelvaro-image: za mało pamięci.\n";
+    }
+    return ExitError;
+}
+
+} // namespace imagetool

@@ -1,0 +1,35 @@
+#pragma once
+// zelvaro-image: a melody file compiled into the ringer image, for other AVR programmers.
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace imagetool {
+
+constexpr int ExitOk = 0;
+constexpr int ExitError = 2;
+constexpr int32_t DefaultTempo = 125;
+
+using Image = std::array<uint8_t, 128>;
+
+enum class Format { IntelHex, Binary, HexListing };
+
+// The image the window would program for this file's bytes and tempo: line ends made CR LF as
+// when the file is opened, then the note pairs and the tempo header over a 0xFF fill.
+// Throws platform::ArithmeticError for a tempo of 0 or below.
+Image BuildImage(std::string_view fileBytes, int32_t tempo);
+
+// Intel HEX: 16 data bytes a record, addresses 0 to 127, then the end record.
+// Binary: the 128 bytes. Hex listing: 8 lines of 16 bytes as two hex digits each.
+std::string FormatImage(const Image &image, Format format);
+
+// The whole command: args[0] is the program name. "-" as the melody reads `in`; without -o the
+// image goes to `out`. Messages go to `err` in Polish. Returns the exit status; on an error
+// no output file is created or changed.
+int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
+        std::ostream &err);
+
+} // namespace imagetool

@@ -1,0 +1,9 @@
+// zelvaro-image: see ImageTool.h; all logic lives in the library so tests can call it.
+#include "ImageTool.h"
+
+#include <iostream>
+
+int main(int argc, char **argv) {
+    return imagetool::Run(std::vector<std::string>(argv, argv + argc), std::cin, std::cout,
+                          std::cerr);
+}
