@@ -1,0 +1,80 @@
+#include "CSpinEdit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+} // namespace
+
+TCSpinEdit::TCSpinEdit(QWidget *parent) : QAbstractSpinBox(parent) {
+    lineEdit()->setText(QStringLiteral("0"));
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TCSpinEdit::OnChange);
+}
+
+std::optional<int32_t> TCSpinEdit::ReadInt(const QString &text) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    if (i == text.size())
+        return std::nullopt;
+    int64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (c - u'0');
+        if (magnitude > kMax + 1)
+            return std::nullopt;
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value > kMax)
+        return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+int32_t TCSpinEdit::Value() const { return ReadInt(lineEdit()->text()).value_or(0); }
+
+void TCSpinEdit::SetValue(int32_t value) {
+    const QString text = QString::number(value);
+    if (lineEdit()->text() != text)
+        lineEdit()->setText(text);
+}
+
+void TCSpinEdit::stepBy(int steps) {
+    SetValue(static_cast<int32_t>(std::clamp(int64_t{Value()} + steps, kMin, kMax)));
+    if (style()->styleHint(QStyle::SH_SpinBox_SelectOnStep, nullptr, this))
+        selectAll();
+}
+
+QAbstractSpinBox::StepEnabled TCSpinEdit::stepEnabled() const {
+    if (isReadOnly())
+        return StepNone;
+    const int32_t value = Value();
+    StepEnabled enabled = StepNone;
+    if (value < kMax)
+        enabled |= StepUpEnabled;
+    if (value > kMin)
+        enabled |= StepDownEnabled;
+    return enabled;
+}
+
+// Every text is let through; the owner's change handler puts a wrong one right at once.
+QValidator::State TCSpinEdit::validate(QString &, int &) const { return QValidator::Acceptable; }
+
+void TCSpinEdit::keyPressEvent(QKeyEvent *event) {
+    emit OnKeyDown(event->key(), event->modifiers());
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QAbstractSpinBox::keyPressEvent(event);
+    // The edit ends the Enter here: passed up, a dialog would press its default button too.
+    if (enter)
+        event->accept();
+}
