@@ -41,6 +41,12 @@ const char *KindName(TimingFaultKind kind) {
     return "?";
 }
 
+std::string HexAddress(uint16_t address) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%03X", unsigned(address));
+    return text;
+}
+
 std::string Hex4(const Bytes4 &bytes) {
     char text[16];
     std::snprintf(text, sizeof text, "%02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3]);
@@ -75,14 +81,14 @@ void VirtualRinger::SetStuckCell(uint32_t address, uint8_t value) {
 uint8_t VirtualRinger::In(uint16_t address) {
     if (address != uint16_t(base_ + 1))
         throw platform::PortError("Wirtualny dzwonek: nieobsługiwany odczyt z adresu portu " +
-                                  std::to_string(address) + ".");
+                                  HexAddress(address) + ".");
     return ReadStatus();
 }
 
 void VirtualRinger::Out(uint16_t address, uint8_t value) {
     if (address != base_)
         throw platform::PortError("Wirtualny dzwonek: nieobsługiwany zapis pod adres portu " +
-                                  std::to_string(address) + ".");
+                                  HexAddress(address) + ".");
     WriteData(value);
 }
 

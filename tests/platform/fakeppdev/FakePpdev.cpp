@@ -305,57 +305,27 @@ extern "C" {
 __attribute__((visibility("default"))) int zelvaro_fakeppdev_present = 1;
 }
 
-EXPORT int open(const char *path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = ModeArg(flags, args);
-    va_end(args);
-    if (IsDevice(path))
-        return TheStand().Open(flags);
-    return REAL(OpenFn, "open")(path, flags, mode);
-}
+// The C library's ways into open: plain, large-file, fortified and directory-relative.
+#define COMMA ,
+#define STAND_IN_FOR_OPEN(name, Fn, Lead, lead)                                                    \
+    EXPORT int name(Lead const char *path, int flags, ...) {                                       \
+        va_list args;                                                                              \
+        va_start(args, flags);                                                                     \
+        const mode_t mode = ModeArg(flags, args);                                                  \
+        va_end(args);                                                                              \
+        return IsDevice(path) ? TheStand().Open(flags) : REAL(Fn, #name)(lead path, flags, mode); \
+    }
+STAND_IN_FOR_OPEN(open, OpenFn, , )
+STAND_IN_FOR_OPEN(open64, OpenFn, , )
+STAND_IN_FOR_OPEN(openat, OpenatFn, int dir COMMA, dir COMMA)
+STAND_IN_FOR_OPEN(openat64, OpenatFn, int dir COMMA, dir COMMA)
 
-EXPORT int open64(const char *path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = ModeArg(flags, args);
-    va_end(args);
-    if (IsDevice(path))
-        return TheStand().Open(flags);
-    return REAL(OpenFn, "open64")(path, flags, mode);
-}
-
-EXPORT int __open_2(const char *path, int flags) {
-    if (IsDevice(path))
-        return TheStand().Open(flags);
-    return REAL(Open2Fn, "__open_2")(path, flags);
-}
-
-EXPORT int __open64_2(const char *path, int flags) {
-    if (IsDevice(path))
-        return TheStand().Open(flags);
-    return REAL(Open2Fn, "__open64_2")(path, flags);
-}
-
-EXPORT int openat(int dir, const char *path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = ModeArg(flags, args);
-    va_end(args);
-    if (IsDevice(path))
-        return TheStand().Open(flags);
-    return REAL(OpenatFn, "openat")(dir, path, flags, mode);
-}
-
-EXPORT int openat64(int dir, const char *path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = ModeArg(flags, args);
-    va_end(args);
-    if (IsDevice(path))
-        return TheStand().Open(flags);
-    return REAL(OpenatFn, "openat64")(dir, path, flags, mode);
-}
+#define STAND_IN_FOR_OPEN_2(name)                                                                  \
+    EXPORT int name(const char *path, int flags) {                                                 \
+        return IsDevice(path) ? TheStand().Open(flags) : REAL(Open2Fn, #name)(path, flags);        \
+    }
+STAND_IN_FOR_OPEN_2(__open_2)
+STAND_IN_FOR_OPEN_2(__open64_2)
 
 EXPORT int ioctl(int fd, unsigned long request, ...) {
     va_list args;
