@@ -1,0 +1,372 @@
+#include "VirtualRinger.h"
+
+#include "PlatformError.h"
+#include "Ticks.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace sim {
+namespace {
+
+constexpr uint8_t MosiBit = 0x01;
+constexpr uint8_t ResetBit = 0x04;
+constexpr uint8_t SckBit = 0x08;
+// Status bits 0 to 6 are unused inputs that float high.
+constexpr uint8_t StatusIdle = 0x7F;
+
+constexpr uint8_t ProgrammingEnable = 0xAC;
+constexpr uint8_t EnableSecond = 0x53;
+constexpr uint8_t ChipEraseSecond = 0x80;
+constexpr uint8_t WriteEeprom = 0xC0;
+constexpr uint8_t ReadEeprom = 0xA0;
+constexpr uint8_t ReadSignature = 0x30;
+constexpr uint8_t PollBusy = 0xF0;
+
+int32_t Since(uint32_t now, uint32_t then) { return int32_t(now - then); }
+
+const char *KindName(TimingFaultKind kind) {
+    switch (kind) {
+    case TimingFaultKind::EnableTooEarly:
+        return "enable-too-early";
+    case TimingFaultKind::WriteWhileBusy:
+        return "write-while-busy";
+    case TimingFaultKind::ReadWhileBusy:
+        return "read-while-busy";
+    }
+    return "?";
+}
+
+std::string HexAddress(uint16_t address) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%03X", unsigned(address));
+    return text;
+}
+
+std::string Hex4(const Bytes4 &bytes) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3]);
+    return text;
+}
+
+} // namespace
+
+uint64_t RingerRecord::Count(uint8_t opcode) const {
+    uint64_t n = 0;
+    for (const InstructionSeen &seen : instructions)
+        n += seen.sent[0] == opcode;
+    return n;
+}
+
+VirtualRinger::VirtualRinger(uint16_t base) : base_(base) { eeprom_.fill(0xFF); }
+
+VirtualRinger::~VirtualRinger() {
+    try {
+        Flush();
+    } catch (const platform::PlatformError &) {
+    }
+}
+
+void VirtualRinger::SetStuckCell(uint32_t address, uint8_t value) {
+    stuck_ = true;
+    stuckAddress_ = address % EepromSize;
+    stuckValue_ = value;
+    eeprom_[stuckAddress_] = value;
+}
+
+uint8_t VirtualRinger::In(uint16_t address) {
+    if (address != uint16_t(base_ + 1))
+        throw platform::PortError("Wirtualny dzwonek: nieobsługiwany odczyt z adresu portu " +
+                                  HexAddress(address) + ".");
+    return ReadStatus();
+}
+
+void VirtualRinger::Out(uint16_t address, uint8_t value) {
+    if (address != base_)
+        throw platform::PortError("Wirtualny dzwonek: nieobsługiwany zapis pod adres portu " +
+                                  HexAddress(address) + ".");
+    WriteData(value);
+}
+
+uint8_t VirtualRinger::ReadStatus() {
+    ++record_.statusReads;
+    if (noDevice_)
+        return StatusIdle | (noDeviceStatus_ ? 0x80 : 0x00);
+    // The port inverts BUSY: a high MISO pin reads as status bit 7 clear.
+    return StatusIdle | (MisoPin() ? 0x00 : 0x80);
+}
+
+void VirtualRinger::WriteData(uint8_t value) {
+    ++record_.dataWrites;
+    const bool reset = (value & ResetBit) != 0;
+    const bool sck = (value & SckBit) != 0;
+    if (reset != resetPin_) {
+        const uint32_t now = platform::TickCount();
+        record_.resetEdges.push_back({reset, now});
+        resetPin_ = reset;
+        if (reset)
+            ResetRose();
+        else
+            ResetFell(now);
+    } else if (!reset && sck != sckPin_) {
+        // The serial interface listens only while the device is held in reset.
+        if (sck)
+            RisingEdge((value & MosiBit) != 0);
+        else
+            FallingEdge();
+    }
+    sckPin_ = sck;
+}
+
+void VirtualRinger::ResetFell(uint32_t now) {
+    ++record_.resetPulses;
+    resetFellAt_ = now;
+    programming_ = false;
+    synced_ = false;
+    bitCount_ = 0;
+    byteIndex_ = 0;
+    outDriven_ = false;
+    next_ = Undriven;
+}
+
+void VirtualRinger::ResetRose() {
+    // The device leaves programming mode and runs; a half-sent instruction is dropped.
+    programming_ = false;
+    synced_ = false;
+    outDriven_ = false;
+    if (saveWhen_ == SaveWhen::OnRelease)
+        Flush();
+}
+
+void VirtualRinger::RisingEdge(bool mosi) {
+    ++record_.clockPulses;
+    if (bitCount_ == 0 && byteIndex_ == 0) {
+        frameStart_ = platform::TickCount();
+        enableInTime_ = Since(frameStart_, resetFellAt_) >= EnableDelayMs;
+    }
+    // The device samples MOSI on the rising edge; the host reads MISO while the clock is high.
+    inShift_ = uint8_t(inShift_ << 1 | (mosi ? 1 : 0));
+    replyShift_ = uint8_t(replyShift_ << 1 | (MisoPin() ? 1 : 0));
+    if (++bitCount_ < 8)
+        return;
+    bitCount_ = 0;
+    ++record_.bytes;
+    frame_[byteIndex_] = inShift_;
+    replyFrame_[byteIndex_] = replyShift_;
+    next_ = ByteDone(inShift_);
+    if (++byteIndex_ == 4) {
+        byteIndex_ = 0;
+        InstructionDone(platform::TickCount());
+    }
+}
+
+void VirtualRinger::FallingEdge() {
+    // The next bit goes out after the falling edge; after a whole byte, the next byte's MSB.
+    if (bitCount_ == 0) {
+        outDriven_ = next_.driven;
+        outReg_ = next_.value;
+    } else {
+        outReg_ = uint8_t(outReg_ << 1 | 1);
+    }
+}
+
+bool VirtualRinger::Answering() const { return !noDevice_ && framesSeen_ < stopAfter_; }
+
+bool VirtualRinger::Busy(uint32_t now) const {
+    return everWritten_ && Since(now, busySince_) < writeBusyMs_;
+}
+
+void VirtualRinger::Fault(TimingFaultKind kind, uint32_t now, int32_t since) {
+    record_.timingFaults.push_back({kind, frame_, now, since});
+}
+
+uint32_t VirtualRinger::Address() const { return (uint32_t(frame_[1]) << 8 | frame_[2]) % EepromSize; }
+
+uint8_t VirtualRinger::ReadCell(uint32_t address) const {
+    return stuck_ && address == stuckAddress_ ? stuckValue_ : eeprom_[address];
+}
+
+// What the device shifts out during the byte after the one just received.
+VirtualRinger::Reply VirtualRinger::ByteDone(uint8_t byte) {
+    if (!Answering())
+        return Undriven;
+    const int done = byteIndex_ + 1;  // 1 to 4
+    if (!programming_) {
+        // Out of programming mode only Programming Enable is understood, and only its echo
+        // is driven.
+        if (done == 2 && frame_[0] == ProgrammingEnable && byte == EnableSecond) {
+            if (!enableInTime_) {
+                Fault(TimingFaultKind::EnableTooEarly, frameStart_, Since(frameStart_, resetFellAt_));
+                return Undriven;
+            }
+            synced_ = true;
+        }
+        const bool enableSoFar = frame_[0] == ProgrammingEnable && enableInTime_;
+        if (done == 1 && echoByte_ == 2 && enableSoFar)
+            return {true, EnableSecond};
+        if (done == 2 && echoByte_ == 3 && synced_)
+            return {true, EnableSecond};
+        if (done == 3 && echoByte_ == 4 && synced_)
+            return {true, EnableSecond};
+        return Undriven;
+    }
+    if (done == 3) {
+        const uint32_t now = platform::TickCount();
+        switch (frame_[0]) {
+        case ReadEeprom:
+            if (Busy(now)) {
+                Fault(TimingFaultKind::ReadWhileBusy, now, Since(now, busySince_));
+                return {true, 0xFF};
+            }
+            return {true, ReadCell(Address())};
+        case ReadSignature:
+            return {true, frame_[2] < 3 ? signature_[frame_[2]] : uint8_t(0xFF)};
+        case PollBusy:
+            return {true, uint8_t(Busy(now) ? 0x01 : 0x00)};
+        default:
+            break;
+        }
+    }
+    // Otherwise the device echoes the byte it has just received.
+    return {true, byte};
+}
+
+void VirtualRinger::InstructionDone(uint32_t now) {
+    record_.instructions.push_back({frame_, replyFrame_, frameStart_, now});
+    const bool answering = Answering();
+    ++framesSeen_;
+    if (!answering)
+        return;
+    if (!programming_) {
+        programming_ = synced_;
+        return;
+    }
+    const bool erase = frame_[0] == ProgrammingEnable && frame_[1] == ChipEraseSecond;
+    if (frame_[0] != WriteEeprom && !erase)
+        return;
+    if (Busy(now)) {
+        Fault(TimingFaultKind::WriteWhileBusy, now, Since(now, busySince_));
+        ++record_.lostWrites;
+        return;
+    }
+    if (erase) {
+        eeprom_.fill(0xFF);
+        if (stuck_)
+            eeprom_[stuckAddress_] = stuckValue_;
+    } else {
+        const uint32_t address = Address();
+        if (!(stuck_ && address == stuckAddress_))
+            eeprom_[address] = frame_[3];
+        ++record_.eepromWrites;
+    }
+    everWritten_ = true;
+    busySince_ = now;
+    CellWritten();
+}
+
+void VirtualRinger::CellWritten() {
+    dirty_ = true;
+    if (saveWhen_ == SaveWhen::AfterEachWrite)
+        Flush();
+}
+
+void VirtualRinger::PersistTo(const std::string &path, SaveWhen when) {
+    persistPath_ = path;
+    saveWhen_ = when;
+}
+
+void VirtualRinger::Flush() {
+    if (!dirty_ || persistPath_.empty())
+        return;
+    SaveEeprom(persistPath_);
+    dirty_ = false;
+}
+
+bool VirtualRinger::LoadEeprom(const std::string &path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    std::array<uint8_t, EepromSize> bytes;
+    in.read(reinterpret_cast<char *>(bytes.data()), bytes.size());
+    if (!in || in.peek() != std::char_traits<char>::eof())
+        throw platform::FileError("Nie można wczytać pamięci EEPROM wirtualnego dzwonka z pliku " +
+                                  path + ": plik musi mieć dokładnie " + std::to_string(EepromSize) +
+                                  " bajtów. Usuń go, aby zacząć od czystej pamięci.");
+    eeprom_ = bytes;
+    if (stuck_)
+        eeprom_[stuckAddress_] = stuckValue_;
+    return true;
+}
+
+void VirtualRinger::SaveEeprom(const std::string &path) const {
+    namespace fs = std::filesystem;
+    const auto fail = [&](const std::string &why) {
+        throw platform::FileError("Nie można zapisać pamięci EEPROM wirtualnego dzwonka do pliku " +
+                                  path + ": " + why + ".");
+    };
+    const fs::path target(path);
+    std::error_code error;
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path(), error);
+    // Write a sibling file and rename it over the target, so no reader sees half a file.
+    std::string temp = path + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0)
+        fail(std::strerror(errno));
+    const char *data = reinterpret_cast<const char *>(eeprom_.data());
+    size_t left = eeprom_.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int saved = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            fail(std::strerror(saved));
+        }
+        data += n;
+        left -= size_t(n);
+    }
+    if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
+        const int saved = errno;
+        ::unlink(temp.c_str());
+        fail(std::strerror(saved));
+    }
+}
+
+std::string VirtualRinger::RecordText() const {
+    const RingerRecord &r = record_;
+    std::string text;
+    const auto line = [&](const char *key, uint64_t value) {
+        text += key;
+        text += ' ';
+        text += std::to_string(value);
+        text += '\n';
+    };
+    line("data_writes", r.dataWrites);
+    line("status_reads", r.statusReads);
+    line("reset_pulses", r.resetPulses);
+    line("clock_pulses", r.clockPulses);
+    line("bytes", r.bytes);
+    line("instructions", r.instructions.size());
+    line("eeprom_writes", r.eepromWrites);
+    line("lost_writes", r.lostWrites);
+    line("timing_faults", r.timingFaults.size());
+    for (const ResetEdge &edge : r.resetEdges)
+        text += "reset " + std::to_string(edge.level ? 1 : 0) + " @" + std::to_string(edge.atMs) + "\n";
+    for (const InstructionSeen &seen : r.instructions)
+        text += "instruction " + Hex4(seen.sent) + " reply " + Hex4(seen.reply) + " @" +
+                std::to_string(seen.startMs) + "-" + std::to_string(seen.endMs) + "\n";
+    for (const TimingFault &fault : r.timingFaults)
+        text += std::string("fault ") + KindName(fault.kind) + " " + Hex4(fault.instruction) + " @" +
+                std::to_string(fault.atMs) + " after " + std::to_string(fault.sinceMs) + " ms\n";
+    return text;
+}
+
+} // namespace sim

@@ -1,0 +1,127 @@
+// The virtual ringer's own rules that the protocol never reaches: the 20 ms after reset, the
+// instructions other programmers send, and its EEPROM file.
+#include "PlatformError.h"
+#include "PortBus.h"
+#include "TSPI.h"
+#include "Ticks.h"
+#include "VirtualClock.h"
+#include "VirtualRinger.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class RingerTest : public ::testing::Test {
+protected:
+    RingerTest() { platform::InstallPortBackend(&ringer_); }
+    ~RingerTest() override { platform::InstallPortBackend(nullptr); }
+
+    // One instruction; returns the four bytes the device sent back.
+    sim::Bytes4 Send(uint8_t b1, uint8_t b2, uint8_t b3, uint8_t b4) {
+        return {uint8_t(spi_.Transfer(b1)), uint8_t(spi_.Transfer(b2)), uint8_t(spi_.Transfer(b3)),
+                uint8_t(spi_.Transfer(b4))};
+    }
+    // Reset held low for the given time, then Programming Enable; returns the third byte's reply.
+    int Enable(int32_t afterMs = 21) {
+        spi_.SetReset(true);
+        spi_.SetReset(false);
+        platform::BusyWait(afterMs);
+        return Send(0xAC, 0x53, 0x00, 0x00)[2];
+    }
+
+    VirtualClock clock_{0, 1};
+    sim::VirtualRinger ringer_;
+    TSPI spi_{0x378, 0};
+};
+
+TEST_F(RingerTest, ProgrammingEnableNeeds20MsInReset) {
+    EXPECT_EQ(Enable(18), 0xFF);
+    EXPECT_FALSE(ringer_.InProgrammingMode());
+    ASSERT_EQ(ringer_.Record().timingFaults.size(), 1u);
+    EXPECT_EQ(ringer_.Record().timingFaults[0].kind, sim::TimingFaultKind::EnableTooEarly);
+    // Still held in reset, a later attempt is in time.
+    platform::BusyWait(3);
+    EXPECT_EQ(Send(0xAC, 0x53, 0x00, 0x00)[2], 0x53);
+    EXPECT_TRUE(ringer_.InProgrammingMode());
+    // Raising RESET leaves programming mode.
+    spi_.SetReset(true);
+    EXPECT_FALSE(ringer_.InProgrammingMode());
+}
+
+TEST_F(RingerTest, InstructionsOfOtherProgrammers) {
+    ringer_.SetWriteBusyMs(9);
+    ASSERT_EQ(Enable(), 0x53);
+    // Read Signature: 1E 93 07.
+    for (uint8_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Send(0x30, 0x00, i, 0x00)[3], (std::array<uint8_t, 3>{0x1E, 0x93, 0x07})[i]);
+    // Write EEPROM above the ringer's 128 bytes, then poll RDY/BSY until the write is done.
+    Send(0xC0, 0x01, 0xF0, 0x42);
+    EXPECT_EQ(Send(0xF0, 0x00, 0x00, 0x00)[3] & 1, 1) << "not busy right after a write";
+    platform::BusyWait(10);
+    EXPECT_EQ(Send(0xF0, 0x00, 0x00, 0x00)[3] & 1, 0);
+    EXPECT_EQ(Send(0xA0, 0x01, 0xF0, 0x00)[3], 0x42);
+    EXPECT_EQ(ringer_.Eeprom(0x1F0), 0x42);
+    // Chip Erase empties the EEPROM.
+    Send(0xAC, 0x80, 0x00, 0x00);
+    platform::BusyWait(10);
+    EXPECT_EQ(Send(0xA0, 0x01, 0xF0, 0x00)[3], 0xFF);
+    EXPECT_TRUE(ringer_.Record().timingFaults.empty());
+}
+
+class RingerFileTest : public ::testing::Test {
+protected:
+    RingerFileTest()
+        : dir_(fs::temp_directory_path() / ("zelvaro-ringer-" + std::to_string(getpid()))) {}
+    ~RingerFileTest() override { fs::remove_all(dir_); }
+    std::string Path() const { return (dir_ / "sub" / "eeprom.bin").string(); }
+    fs::path dir_;
+};
+
+TEST_F(RingerFileTest, SaveAndLoadKeepEveryByte) {
+    sim::VirtualRinger ringer;
+    EXPECT_FALSE(ringer.LoadEeprom(Path())) << "a missing file is an erased EEPROM";
+    for (uint32_t a = 0; a < sim::VirtualRinger::EepromSize; ++a)
+        ringer.SetEeprom(a, uint8_t(a ^ 0x5A));
+    ringer.SaveEeprom(Path());
+    EXPECT_EQ(fs::file_size(Path()), sim::VirtualRinger::EepromSize);
+    // Only the file itself: the sibling it was written through is gone.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "sub"), fs::directory_iterator()), 1);
+
+    sim::VirtualRinger again;
+    EXPECT_TRUE(again.LoadEeprom(Path()));
+    EXPECT_EQ(again.EepromBytes(), ringer.EepromBytes());
+
+    std::ofstream(Path(), std::ios::binary | std::ios::trunc) << "short";
+    EXPECT_THROW(again.LoadEeprom(Path()), platform::FileError);
+    EXPECT_EQ(again.EepromBytes(), ringer.EepromBytes()) << "a bad file changed the EEPROM";
+}
+
+TEST_F(RingerFileTest, PersistedAfterEachWriteOrOnRelease) {
+    for (auto when : {sim::VirtualRinger::SaveWhen::AfterEachWrite, sim::VirtualRinger::SaveWhen::OnRelease}) {
+        fs::remove_all(dir_);
+        VirtualClock clock(0, 1);
+        sim::VirtualRinger ringer;
+        platform::InstallPortBackend(&ringer);
+        ringer.PersistTo(Path(), when);
+        TSPI spi(0x378, 0);
+        spi.SetReset(false);
+        platform::BusyWait(21);
+        for (int b : {0xAC, 0x53, 0x00, 0x00, 0xC0, 0x00, 0x07, 0x99})
+            spi.Transfer(b);
+        const bool savedBeforeRelease = fs::exists(Path());
+        spi.SetReset(true);
+        platform::InstallPortBackend(nullptr);
+        EXPECT_EQ(savedBeforeRelease, when == sim::VirtualRinger::SaveWhen::AfterEachWrite);
+        sim::VirtualRinger loaded;
+        ASSERT_TRUE(loaded.LoadEeprom(Path()));
+        EXPECT_EQ(loaded.Eeprom(7), 0x99);
+    }
+}
+
+} // namespace
