@@ -17,23 +17,37 @@ namespace {
 
 std::string Reason(int error) {
     switch (error) {
-    case ENOENT: return "nie ma takiego pliku ani folderu";
+    case ENOENT:
+        return "nie ma takiego pliku ani folderu";
     case EACCES:
-    case EPERM: return "brak uprawnień";
-    case EISDIR: return "to jest folder, nie plik";
-    case ENOTDIR: return "część ścieżki nie jest folderem";
-    case ENOSPC: return "brak miejsca na dysku";
-    case EDQUOT: return "przekroczony przydział miejsca na dysku";
-    case EROFS: return "system plików jest tylko do odczytu";
-    case ENAMETOOLONG: return "za długa nazwa";
-    case ELOOP: return "za dużo dowiązań symbolicznych";
+    case EPERM:
+        return "brak uprawnień";
+    case EISDIR:
+        return "to jest folder, nie plik";
+    case ENOTDIR:
+        return "część ścieżki nie jest folderem";
+    case ENOSPC:
+        return "brak miejsca na dysku";
+    case EDQUOT:
+        return "przekroczony przydział miejsca na dysku";
+    case EROFS:
+        return "system plików jest tylko do odczytu";
+    case ENAMETOOLONG:
+        return "za długa nazwa";
+    case ELOOP:
+        return "za dużo dowiązań symbolicznych";
     case EMFILE:
-    case ENFILE: return "za dużo otwartych plików";
-    case EFBIG: return "przekroczony dopuszczalny rozmiar pliku";
-    case EIO: return "błąd wejścia-wyjścia";
+    case ENFILE:
+        return "za dużo otwartych plików";
+    case EFBIG:
+        return "przekroczony dopuszczalny rozmiar pliku";
+    case EIO:
+        return "błąd wejścia-wyjścia";
     case EBUSY:
-    case ETXTBSY: return "plik jest zajęty";
-    default: return std::strerror(error);
+    case ETXTBSY:
+        return "plik jest zajęty";
+    default:
+        return std::strerror(error);
     }
 }
 

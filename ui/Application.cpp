@@ -7,7 +7,9 @@
 
 namespace ui {
 
-QString ApplicationTitle() { return QStringLiteral("Syntezator dzwonków Zelvaro"); }
+QString ApplicationTitle() {
+    return QStringLiteral("Syntezator dzwonków Zelvaro");
+}
 
 bool InstallPolishTranslation(QCoreApplication &application) {
     QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));

@@ -76,18 +76,32 @@ bool FileDialog::Execute() {
 
 namespace testing {
 
-void SetNextAnswer(QMessageBox::StandardButton button) { Answers().buttons.enqueue(button); }
-void SetNextFileName(const QString &path) { Answers().fileNames.enqueue(path); }
-void SetStrict(bool strict) { Answers().strict = strict; }
+void SetNextAnswer(QMessageBox::StandardButton button) {
+    Answers().buttons.enqueue(button);
+}
+void SetNextFileName(const QString &path) {
+    Answers().fileNames.enqueue(path);
+}
+void SetStrict(bool strict) {
+    Answers().strict = strict;
+}
 void Reset() {
     const bool strict = Answers().strict;
     Answers() = TestAnswers();
     Answers().strict = strict;
 }
-const QList<ShownBox> &ShownBoxes() { return Answers().shown; }
-int FileDialogsShown() { return Answers().fileDialogs; }
-int Unexpected() { return Answers().unexpected; }
-int AnswersLeft() { return int(Answers().buttons.size() + Answers().fileNames.size()); }
+const QList<ShownBox> &ShownBoxes() {
+    return Answers().shown;
+}
+int FileDialogsShown() {
+    return Answers().fileDialogs;
+}
+int Unexpected() {
+    return Answers().unexpected;
+}
+int AnswersLeft() {
+    return int(Answers().buttons.size() + Answers().fileNames.size());
+}
 
 } // namespace testing
 } // namespace ui

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,7 +35,9 @@ const QString FilterTxt = QStringLiteral("Pliki tekstowe (*.txt)");
 constexpr QRect WindowFrame(304, 120, 602, 567);
 
 // Qt reads "[*]" in a title as its own modified marker; doubled, it shows as written.
-QString EscapedTitle(QString title) { return title.replace(QLatin1String("[*]"), QLatin1String("[*][*]")); }
+QString EscapedTitle(QString title) {
+    return title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
 
 } // namespace
 
@@ -123,7 +126,8 @@ void TForm1::CreateActions() {
     EditCopy1 = action(QStringLiteral("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
     EditPaste1 = action(QStringLiteral("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
     EditSelectAll1 = action(QStringLiteral("Zaznacz Wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    ChipProgramEEPROM1 = action(QStringLiteral("Programowanie &Dzwonka"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    ChipProgramEEPROM1 =
+        action(QStringLiteral("Programowanie &Dzwonka"), QKeySequence(Qt::CTRL | Qt::Key_D));
 
     Bind(FileNew1, &TForm1::FileNew1Execute);
     Bind(FileOpen1, &TForm1::FileOpen1Execute);
@@ -192,14 +196,20 @@ void TForm1::FormCreate() {
     Tempo = 125;
 }
 
-void TForm1::showEvent(QShowEvent *event) {
-    QMainWindow::showEvent(event);
-    // The outer size includes the frame, known only once the window is on screen.
-    if (!Placed && windowHandle()) {
-        Placed = true;
+bool TForm1::event(QEvent *event) {
+    // The outer size includes the frame, which a window manager reports only after it has
+    // framed the window; fit once, as soon as it is known.
+    const bool result = QMainWindow::event(event);
+    if (!Placed && windowHandle() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+         event->type() == QEvent::Show)) {
         const QMargins frame = windowHandle()->frameMargins();
-        resize(WindowFrame.size().shrunkBy(frame));
+        if (!frame.isNull()) {
+            Placed = true;
+            resize(WindowFrame.size().shrunkBy(frame));
+        }
     }
+    return result;
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
@@ -212,7 +222,9 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::closeEvent(QCloseEvent *event) { event->setAccepted(QueryClose()); }
+void TForm1::closeEvent(QCloseEvent *event) {
+    event->setAccepted(QueryClose());
+}
 
 bool TForm1::QueryClose() {
     bool canClose = false;
@@ -306,7 +318,8 @@ void TForm1::EditUndo1Execute() {
 }
 
 QMessageBox::StandardButton TForm1::AskToSave() {
-    const QString text = QStringLiteral("Plik ") + FileName + QStringLiteral(" zmodyfikowany.\nZapisać?");
+    const QString text =
+        QStringLiteral("Plik ") + FileName + QStringLiteral(" zmodyfikowany.\nZapisać?");
     const auto answer = ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle, text,
                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                            QMessageBox::Yes);
@@ -333,12 +346,14 @@ bool TForm1::SaveOrDiscardChanges() {
 
 void TForm1::Bind(QAction *action, Handler handler) {
     Handlers.insert(action, handler);
-    connect(action, &QAction::triggered, this, [this, handler] { Guard([&] { (this->*handler)(); }); });
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Guard([&] { (this->*handler)(); }); });
 }
 
 void TForm1::ExecuteAction(QAction *action) {
-    if (action->isEnabled())
-        (this->*Handlers.value(action))();
+    const Handler handler = Handlers.value(action);
+    if (handler && action->isEnabled())
+        (this->*handler)();
 }
 
 void TForm1::Guard(const std::function<void()> &command) {
@@ -360,9 +375,13 @@ void TForm1::ShowError(const QString &message) {
                        QMessageBox::Ok);
 }
 
-void TForm1::SetCaption() { setWindowTitle(EscapedTitle(AppTitle + QStringLiteral(" - ") + FileName)); }
+void TForm1::SetCaption() {
+    setWindowTitle(EscapedTitle(AppTitle + QStringLiteral(" - ") + FileName));
+}
 
-void TForm1::AppendModifiedMark() { setWindowTitle(windowTitle() + QLatin1Char('*')); }
+void TForm1::AppendModifiedMark() {
+    setWindowTitle(windowTitle() + QLatin1Char('*'));
+}
 
 QString TForm1::EditorText() const {
     // The raw text keeps no-break spaces as they are; its paragraph and line separators are
@@ -374,4 +393,6 @@ QString TForm1::EditorText() const {
     return text;
 }
 
-void TForm1::Wait(int32_t ms) { platform::BusyWait(ms); }
+void TForm1::Wait(int32_t ms) {
+    platform::BusyWait(ms);
+}

@@ -1,5 +1,5 @@
-#include "PlatformError.h"
 #include "TextFile.h"
+#include "PlatformError.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,9 @@ TEST_F(TextFileTest, LoadGivesUtf8WithCrLfLineBreaks) {
         {"4c2\r\n\r\n8d2", "4c2\r\n\r\n8d2"},
         {"4c2\0 8d2"s, "4c2"},
         {"\x81\x83\x88\x90\x98", "\u0081\u0083\u0088\u0090\u0098"},
-        {"Oda do rado\x9C" "ci", "Oda do radości"},
+        {"Oda do rado\x9C"
+         "ci",
+         "Oda do radości"},
     };
     for (const auto &c : cases) {
         Write(Path("m.txt"), c.bytes);
@@ -91,7 +93,8 @@ TEST_F(TextFileTest, SaveWritesCp1250WithCrLfAndNothingAdded) {
         {"4c2\n8d2", "4c2\r\n8d2"},
         {"4c2\n", "4c2\r\n"},
         {"\n\n", "\r\n\r\n"},
-        {"Oda do radości\u00A0€", "Oda do rado\x9C" "ci\xA0\x80"},
+        {"Oda do radości\u00A0€", "Oda do rado\x9C"
+                                  "ci\xA0\x80"},
     };
     for (const auto &c : cases) {
         platform::SaveTextFile(Path("m.txt"), c.text);
@@ -117,18 +120,19 @@ TEST_F(TextFileTest, OpenAndSaveGiveBackTheSameBytes) {
 
 TEST_F(TextFileTest, CharacterOutsideCp1250WritesNothing) {
     Write(Path("old.txt"), "4c2\r\n");
-    ExpectSaveFails(Path("old.txt"), "4c2\n8\u263A", "Nie zapisano pliku „" + Path("old.txt") +
-                                                         "”. Znak „☺” (U+263A) w wierszu 2");
+    ExpectSaveFails(Path("old.txt"), "4c2\n8\u263A",
+                    "Nie zapisano pliku „" + Path("old.txt") + "”. Znak „☺” (U+263A) w wierszu 2");
     ExpectSaveFails(Path("new.txt"), "\U0001F514", "U+1F514");
 }
 
 TEST_F(TextFileTest, FailedSaveLeavesTheOldFileWhole) {
     Write(Path("old.txt"), "4c2\r\n8d2");
     ::mkdir(Path("folder").c_str(), 0755);
-    ExpectSaveFails(Path("folder"), "4c2", "Nie można zapisać pliku „" + Path("folder") +
-                                               "”: to jest folder, nie plik.");
-    ExpectSaveFails(Path("none/m.txt"), "4c2", "Nie można utworzyć pliku „" + Path("none/m.txt") +
-                                                   "”: nie ma takiego pliku ani folderu.");
+    ExpectSaveFails(Path("folder"), "4c2",
+                    "Nie można zapisać pliku „" + Path("folder") + "”: to jest folder, nie plik.");
+    ExpectSaveFails(Path("none/m.txt"), "4c2",
+                    "Nie można utworzyć pliku „" + Path("none/m.txt") +
+                        "”: nie ma takiego pliku ani folderu.");
 
     // A write that fails halfway (the file-size limit works for root too).
     std::signal(SIGXFSZ, SIG_IGN);

@@ -1,8 +1,9 @@
 // The main window with its boxes and file dialogs answered in advance.
+#include "MainForm.h"
 #include "Application.h"
 #include "Dialogs.h"
-#include "MainForm.h"
 #include "TBuffer.h"
+#include "WindowFixture.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -23,6 +24,8 @@ namespace {
 
 using Button = QMessageBox::StandardButton;
 constexpr int NoPrompt = QMessageBox::NoButton;
+constexpr int Yes = QMessageBox::Yes, No = QMessageBox::No, Cancel = QMessageBox::Cancel;
+const QByteArray Missing("<missing>");
 // A file dialog that must not come up; an empty name is the user cancelling it.
 const QString NoDialog = QStringLiteral("<no dialog>");
 const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
@@ -35,22 +38,9 @@ QString Title(const QString &name, const QString &mark = QString()) {
 
 } // namespace
 
-class MainFormTest : public QObject {
+class MainFormTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<QTemporaryDir> dir;
-
-    QString Path(const QString &name) const { return dir->filePath(name); }
-    void Write(const QString &name, const QByteArray &bytes) {
-        QFile f(Path(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray Read(const QString &name) const {
-        QFile f(Path(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
     QString Caption() const { return form->windowHandle()->title(); }
     QString Text() const { return form->Memo1->toPlainText(); }
     void Type(const QString &text) {
@@ -92,7 +82,8 @@ class MainFormTest : public QObject {
     void CheckPrompt(const QString &fileName) {
         QVERIFY(!ui::testing::ShownBoxes().isEmpty());
         const auto box = ui::testing::ShownBoxes().constFirst();
-        QCOMPARE(box.text, QStringLiteral("Plik ") + fileName + QStringLiteral(" zmodyfikowany.\nZapisać?"));
+        QCOMPARE(box.text,
+                 QStringLiteral("Plik ") + fileName + QStringLiteral(" zmodyfikowany.\nZapisać?"));
         QCOMPARE(box.caption, App);
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -100,18 +91,27 @@ class MainFormTest : public QObject {
         QCOMPARE(box.owner, form.get());
     }
 
+    // The columns and rows of a command's table: the document it starts from, the answers,
+    // its outcome, and the bytes of old.txt (or m.txt, untitled) afterwards.
+    static void AddColumns(const char *outcome) {
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("prompt");
+        QTest::addColumn<QString>("saveAs");
+        QTest::addColumn<bool>(outcome);
+        QTest::addColumn<QByteArray>("saved");
+    }
+    static void AddRow(const char *name, bool withFile, const QString &edit, int prompt,
+                       const QString &saveAs, bool outcome, const QByteArray &saved) {
+        QTest::newRow(name) << withFile << edit << prompt << saveAs << outcome << saved;
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(ui::InstallPolishTranslation(*qApp));
         ui::testing::SetStrict(true);
     }
-    void init() {
-        ui::testing::Reset();
-        dir = std::make_unique<QTemporaryDir>();
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void init() { QVERIFY(StartWindow()); }
     void cleanup() {
         QCOMPARE(ui::testing::Unexpected(), 0);
         QCOMPARE(ui::testing::AnswersLeft(), 0);
@@ -155,10 +155,12 @@ private slots:
     void menusAndShortcuts() {
         // "-" is a separator.
         const QList<QPair<QString, QStringList>> menus = {
-            {"&Plik", {"&Nowy|Ctrl+N", "&Otwórz|Ctrl+O", "&Zapisz|Ctrl+S", "Zapisz &Jako...|", "-",
-                       "&Wyjście|Alt+F4"}},
-            {"&Edycja", {"Cofnij|Ctrl+Z", "-", "Zaznacz Wszystko|Ctrl+A", "-", "Wytnij|Ctrl+X",
-                         "Kopiuj|Ctrl+C", "Wklej|Ctrl+V"}},
+            {"&Plik",
+             {"&Nowy|Ctrl+N", "&Otwórz|Ctrl+O", "&Zapisz|Ctrl+S", "Zapisz &Jako...|", "-",
+              "&Wyjście|Alt+F4"}},
+            {"&Edycja",
+             {"Cofnij|Ctrl+Z", "-", "Zaznacz Wszystko|Ctrl+A", "-", "Wytnij|Ctrl+X",
+              "Kopiuj|Ctrl+C", "Wklej|Ctrl+V"}},
             {"&Układ", {"Programowanie &Dzwonka|Ctrl+D"}},
         };
         const auto bar = form->MainMenu1->actions();
@@ -167,8 +169,10 @@ private slots:
             QCOMPARE(bar[m]->text(), menus[m].first);
             QStringList shown;
             for (const QAction *a : bar[m]->menu()->actions())
-                shown << (a->isSeparator() ? QStringLiteral("-")
-                                           : a->text() + "|" + a->shortcut().toString(QKeySequence::PortableText));
+                shown << (a->isSeparator()
+                              ? QStringLiteral("-")
+                              : a->text() + "|" +
+                                    a->shortcut().toString(QKeySequence::PortableText));
             QCOMPARE(shown, menus[m].second);
         }
         QCOMPARE(form->ActionList1->actions().size(), 11);
@@ -214,20 +218,15 @@ private slots:
     }
 
     void newCommand_data() {
-        QTest::addColumn<bool>("withFile");
-        QTest::addColumn<QString>("edit");
-        QTest::addColumn<int>("prompt");
-        QTest::addColumn<QString>("saveAs");
-        QTest::addColumn<bool>("cleared");
-        QTest::addColumn<QByteArray>("saved"); // old.txt or m.txt afterwards
-        QTest::newRow("unmodified") << false << "" << NoPrompt << NoDialog << true << QByteArray("<missing>");
-        QTest::newRow("cancel") << false << "8d2" << int(QMessageBox::Cancel) << NoDialog << false << QByteArray("<missing>");
-        QTest::newRow("no") << false << "8d2" << int(QMessageBox::No) << NoDialog << true << QByteArray("<missing>");
-        QTest::newRow("yes, save as cancelled") << false << "8d2" << int(QMessageBox::Yes) << "" << true << QByteArray("<missing>");
-        QTest::newRow("yes, save as named") << false << "8d2" << int(QMessageBox::Yes) << "m.txt" << true << QByteArray("8d2");
-        QTest::newRow("file, no") << true << " 8d2" << int(QMessageBox::No) << NoDialog << true << QByteArray("4c2");
-        QTest::newRow("file, yes") << true << " 8d2" << int(QMessageBox::Yes) << NoDialog << true << QByteArray("4c2 8d2");
-        QTest::newRow("file, yes, save fails") << true << Unsavable << int(QMessageBox::Yes) << NoDialog << false << QByteArray("4c2");
+        AddColumns("cleared");
+        AddRow("unmodified", false, "", NoPrompt, NoDialog, true, Missing);
+        AddRow("cancel", false, "8d2", Cancel, NoDialog, false, Missing);
+        AddRow("no", false, "8d2", No, NoDialog, true, Missing);
+        AddRow("yes, save as cancelled", false, "8d2", Yes, "", true, Missing);
+        AddRow("yes, save as named", false, "8d2", Yes, "m.txt", true, QByteArray("8d2"));
+        AddRow("file, no", true, " 8d2", No, NoDialog, true, QByteArray("4c2"));
+        AddRow("file, yes", true, " 8d2", Yes, NoDialog, true, QByteArray("4c2 8d2"));
+        AddRow("file, yes, save fails", true, Unsavable, Yes, NoDialog, false, QByteArray("4c2"));
     }
     void newCommand() {
         QFETCH(bool, withFile);
@@ -288,17 +287,27 @@ private slots:
         QTest::addColumn<QString>("open");
         QTest::addColumn<bool>("loaded");
         QTest::addColumn<QByteArray>("saved"); // old.txt or m.txt afterwards
-        QTest::newRow("unmodified") << false << "" << NoPrompt << NoDialog << "new.txt" << true << QByteArray("<missing>");
-        QTest::newRow("unmodified, cancelled") << false << "" << NoPrompt << NoDialog << "" << false << QByteArray("<missing>");
-        QTest::newRow("cancel") << false << "8d2" << int(QMessageBox::Cancel) << NoDialog << NoDialog << false << QByteArray("<missing>");
-        QTest::newRow("no") << false << "8d2" << int(QMessageBox::No) << NoDialog << "new.txt" << true << QByteArray("<missing>");
-        QTest::newRow("yes, save as cancelled") << false << "8d2" << int(QMessageBox::Yes) << "" << "new.txt" << true << QByteArray("<missing>");
-        QTest::newRow("yes, save as named") << false << "8d2" << int(QMessageBox::Yes) << "m.txt" << "new.txt" << true << QByteArray("8d2");
-        QTest::newRow("file, yes") << true << " 8d2" << int(QMessageBox::Yes) << NoDialog << "new.txt" << true << QByteArray("4c2 8d2");
-        QTest::newRow("file, yes, save fails") << true << Unsavable << int(QMessageBox::Yes) << NoDialog << NoDialog << false << QByteArray("4c2");
-        QTest::newRow("the same text") << true << "" << NoPrompt << NoDialog << "same.txt" << true << QByteArray("4c2");
-        QTest::newRow("missing file") << true << " 8d2" << int(QMessageBox::No) << NoDialog << "none.txt" << false << QByteArray("4c2");
-        QTest::newRow("a folder") << false << "" << NoPrompt << NoDialog << "folder" << false << QByteArray("<missing>");
+        QTest::newRow("unmodified")
+            << false << "" << NoPrompt << NoDialog << "new.txt" << true << Missing;
+        QTest::newRow("unmodified, cancelled")
+            << false << "" << NoPrompt << NoDialog << "" << false << Missing;
+        QTest::newRow("cancel") << false << "8d2" << Cancel << NoDialog << NoDialog << false
+                                << Missing;
+        QTest::newRow("no") << false << "8d2" << No << NoDialog << "new.txt" << true << Missing;
+        QTest::newRow("yes, save as cancelled") << false << "8d2" << Yes << ""
+                                                << "new.txt" << true << Missing;
+        QTest::newRow("yes, save as named") << false << "8d2" << Yes << "m.txt"
+                                            << "new.txt" << true << QByteArray("8d2");
+        QTest::newRow("file, yes")
+            << true << " 8d2" << Yes << NoDialog << "new.txt" << true << QByteArray("4c2 8d2");
+        QTest::newRow("file, yes, save fails")
+            << true << Unsavable << Yes << NoDialog << NoDialog << false << QByteArray("4c2");
+        QTest::newRow("the same text")
+            << true << "" << NoPrompt << NoDialog << "same.txt" << true << QByteArray("4c2");
+        QTest::newRow("missing file")
+            << true << " 8d2" << No << NoDialog << "none.txt" << false << QByteArray("4c2");
+        QTest::newRow("a folder") << false << "" << NoPrompt << NoDialog << "folder" << false
+                                  << Missing;
     }
     void openCommand() {
         QFETCH(bool, withFile);
@@ -333,7 +342,8 @@ private slots:
         QCOMPARE(form->FileName, loaded ? Path(open) : fileName);
         QCOMPARE(form->HasFileName, loaded || hasFileName);
         const bool ready = loaded && prompt != NoPrompt;
-        QCOMPARE(form->Label1->text(), ready ? QStringLiteral("Gotów") : QStringLiteral("Otwórz plik"));
+        QCOMPARE(form->Label1->text(),
+                 ready ? QStringLiteral("Gotów") : QStringLiteral("Otwórz plik"));
     }
 
     void openAnsweredNoThenCancelled() {
@@ -371,20 +381,15 @@ private slots:
     }
 
     void closeQuery_data() {
-        QTest::addColumn<bool>("withFile");
-        QTest::addColumn<QString>("edit");
-        QTest::addColumn<int>("prompt");
-        QTest::addColumn<QString>("saveAs");
-        QTest::addColumn<bool>("closes");
-        QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("unmodified") << false << "" << NoPrompt << NoDialog << true << QByteArray("<missing>");
-        QTest::newRow("cancel") << false << "8d2" << int(QMessageBox::Cancel) << NoDialog << false << QByteArray("<missing>");
-        QTest::newRow("no") << false << "8d2" << int(QMessageBox::No) << NoDialog << true << QByteArray("<missing>");
-        QTest::newRow("yes, save as cancelled") << false << "8d2" << int(QMessageBox::Yes) << "" << false << QByteArray("<missing>");
-        QTest::newRow("yes, save as named") << false << "8d2" << int(QMessageBox::Yes) << "m.txt" << true << QByteArray("8d2");
-        QTest::newRow("file, cancel") << true << " 8d2" << int(QMessageBox::Cancel) << NoDialog << false << QByteArray("4c2");
-        QTest::newRow("file, yes") << true << " 8d2" << int(QMessageBox::Yes) << NoDialog << true << QByteArray("4c2 8d2");
-        QTest::newRow("file, yes, save fails") << true << Unsavable << int(QMessageBox::Yes) << NoDialog << false << QByteArray("4c2");
+        AddColumns("closes");
+        AddRow("unmodified", false, "", NoPrompt, NoDialog, true, Missing);
+        AddRow("cancel", false, "8d2", Cancel, NoDialog, false, Missing);
+        AddRow("no", false, "8d2", No, NoDialog, true, Missing);
+        AddRow("yes, save as cancelled", false, "8d2", Yes, "", false, Missing);
+        AddRow("yes, save as named", false, "8d2", Yes, "m.txt", true, QByteArray("8d2"));
+        AddRow("file, cancel", true, " 8d2", Cancel, NoDialog, false, QByteArray("4c2"));
+        AddRow("file, yes", true, " 8d2", Yes, NoDialog, true, QByteArray("4c2 8d2"));
+        AddRow("file, yes, save fails", true, Unsavable, Yes, NoDialog, false, QByteArray("4c2"));
     }
     void closeQuery() {
         QFETCH(bool, withFile);
@@ -424,10 +429,18 @@ private slots:
             Answer(answer, NoDialog, false);
             bool allowed = false;
             switch (way) {
-            case 0: allowed = form->close(); break;
-            case 1: form->FileExit1->trigger(); break;
-            case 2: QTest::keyClick(form->Memo1, Qt::Key_F4, Qt::AltModifier); break;
-            case 3: allowed = form->QueryClose(); break;
+            case 0:
+                allowed = form->close();
+                break;
+            case 1:
+                form->FileExit1->trigger();
+                break;
+            case 2:
+                QTest::keyClick(form->Memo1, Qt::Key_F4, Qt::AltModifier);
+                break;
+            case 3:
+                allowed = form->QueryClose();
+                break;
             }
             if (way == 1 || way == 2)
                 allowed = !form->isVisible();
@@ -467,7 +480,8 @@ private slots:
         ui::testing::SetNextFileName(Path("m.txt"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         form->FileSaveAs1->trigger();
-        CheckErrorBox(QStringLiteral("Nie zapisano pliku „") + Path("m.txt") + "”. Znak „\U0001F514” (U+1F514)");
+        CheckErrorBox(QStringLiteral("Nie zapisano pliku „") + Path("m.txt") +
+                      "”. Znak „\U0001F514” (U+1F514)");
         QVERIFY(!QFile::exists(Path("m.txt")));
         QVERIFY(form->HasFileName);
         QCOMPARE(form->FileName, Path("m.txt"));
@@ -487,8 +501,10 @@ private slots:
         QTest::newRow("lone CR") << QByteArray("4c2\r8d2\r") << QByteArray("4c2\r\n8d2\r\n");
         QTest::newRow("NUL inside") << QByteArray("4c2\n8d2\0rest", 13) << QByteArray("4c2\r\n8d2");
         QTest::newRow("empty") << QByteArray() << QByteArray();
-        QTest::newRow("undefined bytes") << QByteArray("\x81\x83\x88\x90\x98") << QByteArray("\x81\x83\x88\x90\x98");
-        QTest::newRow("Polish, no-break space") << QByteArray("Oda do rado\x9C\x63i\xA0\x80") << QByteArray("Oda do rado\x9C\x63i\xA0\x80");
+        QTest::newRow("undefined bytes")
+            << QByteArray("\x81\x83\x88\x90\x98") << QByteArray("\x81\x83\x88\x90\x98");
+        QTest::newRow("Polish, no-break space") << QByteArray("Oda do rado\x9C\x63i\xA0\x80")
+                                                << QByteArray("Oda do rado\x9C\x63i\xA0\x80");
     }
     void openAndSaveGiveBackTheBytes() {
         QFETCH(QByteArray, file);

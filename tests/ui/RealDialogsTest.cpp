@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "WindowFixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,26 +43,12 @@ QStringList ButtonTexts(const QMessageBox *box) {
 
 } // namespace
 
-class RealDialogsTest : public QObject {
+class RealDialogsTest : public QObject, WindowFixture {
     Q_OBJECT
-
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<QTemporaryDir> dir;
-
-    QByteArray Read(const QString &name) const {
-        QFile f(dir->filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
 
 private slots:
     void initTestCase() { QVERIFY(ui::InstallPolishTranslation(*qApp)); }
-    void init() {
-        ui::testing::Reset();
-        dir = std::make_unique<QTemporaryDir>();
-        form = std::make_unique<TForm1>();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
+    void init() { QVERIFY(StartWindow()); }
     void cleanup() {
         QCOMPARE(ui::testing::AnswersLeft(), 0);
         form.reset();
@@ -113,10 +100,18 @@ private slots:
         WhenModal<QMessageBox>(
             [&](QMessageBox *box) {
                 switch (way) {
-                case 0: QTest::keyClick(box, Qt::Key_Escape); break;
-                case 1: box->close(); break;
-                case 2: QTest::keyClick(box, Qt::Key_Return); break;
-                case 3: box->button(QMessageBox::No)->click(); break;
+                case 0:
+                    QTest::keyClick(box, Qt::Key_Escape);
+                    break;
+                case 1:
+                    box->close();
+                    break;
+                case 2:
+                    QTest::keyClick(box, Qt::Key_Return);
+                    break;
+                case 3:
+                    box->button(QMessageBox::No)->click();
+                    break;
                 }
             },
             ran);
@@ -164,10 +159,7 @@ private slots:
     }
 
     void saveAsAsksBeforeOverwriting() {
-        QFile old(dir->filePath(QStringLiteral("old.txt")));
-        QVERIFY(old.open(QIODevice::WriteOnly));
-        old.write("4c2");
-        old.close();
+        Write(QStringLiteral("old.txt"), "4c2");
         QTest::keyClicks(form->Memo1, "8d2");
         form->FileSaveAs1Dialog->Dialog->setDirectory(dir->path());
         bool ran = false, asked = false;
