@@ -1,0 +1,545 @@
+// The main window with its boxes and file dialogs answered in advance.
+#include "MainForm.h"
+#include "Application.h"
+#include "Dialogs.h"
+#include "TBuffer.h"
+#include "WindowFixture.h"
+
+#include <QActionGroup>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+#include <memory>
+
+namespace {
+
+using Button = QMessageBox::StandardButton;
+constexpr int NoPrompt = QMessageBox::NoButton;
+constexpr int Yes = QMessageBox::Yes, No = QMessageBox::No, Cancel = QMessageBox::Cancel;
+const QByteArray Missing("<missing>");
+// A file dialog that must not come up; an empty name is the user cancelling it.
+const QString NoDialog = QStringLiteral("<no dialog>");
+const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+// Code page 1250 has no bell: a save of this text fails before anything is written.
+const QString Unsavable = QStringLiteral(" \U0001F514");
+
+QString Title(const QString &name, const QString &mark = QString()) {
+    return App + QStringLiteral(" - ") + name + mark;
+}
+
+} // namespace
+
+class MainFormTest : public QObject, WindowFixture {
+    Q_OBJECT
+
+    QString Caption() const { return form->windowHandle()->title(); }
+    QString Text() const { return form->Memo1->toPlainText(); }
+    void Type(const QString &text) {
+        form->Memo1->moveCursor(QTextCursor::End);
+        form->Memo1->insertPlainText(text);
+    }
+    void OpenFile(const QString &name) {
+        ui::testing::SetNextFileName(Path(name));
+        form->FileOpen1->trigger();
+    }
+    // The document the command starts from: untitled, or opened from old.txt; then edited.
+    void Prepare(bool withFile, const QString &edit) {
+        if (withFile) {
+            Write(QStringLiteral("old.txt"), "4c2");
+            OpenFile(QStringLiteral("old.txt"));
+        }
+        if (!edit.isEmpty())
+            Type(edit);
+    }
+    // Answers for the prompt, the Save As dialog, the error box and the open dialog, in the
+    // order they come up.
+    void Answer(int prompt, const QString &saveAs, bool saveFails, const QString &open = NoDialog) {
+        if (prompt != NoPrompt)
+            ui::testing::SetNextAnswer(Button(prompt));
+        for (const QString &name : {saveAs, open})
+            if (name != NoDialog)
+                ui::testing::SetNextFileName(name.isEmpty() ? name : Path(name));
+        if (saveFails)
+            ui::testing::SetNextAnswer(QMessageBox::Ok);
+    }
+    void CheckErrorBox(const QString &part) {
+        QVERIFY(!ui::testing::ShownBoxes().isEmpty());
+        const auto box = ui::testing::ShownBoxes().constLast();
+        QCOMPARE(box.caption, App);
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.owner, form.get());
+        QVERIFY2(box.text.contains(part), qPrintable(box.text));
+    }
+    void CheckPrompt(const QString &fileName) {
+        QVERIFY(!ui::testing::ShownBoxes().isEmpty());
+        const auto box = ui::testing::ShownBoxes().constFirst();
+        QCOMPARE(box.text,
+                 QStringLiteral("Plik ") + fileName + QStringLiteral(" zmodyfikowany.\nZapisać?"));
+        QCOMPARE(box.caption, App);
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.defaultButton, QMessageBox::Yes);
+        QCOMPARE(box.owner, form.get());
+    }
+
+    // The columns and rows of a command's table: the document it starts from, the answers,
+    // its outcome, and the bytes of old.txt (or m.txt, untitled) afterwards.
+    static void AddColumns(const char *outcome) {
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("prompt");
+        QTest::addColumn<QString>("saveAs");
+        QTest::addColumn<bool>(outcome);
+        QTest::addColumn<QByteArray>("saved");
+    }
+    static void AddRow(const char *name, bool withFile, const QString &edit, int prompt,
+                       const QString &saveAs, bool outcome, const QByteArray &saved) {
+        QTest::newRow(name) << withFile << edit << prompt << saveAs << outcome << saved;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(ui::InstallPolishTranslation(*qApp));
+        ui::testing::SetStrict(true);
+    }
+    void init() { QVERIFY(StartWindow()); }
+    void cleanup() {
+        QCOMPARE(ui::testing::Unexpected(), 0);
+        QCOMPARE(ui::testing::AnswersLeft(), 0);
+        form.reset();
+    }
+
+    void rightAfterStart() {
+        QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt")));
+        QCOMPARE(form->AppTitle, App);
+        QCOMPARE(Text(), QString());
+        QVERIFY(form->Memo1->hasFocus());
+        QCOMPARE(form->Label1->text(), QStringLiteral("Otwórz plik"));
+        QCOMPARE(form->ProgressBar1->value(), 0);
+        QCOMPARE(form->ProgressBar1->minimum(), 0);
+        QCOMPARE(form->ProgressBar1->maximum(), 128);
+        QVERIFY(!form->ProgressBar1->isTextVisible());
+        QCOMPARE(form->Tempo, 125);
+        QVERIFY(!form->Modified);
+        QVERIFY(!form->HasFileName);
+        QCOMPARE(form->FileName, QStringLiteral("Bez Nazwy.txt"));
+        QVERIFY(form->Spi == nullptr);
+        QVERIFY(form->Ringtone != nullptr);
+        QCOMPARE(form->Ringtone->Length, 128u);
+        QVERIFY(!form->windowIcon().isNull());
+        QCOMPARE(form->frameGeometry(), QRect(304, 120, 602, 567));
+        QCOMPARE(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(form->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
+    void layoutFollowsTheWindowSize() {
+        form->resize(900, 400);
+        QTRY_COMPARE(form->Panel1->width(), form->centralWidget()->width());
+        QCOMPARE(form->Panel1->height(), 17);
+        QCOMPARE(form->ProgressBar1->width(), 481);
+        QCOMPARE(form->ProgressBar1->height(), 17);
+        QCOMPARE(form->Label1->width(), form->Panel1->width() - 481);
+        QCOMPARE(form->Memo1->height() + 17, form->centralWidget()->height());
+    }
+
+    void menusAndShortcuts() {
+        // "-" is a separator.
+        const QList<QPair<QString, QStringList>> menus = {
+            {"&Plik",
+             {"&Nowy|Ctrl+N", "&Otwórz|Ctrl+O", "&Zapisz|Ctrl+S", "Zapisz &Jako...|", "-",
+              "&Wyjście|Alt+F4"}},
+            {"&Edycja",
+             {"Cofnij|Ctrl+Z", "-", "Zaznacz Wszystko|Ctrl+A", "-", "Wytnij|Ctrl+X",
+              "Kopiuj|Ctrl+C", "Wklej|Ctrl+V"}},
+            {"&Układ", {"Programowanie &Dzwonka|Ctrl+D"}},
+        };
+        const auto bar = form->MainMenu1->actions();
+        QCOMPARE(bar.size(), menus.size());
+        for (int m = 0; m < menus.size(); ++m) {
+            QCOMPARE(bar[m]->text(), menus[m].first);
+            QStringList shown;
+            for (const QAction *a : bar[m]->menu()->actions())
+                shown << (a->isSeparator()
+                              ? QStringLiteral("-")
+                              : a->text() + "|" +
+                                    a->shortcut().toString(QKeySequence::PortableText));
+            QCOMPARE(shown, menus[m].second);
+        }
+        QCOMPARE(form->ActionList1->actions().size(), 11);
+        QVERIFY(form->ChipProgramEEPROM1->isEnabled());
+    }
+
+    void editActionsFollowTheEditor() {
+        QGuiApplication::clipboard()->clear();
+        const auto enabled = [&] {
+            QString s;
+            for (QAction *a : {form->EditUndo1, form->EditCut1, form->EditCopy1, form->EditPaste1,
+                               form->EditSelectAll1})
+                s += a->isEnabled() ? '1' : '0';
+            return s;
+        };
+        QCOMPARE(enabled(), QStringLiteral("00000"));
+        QTest::keyClicks(form->Memo1, "4c2");
+        QCOMPARE(enabled(), QStringLiteral("10001"));
+        form->EditSelectAll1->trigger();
+        QCOMPARE(enabled(), QStringLiteral("11101"));
+        form->EditCopy1->trigger();
+        QCOMPARE(enabled(), QStringLiteral("11111"));
+        form->EditCut1->trigger();
+        QCOMPARE(Text(), QString());
+        QCOMPARE(enabled(), QStringLiteral("10010"));
+        form->EditPaste1->trigger();
+        QCOMPARE(Text(), QStringLiteral("4c2"));
+    }
+
+    void captionMarkIsAppendedOnce() {
+        QTest::keyClicks(form->Memo1, "4");
+        QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));
+        QVERIFY(form->Modified);
+        QTest::keyClicks(form->Memo1, "c2 8d2");
+        QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));
+        // A name with Qt's own title marker in it shows as it is.
+        Answer(QMessageBox::No, NoDialog, false, QStringLiteral("a[*]b.txt"));
+        Write(QStringLiteral("a[*]b.txt"), "4c2");
+        form->FileOpen1->trigger();
+        QCOMPARE(Caption(), Title(Path("a[*]b.txt")));
+        Type("8d2");
+        QCOMPARE(Caption(), Title(Path("a[*]b.txt"), "*"));
+    }
+
+    void newCommand_data() {
+        AddColumns("cleared");
+        AddRow("unmodified", false, "", NoPrompt, NoDialog, true, Missing);
+        AddRow("cancel", false, "8d2", Cancel, NoDialog, false, Missing);
+        AddRow("no", false, "8d2", No, NoDialog, true, Missing);
+        AddRow("yes, save as cancelled", false, "8d2", Yes, "", true, Missing);
+        AddRow("yes, save as named", false, "8d2", Yes, "m.txt", true, QByteArray("8d2"));
+        AddRow("file, no", true, " 8d2", No, NoDialog, true, QByteArray("4c2"));
+        AddRow("file, yes", true, " 8d2", Yes, NoDialog, true, QByteArray("4c2 8d2"));
+        AddRow("file, yes, save fails", true, Unsavable, Yes, NoDialog, false, QByteArray("4c2"));
+    }
+    void newCommand() {
+        QFETCH(bool, withFile);
+        QFETCH(QString, edit);
+        QFETCH(int, prompt);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, cleared);
+        QFETCH(QByteArray, saved);
+        Prepare(withFile, edit);
+        const QString caption = Caption(), text = Text();
+        const bool modified = form->Modified;
+        const bool saveFails = edit == Unsavable;
+        Answer(prompt, saveAs, saveFails);
+        form->FileNew1->trigger();
+        if (prompt != NoPrompt)
+            CheckPrompt(withFile ? Path("old.txt") : QStringLiteral("Bez Nazwy.txt"));
+        if (saveFails)
+            CheckErrorBox(QStringLiteral("U+1F514"));
+        QCOMPARE(Read(withFile ? QStringLiteral("old.txt") : QStringLiteral("m.txt")), saved);
+        QCOMPARE(Text(), cleared ? QString() : text);
+        QCOMPARE(Caption(), cleared ? Title(QStringLiteral("Bez nazwy.txt")) : caption);
+        QCOMPARE(form->Modified, cleared ? false : modified);
+        QCOMPARE(form->HasFileName, cleared ? false : withFile);
+        if (cleared)
+            QVERIFY(!form->Memo1->document()->isUndoAvailable());
+        QCOMPARE(form->Label1->text(), QStringLiteral("Otwórz plik"));
+    }
+
+    void secondNewNamesTheNewDefault() {
+        Type("4c2");
+        Answer(QMessageBox::No, NoDialog, false);
+        form->FileNew1->trigger();
+        Type("8d2");
+        QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt"), "*"));
+        ui::testing::Reset();
+        Answer(QMessageBox::Cancel, NoDialog, false);
+        form->FileNew1->trigger();
+        CheckPrompt(QStringLiteral("Bez nazwy.txt"));
+    }
+
+    void longPathGivesACompletePrompt() {
+        const QString prefix = dir->path() + QLatin1Char('/');
+        const QString name = QString(259 - prefix.size() - 4, QLatin1Char('x')) + ".txt";
+        QCOMPARE((prefix + name).size(), 259);
+        Write(name, "4c2");
+        OpenFile(name);
+        Type("8d2");
+        Answer(QMessageBox::Cancel, NoDialog, false);
+        form->FileNew1->trigger();
+        CheckPrompt(prefix + name);
+    }
+
+    void openCommand_data() {
+        QTest::addColumn<bool>("withFile");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("prompt");
+        QTest::addColumn<QString>("saveAs");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QByteArray>("saved"); // old.txt or m.txt afterwards
+        QTest::newRow("unmodified")
+            << false << "" << NoPrompt << NoDialog << "new.txt" << true << Missing;
+        QTest::newRow("unmodified, cancelled")
+            << false << "" << NoPrompt << NoDialog << "" << false << Missing;
+        QTest::newRow("cancel") << false << "8d2" << Cancel << NoDialog << NoDialog << false
+                                << Missing;
+        QTest::newRow("no") << false << "8d2" << No << NoDialog << "new.txt" << true << Missing;
+        QTest::newRow("yes, save as cancelled") << false << "8d2" << Yes << ""
+                                                << "new.txt" << true << Missing;
+        QTest::newRow("yes, save as named") << false << "8d2" << Yes << "m.txt"
+                                            << "new.txt" << true << QByteArray("8d2");
+        QTest::newRow("file, yes")
+            << true << " 8d2" << Yes << NoDialog << "new.txt" << true << QByteArray("4c2 8d2");
+        QTest::newRow("file, yes, save fails")
+            << true << Unsavable << Yes << NoDialog << NoDialog << false << QByteArray("4c2");
+        QTest::newRow("the same text")
+            << true << "" << NoPrompt << NoDialog << "same.txt" << true << QByteArray("4c2");
+        QTest::newRow("missing file")
+            << true << " 8d2" << No << NoDialog << "none.txt" << false << QByteArray("4c2");
+        QTest::newRow("a folder") << false << "" << NoPrompt << NoDialog << "folder" << false
+                                  << Missing;
+    }
+    void openCommand() {
+        QFETCH(bool, withFile);
+        QFETCH(QString, edit);
+        QFETCH(int, prompt);
+        QFETCH(QString, saveAs);
+        QFETCH(QString, open);
+        QFETCH(bool, loaded);
+        QFETCH(QByteArray, saved);
+        Write(QStringLiteral("new.txt"), "16c1\n16d1");
+        Write(QStringLiteral("same.txt"), "4c2");
+        QDir(dir->path()).mkdir(QStringLiteral("folder"));
+        Prepare(withFile, edit);
+        const QString caption = Caption(), text = Text(), fileName = form->FileName;
+        const bool modified = form->Modified, hasFileName = form->HasFileName;
+        const bool saveFails = edit == Unsavable;
+        const bool unreadable = open == "none.txt" || open == "folder";
+        Answer(prompt, saveAs, saveFails || unreadable, open);
+        form->FileOpen1->trigger();
+        if (prompt != NoPrompt)
+            CheckPrompt(withFile ? Path("old.txt") : QStringLiteral("Bez Nazwy.txt"));
+        if (saveFails)
+            CheckErrorBox(QStringLiteral("U+1F514"));
+        if (unreadable)
+            CheckErrorBox(QStringLiteral("Nie można otworzyć pliku „") + Path(open) + "”");
+        QCOMPARE(Read(withFile ? QStringLiteral("old.txt") : QStringLiteral("m.txt")), saved);
+        // Past the prompt the document is unmarked, loaded or not.
+        const bool pastPrompt = prompt == QMessageBox::Yes || prompt == QMessageBox::No;
+        QCOMPARE(form->Modified, loaded || (pastPrompt && !saveFails) ? false : modified);
+        QCOMPARE(Text(), loaded ? QString::fromLatin1(Read(open)) : text);
+        QCOMPARE(Caption(), loaded ? Title(Path(open)) : caption);
+        QCOMPARE(form->FileName, loaded ? Path(open) : fileName);
+        QCOMPARE(form->HasFileName, loaded || hasFileName);
+        const bool ready = loaded && prompt != NoPrompt;
+        QCOMPARE(form->Label1->text(),
+                 ready ? QStringLiteral("Gotów") : QStringLiteral("Otwórz plik"));
+    }
+
+    void openAnsweredNoThenCancelled() {
+        Type("4c2");
+        Answer(QMessageBox::No, NoDialog, false, "");
+        form->FileOpen1->trigger();
+        QCOMPARE(Text(), QStringLiteral("4c2"));
+        QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));
+        QVERIFY(!form->Modified);
+        QTest::keyClicks(form->Memo1, "8");
+        QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "**"));
+        // Before that keystroke the window closes without a prompt; after it, with one.
+        Answer(QMessageBox::No, NoDialog, false);
+        QVERIFY(form->close());
+    }
+
+    void closeWithoutPromptWhileUnmarked() {
+        Type("4c2");
+        Answer(QMessageBox::No, NoDialog, false, "");
+        form->FileOpen1->trigger();
+        QVERIFY(form->close());
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+    }
+
+    void openTooLargeFileChangesNothing() {
+        Write(QStringLiteral("big.txt"), QByteArray());
+        QVERIFY(QFile::resize(Path("big.txt"), 16 * 1024 * 1024 + 1));
+        Type("4c2");
+        Answer(QMessageBox::No, NoDialog, true, QStringLiteral("big.txt"));
+        form->FileOpen1->trigger();
+        CheckErrorBox(QStringLiteral("za duży"));
+        QCOMPARE(Text(), QStringLiteral("4c2"));
+        QCOMPARE(form->FileName, QStringLiteral("Bez Nazwy.txt"));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Otwórz plik"));
+    }
+
+    void closeQuery_data() {
+        AddColumns("closes");
+        AddRow("unmodified", false, "", NoPrompt, NoDialog, true, Missing);
+        AddRow("cancel", false, "8d2", Cancel, NoDialog, false, Missing);
+        AddRow("no", false, "8d2", No, NoDialog, true, Missing);
+        AddRow("yes, save as cancelled", false, "8d2", Yes, "", false, Missing);
+        AddRow("yes, save as named", false, "8d2", Yes, "m.txt", true, QByteArray("8d2"));
+        AddRow("file, cancel", true, " 8d2", Cancel, NoDialog, false, QByteArray("4c2"));
+        AddRow("file, yes", true, " 8d2", Yes, NoDialog, true, QByteArray("4c2 8d2"));
+        AddRow("file, yes, save fails", true, Unsavable, Yes, NoDialog, false, QByteArray("4c2"));
+    }
+    void closeQuery() {
+        QFETCH(bool, withFile);
+        QFETCH(QString, edit);
+        QFETCH(int, prompt);
+        QFETCH(QString, saveAs);
+        QFETCH(bool, closes);
+        QFETCH(QByteArray, saved);
+        Prepare(withFile, edit);
+        const QString caption = Caption();
+        const bool saveFails = edit == Unsavable;
+        Answer(prompt, saveAs, saveFails);
+        QCOMPARE(form->close(), closes);
+        if (prompt != NoPrompt)
+            CheckPrompt(withFile ? Path("old.txt") : QStringLiteral("Bez Nazwy.txt"));
+        if (saveFails)
+            CheckErrorBox(QStringLiteral("U+1F514"));
+        QCOMPARE(Read(withFile ? QStringLiteral("old.txt") : QStringLiteral("m.txt")), saved);
+        QCOMPARE(form->isVisible(), !closes);
+        if (!closes) {
+            QCOMPARE(form->Modified, true);
+            QCOMPARE(Caption(), caption);
+        }
+    }
+
+    void everyWayToCloseAsksTheQuery_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("close box") << 0;
+        QTest::newRow("Wyjście") << 1;
+        QTest::newRow("Alt+F4") << 2;
+        QTest::newRow("log-off") << 3;
+    }
+    void everyWayToCloseAsksTheQuery() {
+        QFETCH(int, way);
+        Type("4c2");
+        for (const Button answer : {QMessageBox::Cancel, QMessageBox::No}) {
+            Answer(answer, NoDialog, false);
+            bool allowed = false;
+            switch (way) {
+            case 0:
+                allowed = form->close();
+                break;
+            case 1:
+                form->FileExit1->trigger();
+                break;
+            case 2:
+                QTest::keyClick(form->Memo1, Qt::Key_F4, Qt::AltModifier);
+                break;
+            case 3:
+                allowed = form->QueryClose();
+                break;
+            }
+            if (way == 1 || way == 2)
+                allowed = !form->isVisible();
+            QCOMPARE(allowed, answer == QMessageBox::No);
+        }
+        QCOMPARE(ui::testing::ShownBoxes().size(), 2);
+    }
+
+    void saveWritesTheOpenedFile() {
+        Write(QStringLiteral("old.txt"), "4c2\n8d2");
+        OpenFile(QStringLiteral("old.txt"));
+        QCOMPARE(Text(), QStringLiteral("4c2\n8d2"));
+        Type("\n");
+        QCOMPARE(Caption(), Title(Path("old.txt"), "*"));
+        form->FileSave1->trigger();
+        QCOMPARE(Read(QStringLiteral("old.txt")), QByteArray("4c2\r\n8d2\r\n"));
+        QCOMPARE(Caption(), Title(Path("old.txt")));
+        QVERIFY(!form->Modified);
+        QCOMPARE(ui::testing::FileDialogsShown(), 1); // the Open only
+    }
+
+    void saveUntitledRunsSaveAs() {
+        ui::testing::SetNextFileName(Path("m.txt"));
+        form->FileSave1->trigger();
+        QCOMPARE(Read(QStringLiteral("m.txt")), QByteArray()); // the empty editor: 0 bytes
+        QCOMPARE(form->FileName, Path("m.txt"));
+        QVERIFY(form->HasFileName);
+        QCOMPARE(Caption(), Title(Path("m.txt")));
+        ui::testing::SetNextFileName(QString());
+        form->FileSaveAs1->trigger();
+        QCOMPARE(form->FileName, Path("m.txt"));
+    }
+
+    void saveAsAcceptedThenFailing() {
+        Type(Unsavable);
+        const QString caption = Caption();
+        ui::testing::SetNextFileName(Path("m.txt"));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        form->FileSaveAs1->trigger();
+        CheckErrorBox(QStringLiteral("Nie zapisano pliku „") + Path("m.txt") +
+                      "”. Znak „\U0001F514” (U+1F514)");
+        QVERIFY(!QFile::exists(Path("m.txt")));
+        QVERIFY(form->HasFileName);
+        QCOMPARE(form->FileName, Path("m.txt"));
+        QVERIFY(form->Modified);
+        QCOMPARE(Caption(), caption);
+        // Mended, the next Save writes to the chosen name without asking.
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        form->FileSave1->trigger();
+        QCOMPARE(Read(QStringLiteral("m.txt")), QByteArray("4c2"));
+    }
+
+    void openAndSaveGiveBackTheBytes_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("CR LF") << QByteArray("4c2\r\n8d2\r\n") << QByteArray("4c2\r\n8d2\r\n");
+        QTest::newRow("LF only") << QByteArray("4c2\n8d2") << QByteArray("4c2\r\n8d2");
+        QTest::newRow("lone CR") << QByteArray("4c2\r8d2\r") << QByteArray("4c2\r\n8d2\r\n");
+        QTest::newRow("NUL inside") << QByteArray("4c2\n8d2\0rest", 13) << QByteArray("4c2\r\n8d2");
+        QTest::newRow("empty") << QByteArray() << QByteArray();
+        QTest::newRow("undefined bytes")
+            << QByteArray("\x81\x83\x88\x90\x98") << QByteArray("\x81\x83\x88\x90\x98");
+        QTest::newRow("Polish, no-break space") << QByteArray("Oda do rado\x9C\x63i\xA0\x80")
+                                                << QByteArray("Oda do rado\x9C\x63i\xA0\x80");
+    }
+    void openAndSaveGiveBackTheBytes() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, saved);
+        Write(QStringLiteral("m.txt"), file);
+        OpenFile(QStringLiteral("m.txt"));
+        form->FileSave1->trigger();
+        QCOMPARE(Read(QStringLiteral("m.txt")), saved);
+    }
+
+    void undoRightAfterNewDoesNothing() {
+        QTest::keyClicks(form->Memo1, "4c2");
+        Answer(QMessageBox::No, NoDialog, false);
+        form->FileNew1->trigger();
+        QVERIFY(!form->EditUndo1->isEnabled());
+        QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Text(), QString());
+        QVERIFY(!form->Modified);
+        QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt")));
+    }
+
+    void undoAfterTypingMarksTheDocument() {
+        Write(QStringLiteral("old.txt"), "4c2");
+        OpenFile(QStringLiteral("old.txt"));
+        form->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form->Memo1, " 8d2");
+        QSignalSpy undos(form->EditUndo1, &QAction::triggered);
+        QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(undos.size(), 1); // Ctrl+Z is the window's Undo command, not the editor's own
+        // Back to the file's text, and still marked.
+        QCOMPARE(Text(), QStringLiteral("4c2"));
+        QVERIFY(form->Modified);
+        QCOMPARE(Caption(), Title(Path("old.txt"), "*"));
+    }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"

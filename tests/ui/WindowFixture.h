@@ -1,0 +1,34 @@
+#pragma once
+// A fresh main window on screen and a temporary folder for its files, for each test function.
+#include "Dialogs.h"
+#include "MainForm.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+class WindowFixture {
+protected:
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    // Call from init(): QVERIFY returns from the caller's caller only through this bool.
+    bool StartWindow() {
+        ui::testing::Reset();
+        dir = std::make_unique<QTemporaryDir>();
+        form = std::make_unique<TForm1>();
+        form->show();
+        return dir->isValid() && QTest::qWaitForWindowExposed(form.get());
+    }
+    QString Path(const QString &name) const { return dir->filePath(name); }
+    void Write(const QString &name, const QByteArray &bytes) const {
+        QFile f(Path(name));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+    }
+    QByteArray Read(const QString &name) const {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+};

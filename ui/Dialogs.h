@@ -1,0 +1,56 @@
+#pragma once
+// The program's message boxes and file dialogs, thin over QMessageBox and QFileDialog. A test
+// can answer them in advance, so most window tests never wait on a modal loop.
+#include <QFileDialog>
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+
+namespace ui {
+
+// A modal box owned by owner. Returns the button pressed; Esc and the close box give Cancel
+// when the box has one, otherwise its only button.
+QMessageBox::StandardButton ShowMessageBox(QWidget *owner, QMessageBox::Icon icon,
+                                           const QString &caption, const QString &text,
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton);
+
+// A file dialog that opens with the name last chosen in it, empty the first time.
+class FileDialog {
+public:
+    FileDialog(QWidget *owner, QFileDialog::AcceptMode mode);
+
+    QFileDialog *const Dialog; // owned by the owner window
+    QString FileName;          // the full path last chosen
+
+    // Shows the dialog modally; true when the user accepted a name, which is then FileName.
+    bool Execute();
+};
+
+namespace testing {
+
+struct ShownBox {
+    QWidget *owner;
+    QMessageBox::Icon icon;
+    QString caption, text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+};
+
+// The next box is not shown: it is recorded and answered with button.
+void SetNextAnswer(QMessageBox::StandardButton button);
+// The next file dialog is not shown and returns path; an empty path is the user cancelling.
+void SetNextFileName(const QString &path);
+// While strict, a box or dialog without an answer given is not shown either: it is recorded
+// as unexpected and cancelled, so a faulty test fails instead of waiting forever.
+void SetStrict(bool strict);
+// Forgets the answers not used, the boxes recorded and the count of unexpected ones.
+void Reset();
+
+const QList<ShownBox> &ShownBoxes();
+int FileDialogsShown();
+int Unexpected();
+int AnswersLeft();
+
+} // namespace testing
+} // namespace ui

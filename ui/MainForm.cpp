@@ -1,0 +1,398 @@
+#include "MainForm.h"
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "PlatformError.h"
+#include "TBuffer.h"
+#include "TSPI.h"
+#include "TextFile.h"
+#include "Ticks.h"
+
+#include <QActionGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSessionManager>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <new>
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+const QString FilterTxt = QStringLiteral("Pliki tekstowe (*.txt)");
+// Left 304, top 120, outer size 602 x 567: where the window has always opened.
+constexpr QRect WindowFrame(304, 120, 602, 567);
+
+// Qt reads "[*]" in a title as its own modified marker; doubled, it shows as written.
+QString EscapedTitle(QString title) {
+    return title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent)
+    : QMainWindow(parent), Modified(false), HasFileName(false), Ringtone(nullptr), Spi(nullptr),
+      Tempo(0) {
+    CreateComponents();
+    CreateActions();
+    CreateMenus();
+    // Creation is complete; the window takes its state from here.
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    delete Spi;
+    delete Ringtone;
+}
+
+void TForm1::CreateComponents() {
+    setWindowTitle(ui::ApplicationTitle());
+    setWindowIcon(QIcon(QStringLiteral(":/icons/bell.xpm")));
+    move(WindowFrame.topLeft());
+    resize(WindowFrame.size());
+
+    auto *client = new QWidget(this);
+    auto *column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    Memo1 = new QPlainTextEdit(client);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->installEventFilter(this);
+    column->addWidget(Memo1, 1);
+
+    Panel1 = new QWidget(client);
+    Panel1->setFixedHeight(17);
+    auto *row = new QHBoxLayout(Panel1);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    Label1 = new QLabel(QStringLiteral("Otwórz plik"), Panel1);
+    row->addWidget(Label1, 1);
+    ProgressBar1 = new QProgressBar(Panel1);
+    ProgressBar1->setFixedSize(481, 17);
+    ProgressBar1->setRange(0, 128);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    row->addWidget(ProgressBar1);
+    column->addWidget(Panel1);
+
+    setCentralWidget(client);
+    // The editor is the only control that takes the keyboard focus.
+    setFocusProxy(Memo1);
+    Memo1->setFocus();
+
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        // Clearing for New is no change of the document.
+        if (!ClearingForNew)
+            Memo1Change();
+    });
+
+    OpenDialog1 = new ui::FileDialog(this, QFileDialog::AcceptOpen);
+    OpenDialog1->Dialog->setNameFilter(FilterTxt);
+    FileSaveAs1Dialog = new ui::FileDialog(this, QFileDialog::AcceptSave);
+    FileSaveAs1Dialog->Dialog->setNameFilter(FilterTxt);
+    FileSaveAs1Dialog->Dialog->setDefaultSuffix(QStringLiteral("txt"));
+}
+
+void TForm1::CreateActions() {
+    ActionList1 = new QActionGroup(this);
+    ActionList1->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    const auto action = [this](const QString &caption, const QKeySequence &shortcut) {
+        auto *a = new QAction(caption, ActionList1);
+        a->setShortcut(shortcut);
+        addAction(a);
+        return a;
+    };
+    FileNew1 = action(QStringLiteral("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    FileOpen1 = action(QStringLiteral("&Otwórz"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileSave1 = action(QStringLiteral("&Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveAs1 = action(QStringLiteral("Zapisz &Jako..."), QKeySequence());
+    FileExit1 = action(QStringLiteral("&Wyjście"), QKeySequence(Qt::ALT | Qt::Key_F4));
+    EditUndo1 = action(QStringLiteral("Cofnij"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EditCut1 = action(QStringLiteral("Wytnij"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EditCopy1 = action(QStringLiteral("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditPaste1 = action(QStringLiteral("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EditSelectAll1 = action(QStringLiteral("Zaznacz Wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    ChipProgramEEPROM1 =
+        action(QStringLiteral("Programowanie &Dzwonka"), QKeySequence(Qt::CTRL | Qt::Key_D));
+
+    Bind(FileNew1, &TForm1::FileNew1Execute);
+    Bind(FileOpen1, &TForm1::FileOpen1Execute);
+    Bind(FileSave1, &TForm1::FileSave1Execute);
+    Bind(FileSaveAs1, &TForm1::ShowSaveAsDialog);
+    Bind(EditUndo1, &TForm1::EditUndo1Execute);
+    // The close button's way: the close query decides.
+    connect(FileExit1, &QAction::triggered, this, &QWidget::close);
+    connect(EditCut1, &QAction::triggered, Memo1, &QPlainTextEdit::cut);
+    connect(EditCopy1, &QAction::triggered, Memo1, &QPlainTextEdit::copy);
+    connect(EditPaste1, &QAction::triggered, Memo1, &QPlainTextEdit::paste);
+    connect(EditSelectAll1, &QAction::triggered, Memo1, &QPlainTextEdit::selectAll);
+
+    // The edit actions are enabled while they can do something.
+    EditUndo1->setEnabled(false);
+    EditCut1->setEnabled(false);
+    EditCopy1->setEnabled(false);
+    EditSelectAll1->setEnabled(false);
+    connect(Memo1, &QPlainTextEdit::undoAvailable, EditUndo1, &QAction::setEnabled);
+    connect(Memo1, &QPlainTextEdit::copyAvailable, EditCut1, &QAction::setEnabled);
+    connect(Memo1, &QPlainTextEdit::copyAvailable, EditCopy1, &QAction::setEnabled);
+    connect(Memo1, &QPlainTextEdit::textChanged, this,
+            [this] { EditSelectAll1->setEnabled(!Memo1->document()->isEmpty()); });
+    const auto updatePaste = [this] { EditPaste1->setEnabled(Memo1->canPaste()); };
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, updatePaste);
+    updatePaste();
+
+#if QT_CONFIG(sessionmanager)
+    // Logging off asks the close query too; its refusal cancels the log-off.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        if (manager.allowsInteraction()) {
+            const bool mayEnd = QueryClose();
+            manager.release();
+            if (!mayEnd)
+                manager.cancel();
+        } else if (Modified) {
+            manager.cancel();
+        }
+    });
+#endif
+}
+
+void TForm1::CreateMenus() {
+    MainMenu1 = menuBar();
+    File1 = MainMenu1->addMenu(QStringLiteral("&Plik"));
+    File1->addActions({FileNew1, FileOpen1, FileSave1, FileSaveAs1});
+    File1->addSeparator();
+    File1->addAction(FileExit1);
+    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edycja"));
+    Edit1->addAction(EditUndo1);
+    Edit1->addSeparator();
+    Edit1->addAction(EditSelectAll1);
+    Edit1->addSeparator();
+    Edit1->addActions({EditCut1, EditCopy1, EditPaste1});
+    Ukad1 = MainMenu1->addMenu(QStringLiteral("&Układ"));
+    Ukad1->addAction(ChipProgramEEPROM1);
+}
+
+void TForm1::FormCreate() {
+    AppTitle = windowTitle();
+    Modified = false;
+    HasFileName = false;
+    FileName = QStringLiteral("Bez Nazwy.txt");
+    SetCaption();
+    Ringtone = new TBuffer(128);
+    Tempo = 125;
+}
+
+bool TForm1::event(QEvent *event) {
+    // The outer size includes the frame, which a window manager reports only after it has
+    // framed the window; fit once, as soon as it is known.
+    const bool result = QMainWindow::event(event);
+    if (!Placed && windowHandle() &&
+        (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+         event->type() == QEvent::Show)) {
+        const QMargins frame = windowHandle()->frameMargins();
+        if (!frame.isNull()) {
+            Placed = true;
+            resize(WindowFrame.size().shrunkBy(frame));
+        }
+    }
+    return result;
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    // The editor would take Ctrl+Z for its own undo; the window's Undo command runs instead.
+    if (watched == Memo1 && event->type() == QEvent::ShortcutOverride) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (EditUndo1->isEnabled() && QKeySequence(key->keyCombination()) == EditUndo1->shortcut())
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+    event->setAccepted(QueryClose());
+}
+
+bool TForm1::QueryClose() {
+    bool canClose = false;
+    Guard([&] { FormCloseQuery(canClose); });
+    return canClose;
+}
+
+void TForm1::FormCloseQuery(bool &CanClose) {
+    CanClose = false;
+    if (Modified) {
+        switch (AskToSave()) {
+        case QMessageBox::Yes:
+            ExecuteAction(FileSave1);
+            break;
+        case QMessageBox::No:
+            Modified = false;
+            break;
+        default:
+            break;
+        }
+    }
+    if (!Modified)
+        CanClose = true;
+}
+
+void TForm1::Memo1Change() {
+    if (Modified)
+        return;
+    Modified = true;
+    AppendModifiedMark();
+}
+
+void TForm1::FileNew1Execute() {
+    if (!SaveOrDiscardChanges())
+        return;
+    ClearingForNew = true;
+    Memo1->clear();
+    ClearingForNew = false;
+    Memo1->document()->clearUndoRedoStacks();
+    HasFileName = false;
+    FileName = QStringLiteral("Bez nazwy.txt");
+    SetCaption();
+}
+
+void TForm1::FileOpen1Execute() {
+    const bool prompted = Modified;
+    if (!SaveOrDiscardChanges())
+        return;
+    if (!OpenDialog1->Execute())
+        return;
+    const QString path = OpenDialog1->FileName;
+    const std::string utf8 = platform::LoadTextFile(QFile::encodeName(path).toStdString());
+    // The editor's line breaks are LF.
+    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))
+                             .replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (text != EditorText())
+        Memo1->setPlainText(text);
+    FileName = path;
+    SetCaption();
+    Modified = false;
+    HasFileName = true;
+    if (prompted)
+        Label1->setText(QStringLiteral("Gotów"));
+}
+
+void TForm1::FileSave1Execute() {
+    if (!HasFileName) {
+        ExecuteAction(FileSaveAs1);
+        return;
+    }
+    platform::SaveTextFile(QFile::encodeName(FileName).toStdString(),
+                           EditorText().toUtf8().toStdString());
+    Modified = false;
+    SetCaption();
+}
+
+void TForm1::ShowSaveAsDialog() {
+    if (FileSaveAs1Dialog->Execute())
+        FileSaveAs1Accept();
+}
+
+void TForm1::FileSaveAs1Accept() {
+    HasFileName = true;
+    FileName = FileSaveAs1Dialog->FileName;
+    ExecuteAction(FileSave1);
+}
+
+void TForm1::EditUndo1Execute() {
+    if (Memo1->document()->isUndoAvailable())
+        Memo1->undo();
+}
+
+QMessageBox::StandardButton TForm1::AskToSave() {
+    const QString text =
+        QStringLiteral("Plik ") + FileName + QStringLiteral(" zmodyfikowany.\nZapisać?");
+    const auto answer = ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle, text,
+                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                           QMessageBox::Yes);
+    return answer == QMessageBox::Yes || answer == QMessageBox::No ? answer : QMessageBox::Cancel;
+}
+
+bool TForm1::SaveOrDiscardChanges() {
+    if (!Modified)
+        return true;
+    switch (AskToSave()) {
+    case QMessageBox::Yes:
+        // A failed save throws and ends the command here. A cancelled Save As discards all
+        // the same: the user has seen the prompt.
+        ExecuteAction(FileSave1);
+        Modified = false;
+        return true;
+    case QMessageBox::No:
+        Modified = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TForm1::Bind(QAction *action, Handler handler) {
+    Handlers.insert(action, handler);
+    connect(action, &QAction::triggered, this,
+            [this, handler] { Guard([&] { (this->*handler)(); }); });
+}
+
+void TForm1::ExecuteAction(QAction *action) {
+    const Handler handler = Handlers.value(action);
+    if (handler && action->isEnabled())
+        (this->*handler)();
+}
+
+void TForm1::Guard(const std::function<void()> &command) {
+    try {
+        command();
+    } catch (const platform::PlatformError &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    } catch (const std::bad_alloc &) {
+        ShowError(QStringLiteral("Za mało pamięci."));
+    } catch (const std::exception &e) {
+        ShowError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("Nieoczekiwany błąd."));
+    }
+}
+
+void TForm1::ShowError(const QString &message) {
+    ui::ShowMessageBox(this, QMessageBox::Critical, AppTitle, message, QMessageBox::Ok,
+                       QMessageBox::Ok);
+}
+
+void TForm1::SetCaption() {
+    setWindowTitle(EscapedTitle(AppTitle + QStringLiteral(" - ") + FileName));
+}
+
+void TForm1::AppendModifiedMark() {
+    setWindowTitle(windowTitle() + QLatin1Char('*'));
+}
+
+QString TForm1::EditorText() const {
+    // The raw text keeps no-break spaces as they are; its paragraph and line separators are
+    // the editor's line breaks.
+    QString text = Memo1->document()->toRawText();
+    for (QChar &c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    return text;
+}
+
+void TForm1::Wait(int32_t ms) {
+    platform::BusyWait(ms);
+}

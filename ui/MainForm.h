@@ -1,0 +1,117 @@
+#pragma once
+// The main window: the melody editor, the status panel, the menu with its actions, and the
+// document commands New, Open, Save, Save As and Undo with the unsaved-changes prompt.
+#include <QHash>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QProgressBar;
+class TBuffer;
+class TSPI;
+namespace ui {
+class FileDialog;
+}
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The window's own state, shared by its commands.
+    bool Modified;     // the text changed since it was last loaded, saved, cleared or discarded
+    bool HasFileName;  // the document belongs to a file the user chose
+    QString FileName;  // that file's full path, or a default name while there is none
+    TBuffer *Ringtone; // owned: the 128-byte ringer image
+    TSPI *Spi;         // owned: the link of the last programming run; null before the first
+    int32_t Tempo;     // beats per minute
+    QString AppTitle;  // begins every caption; the caption of the window's boxes
+
+    QPlainTextEdit *Memo1;
+    QWidget *Panel1;
+    QLabel *Label1; // the status label
+    QProgressBar *ProgressBar1;
+
+    QActionGroup *ActionList1;
+    QAction *FileNew1;
+    QAction *FileOpen1;
+    QAction *FileSave1;
+    QAction *FileSaveAs1;
+    QAction *FileExit1;
+    QAction *EditUndo1;
+    QAction *EditCut1;
+    QAction *EditCopy1;
+    QAction *EditPaste1;
+    QAction *EditSelectAll1;
+    QAction *ChipProgramEEPROM1;
+
+    QMenuBar *MainMenu1;
+    QMenu *File1;
+    QMenu *Edit1;
+    QMenu *Ukad1;
+
+    ui::FileDialog *OpenDialog1;
+    ui::FileDialog *FileSaveAs1Dialog;
+
+    // The close query as the desktop session asks it before logging off: false refuses.
+    bool QueryClose();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateComponents();
+    void CreateActions();
+    void CreateMenus();
+
+    void FormCreate();
+    void FormCloseQuery(bool &CanClose);
+    void Memo1Change();
+    void FileNew1Execute();
+    void FileOpen1Execute();
+    void FileSave1Execute();
+    void FileSaveAs1Accept();
+    void EditUndo1Execute();
+
+    // What the standard save-as action does before its accept event: the save dialog.
+    void ShowSaveAsDialog();
+
+    using Handler = void (TForm1::*)();
+    // The action runs handler when the user starts it, inside the error guard.
+    void Bind(QAction *action, Handler handler);
+    // One command running another's action, as its menu item would but without a guard of
+    // its own: an error ends both commands.
+    void ExecuteAction(QAction *action);
+    // Runs a command the user started; an error it throws ends it and shows the error box.
+    void Guard(const std::function<void()> &command);
+    void ShowError(const QString &message);
+
+    // The prompt before unsaved changes are lost: Yes, No or Cancel.
+    QMessageBox::StandardButton AskToSave();
+    // New's and Open's way past the prompt: false when the user cancelled.
+    bool SaveOrDiscardChanges();
+
+    void SetCaption();         // AppTitle + " - " + FileName, without the mark
+    void AppendModifiedMark(); // "*" after the present caption
+    QString EditorText() const;
+
+    void Wait(int32_t ms);
+
+    QHash<QAction *, Handler> Handlers;
+    bool ClearingForNew = false;
+    bool Placed = false;
+};
+
+// The main window, created first by the program.
+extern TForm1 *Form1;
