@@ -3,7 +3,12 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "PlatformError.h"
+#include "Compile.h"
+#include "RingerProtocol.h"
 #include "TBuffer.h"
+#include "TempoDialog1.h"
+#include "TempoHeader.h"
+#include "CodePage1250.h"
 #include "TSPI.h"
 #include "TextFile.h"
 #include "Ticks.h"
@@ -41,9 +46,10 @@ QString EscapedTitle(QString title) {
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
+TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     : QMainWindow(parent), Modified(false), HasFileName(false), Ringtone(nullptr), Spi(nullptr),
       Tempo(0) {
+    setWindowTitle(designedCaption);
     CreateComponents();
     CreateActions();
     CreateMenus();
@@ -57,7 +63,6 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CreateComponents() {
-    setWindowTitle(ui::ApplicationTitle());
     setWindowIcon(QIcon(QStringLiteral(":/icons/bell.xpm")));
     move(WindowFrame.topLeft());
     resize(WindowFrame.size());
@@ -134,6 +139,7 @@ void TForm1::CreateActions() {
     Bind(FileSave1, &TForm1::FileSave1Execute);
     Bind(FileSaveAs1, &TForm1::ShowSaveAsDialog);
     Bind(EditUndo1, &TForm1::EditUndo1Execute);
+    Bind(ChipProgramEEPROM1, &TForm1::ChipProgramEEPROM1Execute);
     // The close button's way: the close query decides.
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
     connect(EditCut1, &QAction::triggered, Memo1, &QPlainTextEdit::cut);
@@ -396,3 +402,72 @@ QString TForm1::EditorText() const {
 void TForm1::Wait(int32_t ms) {
     platform::BusyWait(ms);
 }
+
+void TForm1::ChipProgramEEPROM1Execute() {
+    Ringtone->Fill(0xFF);
+    // The compiler reads code page 1250 with the editor's line breaks as CR LF.
+    const std::string text = platform::Utf8ToCp1250(
+        EditorText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8().toStdString());
+    ShowProgress(0);
+    ShowStatus(QString());
+    Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), *Ringtone);
+    // Closed by OK or by its close box alike; the tempo is whatever the field showed last.
+    TempoDialog->exec();
+    TempoHeader(Tempo, *Ringtone);
+
+    TSPI *previous = Spi;
+    Spi = new TSPI(0x378, 0);
+    delete previous;
+
+    // A port that cannot be reached fails here, at the first write: nothing has been sent.
+    const int echo = EnterProgramming();
+    try {
+        if (echo == ringer::EnableEcho) {
+            ShowStatus(QStringLiteral("Wysyłanie dzwonka..."));
+            ShowProgress(0);
+            WriteRingtone(*Ringtone);
+            ShowStatus(QStringLiteral("Weryfikacja dzwonka..."));
+            ShowProgress(0);
+            ShowStatus(VerifyRingtone(*Ringtone) ? QStringLiteral("Dzwonek przesłany")
+                                                 : QStringLiteral("Bład weryfikacji!"));
+        } else {
+            // The ringer stays held in reset while the box is up.
+            ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
+                               QStringLiteral("Brak dołączonego układu!\nSprawdź kabel i zasilanie."),
+                               QMessageBox::Ok, QMessageBox::Ok);
+            ShowStatus(QStringLiteral("Błąd!"));
+        }
+    } catch (const platform::PortError &) {
+        // The port is gone: releasing the reset line through it would fail the same way.
+        throw;
+    } catch (...) {
+        Spi->SetReset(true);
+        throw;
+    }
+    Spi->SetReset(true);
+}
+
+int TForm1::EnterProgramming() {
+    return ringer::EnterProgramming(*Spi, [this](int32_t ms) { Wait(ms); });
+}
+
+void TForm1::WriteRingtone(TBuffer &image) {
+    ringer::WriteRingtone(
+        *Spi, image, [this](int32_t ms) { Wait(ms); }, [this] { StepProgress(); });
+}
+
+bool TForm1::VerifyRingtone(TBuffer &image) {
+    return ringer::VerifyRingtone(*Spi, image, [this] { StepProgress(); });
+}
+
+void TForm1::ShowStatus(const QString &text) {
+    Label1->setText(text);
+    Label1->repaint();
+}
+
+void TForm1::ShowProgress(int position) {
+    ProgressBar1->setValue(position);
+    ProgressBar1->repaint();
+}
+
+void TForm1::StepProgress() { ShowProgress(ProgressBar1->value() + 1); }

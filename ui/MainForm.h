@@ -1,6 +1,8 @@
 #pragma once
 // The main window: the melody editor, the status panel, the menu with its actions, and the
 // document commands New, Open, Save, Save As and Undo with the unsaved-changes prompt.
+#include "Application.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -24,7 +26,10 @@ class FileDialog;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // designedCaption begins every caption and captions the window's boxes; the virtual
+    // program's says that its ringer is virtual.
+    explicit TForm1(const QString &designedCaption = ui::ApplicationTitle(),
+                    QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The window's own state, shared by its commands.
@@ -83,6 +88,17 @@ private:
     void FileSave1Execute();
     void FileSaveAs1Accept();
     void EditUndo1Execute();
+    void ChipProgramEEPROM1Execute();
+
+    // The ringer's programming steps, on Spi, with the window's Wait and progress bar.
+    int EnterProgramming();
+    void WriteRingtone(TBuffer &image);
+    bool VerifyRingtone(TBuffer &image);
+    // The status label and the bar are repainted at once: a run handles no events until it
+    // ends, and the user must see it move.
+    void ShowStatus(const QString &text);
+    void ShowProgress(int position);
+    void StepProgress();
 
     // What the standard save-as action does before its accept event: the save dialog.
     void ShowSaveAsDialog();

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+TTempoDialog *TempoDialog = nullptr;
+
 namespace {
 // The warning names 30 as the lowest tempo; the tempo header needs 23 or more.
 constexpr int32_t kLowestTempo = 30;

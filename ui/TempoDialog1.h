@@ -37,3 +37,6 @@ private:
     int32_t &Tempo;
     const QString &AppTitle;
 };
+
+// The one tempo dialog, created at start right after the main window.
+extern TTempoDialog *TempoDialog;

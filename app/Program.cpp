@@ -1,0 +1,49 @@
+#include "Program.h"
+
+#include "Application.h"
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "TempoDialog1.h"
+
+#include <QApplication>
+#include <exception>
+
+namespace {
+
+void ShowStartError(const QString &title, const QString &message) {
+    ui::ShowMessageBox(nullptr, QMessageBox::Critical, title, message, QMessageBox::Ok,
+                       QMessageBox::Ok);
+}
+
+} // namespace
+
+int RunProgram(const char *argv0, const QString &designedCaption,
+               const std::function<void()> &prepare, const std::function<void()> &finish) {
+    // The program reads no command line, so Qt is given none either.
+    int qtArgc = 1;
+    char *qtArgv[] = {const_cast<char *>(argv0 ? argv0 : "zelvaro"), nullptr};
+    QApplication application(qtArgc, qtArgv);
+    QApplication::setApplicationName(QStringLiteral("zelvaro"));
+    try {
+        ui::InstallPolishTranslation(application);
+        if (prepare)
+            prepare();
+        // The first window created is the main window: when it closes, the program ends.
+        Form1 = new TForm1(designedCaption);
+        // Hidden until the programming command shows it; it edits Form1's tempo directly.
+        TempoDialog = new TTempoDialog(Form1, Form1->Tempo, Form1->AppTitle);
+        Form1->show();
+        QApplication::exec();
+        if (finish)
+            finish();
+    } catch (const std::exception &e) {
+        ShowStartError(designedCaption, QString::fromUtf8(e.what()));
+    } catch (...) {
+        ShowStartError(designedCaption, QString());
+    }
+    // The dialog is Form1's child and goes with it.
+    delete Form1;
+    Form1 = nullptr;
+    TempoDialog = nullptr;
+    return 0;
+}

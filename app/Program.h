@@ -1,0 +1,11 @@
+#pragma once
+// What both window programs do from start to end: Qt with no command line, the Polish
+// translation, Form1 and then the tempo dialog, the message loop, exit code 0.
+#include <QString>
+#include <functional>
+
+// prepare runs once Qt is up and before the windows exist (the virtual program attaches its
+// ringer there); finish runs after the loop ends. An error either throws is shown in an
+// error box, and the program ends.
+int RunProgram(const char *argv0, const QString &designedCaption,
+               const std::function<void()> &prepare = {}, const std::function<void()> &finish = {});

@@ -1,0 +1,37 @@
+// zelvaro-virtual: the same window with the virtual ringer on the port in place of ppdev, so
+// the whole program can be tried without hardware. The ringer's EEPROM is kept in a file under
+// the user's data folder and survives restarts.
+#include "Application.h"
+#include "PortBus.h"
+#include "Program.h"
+#include "VirtualRinger.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+
+QString EepromPath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/zelvaro/dzwonek-wirtualny.eeprom");
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    sim::VirtualRinger ringer;
+    std::string path;
+    const int result = RunProgram(
+        argc > 0 ? argv[0] : nullptr,
+        ui::ApplicationTitle() + QStringLiteral(" (dzwonek wirtualny)"),
+        [&] {
+            path = QDir::toNativeSeparators(EepromPath()).toStdString();
+            // A file that cannot be read stops the program here, before anything overwrites it.
+            ringer.LoadEeprom(path);
+            ringer.PersistTo(path, sim::VirtualRinger::SaveWhen::OnRelease);
+            platform::InstallPortBackend(&ringer);
+        },
+        [&] { ringer.Flush(); });
+    platform::InstallPortBackend(nullptr);
+    return result;
+}
