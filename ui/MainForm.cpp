@@ -219,11 +219,13 @@ bool TForm1::event(QEvent *event) {
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
-    // The editor would take Ctrl+Z for its own undo; the window's Undo command runs instead.
+    // The editor would take Ctrl+Z for its own undo and, on X11, Ctrl+D for deleting a
+    // character; the window's Undo and programming commands run instead.
     if (watched == Memo1 && event->type() == QEvent::ShortcutOverride) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (EditUndo1->isEnabled() && QKeySequence(key->keyCombination()) == EditUndo1->shortcut())
-            return true;
+        const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+        for (const QAction *own : {EditUndo1, ChipProgramEEPROM1})
+            if (own->isEnabled() && pressed == own->shortcut())
+                return true;
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -413,6 +415,9 @@ void TForm1::ChipProgramEEPROM1Execute() {
     Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), *Ringtone);
     // Closed by OK or by its close box alike; the tempo is whatever the field showed last.
     TempoDialog->exec();
+    // No events are handled until the run ends, so the window paints over the place where
+    // the dialog was now, not when the run is over.
+    repaint();
     TempoHeader(Tempo, *Ringtone);
 
     TSPI *previous = Spi;
