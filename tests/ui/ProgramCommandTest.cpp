@@ -1,0 +1,544 @@
+// The programming command as the user runs it: Ctrl+D or the menu action, the real tempo dialog
+// answered by typing into its field, and the virtual ringer on the port bus with the virtual
+// clock, so a whole run takes milliseconds.
+#include "Application.h"
+#include "Compile.h"
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "PlatformError.h"
+#include "PortBus.h"
+#include "TBuffer.h"
+#include "TSPI.h"
+#include "TempoDialog1.h"
+#include "TempoHeader.h"
+#include "VirtualClock.h"
+#include "VirtualRinger.h"
+#include "WindowFixture.h"
+#include "CSpinEdit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+const QString Sending = QStringLiteral("Wysyłanie dzwonka...");
+const QString Verifying = QStringLiteral("Weryfikacja dzwonka...");
+const QString Verified = QStringLiteral("Dzwonek przesłany");
+const QString VerifyFailed = QStringLiteral("Bład weryfikacji!");
+const QString NoDevice = QStringLiteral("Brak dołączonego układu!\nSprawdź kabel i zasilanie.");
+const QString Failed = QStringLiteral("Błąd!");
+// What the EEPROM holds before a test, so that a byte of 0xFF written shows.
+constexpr uint8_t Before = 0x5A;
+constexpr uint8_t WriteEepromOp = 0xC0, ReadEepromOp = 0xA0;
+
+// Calls act from the event loop until it reports that what it waits for was there. The calls
+// still pending go with context, so a test that failed leaves none behind.
+void WhenReady(QObject *context, const std::function<bool()> &act, int tries = 2000) {
+    QTimer::singleShot(0, context, [context, act, tries] {
+        if (!act() && tries > 0)
+            WhenReady(context, act, tries - 1);
+    });
+}
+
+QByteArray Bytes(std::initializer_list<int> head, int size = 128) {
+    QByteArray bytes(size, char(0xFF));
+    int i = 0;
+    for (int b : head)
+        bytes[i++] = char(b);
+    return bytes;
+}
+
+// The ringer image of a melody (code page 1250) at a tempo, as the compiler and header make it.
+QByteArray Image(const QByteArray &melody, int32_t tempo) {
+    TBuffer image(128);
+    image.Fill(0xFF);
+    Compile(reinterpret_cast<const uint8_t *>(melody.constData()), uint32_t(melody.size()), image);
+    TempoHeader(tempo, image);
+    return QByteArray(reinterpret_cast<const char *>(image.Data()), 128);
+}
+
+QByteArray HeaderOf(int32_t tempo) { return Image(QByteArray(), tempo).left(2); }
+
+// n notes of varied durations and pitches, so a pair out of place shows.
+QString Notes(int n) {
+    const char *cycle[] = {"4c1", "8d2", "16e3", "2#f1", "32g2", "8.a3", "1-"};
+    QStringList notes;
+    for (int i = 0; i < n; ++i)
+        notes << QString::fromLatin1(cycle[i % 7]);
+    return notes.join(QLatin1Char(' '));
+}
+
+// Counts the paintings of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+// The ringer, with the window's status and bar noted (when they changed) at each port write.
+class ObservingPort : public platform::PortBackend {
+public:
+    struct Sample {
+        QString status;
+        int bar;
+        int labelPaints, barPaints;
+    };
+    ObservingPort(sim::VirtualRinger &ringer, TForm1 &form) : ringer_(ringer), form_(form) {
+        form.Label1->installEventFilter(&labelPaints_);
+        form.ProgressBar1->installEventFilter(&barPaints_);
+    }
+    uint8_t In(uint16_t address) override { return ringer_.In(address); }
+    void Out(uint16_t address, uint8_t value) override {
+        // An event posted once the run is under way waits until it ends: the run handles none.
+        if (!posted) {
+            posted = true;
+            QTimer::singleShot(0, &context_, [this] { handled = true; });
+        }
+        handledDuringRun = handledDuringRun || handled;
+        const Sample now{form_.Label1->text(), form_.ProgressBar1->value(), labelPaints_.count,
+                         barPaints_.count};
+        if (samples.isEmpty() || samples.constLast().status != now.status ||
+            samples.constLast().bar != now.bar)
+            samples.append(now);
+        ringer_.Out(address, value);
+    }
+    QList<Sample> samples;
+    bool posted = false, handled = false, handledDuringRun = false;
+
+private:
+    QObject context_;
+    sim::VirtualRinger &ringer_;
+    TForm1 &form_;
+    PaintCounter labelPaints_, barPaints_;
+};
+
+// A port that cannot be reached: every access fails, as a missing or busy device does.
+class UnreachablePort : public platform::PortBackend {
+public:
+    static constexpr const char *Message = "Nie można otworzyć portu (próba).";
+    int accesses = 0;
+    uint8_t In(uint16_t) override {
+        ++accesses;
+        throw platform::PortError(Message);
+    }
+    void Out(uint16_t, uint8_t) override {
+        ++accesses;
+        throw platform::PortError(Message);
+    }
+};
+
+} // namespace
+
+class ProgramCommandTest : public QObject, WindowFixture {
+    Q_OBJECT
+
+    std::unique_ptr<VirtualClock> clock;
+    std::unique_ptr<sim::VirtualRinger> ringer;
+    // What the tempo dialog showed when it came up, and whether it did.
+    bool asked = false;
+    QString shownTempo;
+    // The owner of the answers still waiting for their dialog or box.
+    std::unique_ptr<QObject> pending;
+
+    QString Caption() const { return form->windowHandle()->title(); }
+    QString Text() const { return form->Memo1->toPlainText(); }
+    QString Status() const { return form->Label1->text(); }
+    int Bar() const { return form->ProgressBar1->value(); }
+    QByteArray Eeprom(int from = 0, int size = 128) const {
+        return QByteArray(reinterpret_cast<const char *>(ringer->EepromBytes().data()) + from,
+                          size);
+    }
+    QByteArray Ringtone() const {
+        return QByteArray(reinterpret_cast<const char *>(form->Ringtone->Data()), 128);
+    }
+    const sim::RingerRecord &Record() const { return ringer->Record(); }
+
+    static void TypeTempo(TTempoDialog *dialog, const QString &text) {
+        QTest::keyClick(dialog->CSpinEdit1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(dialog->CSpinEdit1, text);
+    }
+    static void PressEnter(TTempoDialog *dialog) {
+        QTest::keyClick(dialog->CSpinEdit1, Qt::Key_Return);
+    }
+    // Acts on the tempo dialog once the run has shown it, from inside its modal loop.
+    void WhenTempoAsked(const std::function<void(TTempoDialog *)> &act) {
+        asked = false;
+        shownTempo.clear();
+        WhenReady(pending.get(), [this, act] {
+            if (!TempoDialog->isVisible())
+                return false;
+            asked = true;
+            shownTempo = TempoDialog->CSpinEdit1->text();
+            act(TempoDialog);
+            return true;
+        });
+    }
+    // The tempo as the field shows it, confirmed with Enter.
+    void KeepTempo() {
+        WhenTempoAsked([](TTempoDialog *d) { PressEnter(d); });
+    }
+
+    // Starts the command as the user does (the menu action, or Ctrl+D in the editor) and checks
+    // that the run left the document as it was.
+    void Program(bool byKey = false) {
+        const QString text = Text(), caption = Caption();
+        const bool modified = form->Modified;
+        if (byKey)
+            QTest::keyClick(form->Memo1, Qt::Key_D, Qt::ControlModifier);
+        else
+            form->ChipProgramEEPROM1->trigger();
+        QVERIFY(asked);
+        QVERIFY(!TempoDialog->isVisible());
+        QCOMPARE(Text(), text);
+        QCOMPARE(form->Modified, modified);
+        QCOMPARE(Caption(), caption);
+    }
+    void CheckReleased() {
+        QVERIFY(!Record().resetEdges.empty());
+        QVERIFY(Record().resetEdges.back().level);
+        QVERIFY(!ringer->InProgrammingMode());
+    }
+    void CheckBox(const QString &text, QMessageBox::Icon icon) {
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        const auto box = ui::testing::ShownBoxes().constFirst();
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.caption, App);
+        QCOMPARE(box.icon, icon);
+        QCOMPARE(box.owner, form.get());
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(ui::InstallPolishTranslation(*qApp)); }
+    void init() {
+        pending = std::make_unique<QObject>();
+        QVERIFY(StartWindow());
+        ui::testing::SetStrict(true);
+        // As the program makes them: the main window, then the dialog that edits its tempo.
+        Form1 = form.get();
+        TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
+        clock = std::make_unique<VirtualClock>(1000, 100);
+        ringer = std::make_unique<sim::VirtualRinger>();
+        for (uint32_t a = 0; a < sim::VirtualRinger::EepromSize; ++a)
+            ringer->SetEeprom(a, Before);
+        platform::InstallPortBackend(ringer.get());
+    }
+    void cleanup() {
+        pending.reset();
+        QCOMPARE(ui::testing::Unexpected(), 0);
+        QCOMPARE(ui::testing::AnswersLeft(), 0);
+        platform::InstallPortBackend(nullptr);
+        form.reset(); // the dialog is its child
+        Form1 = nullptr;
+        TempoDialog = nullptr;
+        ringer.reset();
+        clock.reset();
+    }
+
+    void completeRun_data() {
+        QTest::addColumn<QString>("melody");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QByteArray>("image");
+        QTest::newRow("typed melody, Ctrl+D")
+            << "4c2 8.#f1 16-" << true
+            << Bytes({0x01, 0x15, 0x08, 0x76, 0x06, 0xA8, 0x02, 0x00});
+        QTest::newRow("empty editor") << QString() << false << Bytes({0x01, 0x15});
+        // 63 pairs fill bytes 2 to 127; the rest is left out.
+        QTest::newRow("70 notes") << Notes(70) << false << Image(Notes(63).toLatin1(), 125);
+    }
+    void completeRun() {
+        QFETCH(QString, melody);
+        QFETCH(bool, byKey);
+        QFETCH(QByteArray, image);
+        if (byKey) {
+            QTest::keyClicks(form->Memo1, melody);
+            // Where the desktop binds Ctrl+D to deleting the next character, it must not.
+            form->Memo1->moveCursor(QTextCursor::Start);
+        }
+        else if (!melody.isEmpty())
+            form->Memo1->setPlainText(melody);
+        KeepTempo();
+        Program(byKey);
+        QCOMPARE(shownTempo, QStringLiteral("125")); // the first showing
+        QCOMPARE(Status(), Verified);
+        QCOMPARE(Bar(), 128);
+        QCOMPARE(Eeprom().toHex(' '), image.toHex(' '));
+        QCOMPARE(Eeprom(128, 128), QByteArray(128, char(Before)));
+        QCOMPARE(Ringtone(), image);
+        QCOMPARE(Record().eepromWrites, 128u);
+        QCOMPARE(Record().Count(WriteEepromOp), 128u);
+        QCOMPARE(Record().Count(ReadEepromOp), 128u);
+        QVERIFY(Record().timingFaults.empty());
+        QVERIFY(form->Spi != nullptr);
+        CheckReleased();
+    }
+
+    void tempoDialogAnswers_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("closeBox");
+        QTest::addColumn<bool>("warned");
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<QByteArray>("header");
+        QTest::newRow("300, Enter closes") << "300" << false << false << 300 << HeaderOf(300);
+        QTest::newRow("301, Enter warns; then 200") << "301" << false << true << 200 << HeaderOf(200);
+        // The close box checks nothing; 22 is beyond what OK accepts.
+        QTest::newRow("22, close box") << "22" << true << false << 22 << QByteArray("\x06\x21");
+    }
+    void tempoDialogAnswers() {
+        QFETCH(QString, typed);
+        QFETCH(bool, closeBox);
+        QFETCH(bool, warned);
+        QFETCH(int, tempo);
+        QFETCH(QByteArray, header);
+        const QByteArray melody("4c2 8.#f1 16-");
+        form->Memo1->setPlainText(QString::fromLatin1(melody));
+        int warnings = 0;
+        int32_t tempoAtWarning = 0;
+        QString warningText, warningTitle;
+        QMessageBox::Icon warningIcon = QMessageBox::NoIcon;
+        QWidget *warningOwner = nullptr;
+        bool openAfterWarning = false;
+        WhenTempoAsked([&](TTempoDialog *d) {
+            TypeTempo(d, typed);
+            if (closeBox) {
+                d->close();
+                return;
+            }
+            if (warned) {
+                WhenReady(pending.get(), [&] {
+                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    if (!box)
+                        return false;
+                    ++warnings;
+                    tempoAtWarning = form->Tempo;
+                    warningText = box->text();
+                    warningTitle = box->windowTitle();
+                    warningIcon = box->icon();
+                    warningOwner = box->parentWidget();
+                    QTest::keyClick(box, Qt::Key_Return);
+                    return true;
+                });
+            }
+            PressEnter(d);
+            if (warned) {
+                openAfterWarning = d->isVisible();
+                TypeTempo(d, QString::number(tempo));
+                PressEnter(d);
+            }
+        });
+        Program();
+        QCOMPARE(shownTempo, QStringLiteral("125"));
+        QCOMPARE(warnings, warned ? 1 : 0);
+        if (warned) {
+            QCOMPARE(tempoAtWarning, 301);
+            QCOMPARE(warningText, QStringLiteral("Tempo musi zawiera się w granicy\nod 30 do 300"));
+            QCOMPARE(warningTitle, App);
+            QCOMPARE(warningIcon, QMessageBox::Warning);
+            QCOMPARE(warningOwner, TempoDialog);
+            QVERIFY(openAfterWarning);
+        }
+        QCOMPARE(form->Tempo, tempo);
+        QCOMPARE(Status(), Verified);
+        QCOMPARE(Eeprom().left(2).toHex(' '), header.toHex(' '));
+        QCOMPARE(Eeprom(), Image(melody, tempo));
+        CheckReleased();
+    }
+
+    void noRinger_data() {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("nothing on the cable, BUSY low") << 0;
+        QTest::newRow("nothing on the cable, BUSY high") << 1;
+        QTest::newRow("echo a byte late") << 2;
+    }
+    void noRinger() {
+        QFETCH(int, fault);
+        if (fault == 2)
+            ringer->SetEchoByte(4);
+        else
+            ringer->SetNoDevice(fault == 1);
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        // The real box, answered while it is up; the ringer is looked at from there.
+        ui::testing::SetStrict(false);
+        bool boxShown = false, heldInReset = false;
+        size_t edgesAtBox = 0;
+        uint32_t answeredAt = 0;
+        QString boxText, boxTitle, statusAtBox;
+        QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+        QWidget *boxOwner = nullptr;
+        WhenTempoAsked([&](TTempoDialog *d) {
+            WhenReady(pending.get(), [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return false;
+                boxShown = true;
+                boxText = box->text();
+                boxTitle = box->windowTitle();
+                boxIcon = box->icon();
+                boxOwner = box->parentWidget();
+                statusAtBox = Status();
+                const auto &edges = Record().resetEdges;
+                heldInReset = !edges.empty() && !edges.back().level;
+                edgesAtBox = edges.size();
+                answeredAt = clock->Now();
+                box->button(QMessageBox::Ok)->click();
+                return true;
+            });
+            PressEnter(d);
+        });
+        Program();
+        QVERIFY(boxShown);
+        QCOMPARE(boxText, NoDevice);
+        QCOMPARE(boxTitle, App);
+        QCOMPARE(boxIcon, QMessageBox::Warning);
+        QCOMPARE(boxOwner, form.get());
+        QCOMPARE(statusAtBox, QString());
+        QVERIFY(heldInReset);
+        // One edge since the box: the reset line rising after it was answered.
+        QCOMPARE(Record().resetEdges.size(), edgesAtBox + 1);
+        QVERIFY(Record().resetEdges.back().level);
+        QVERIFY(Record().resetEdges.back().atMs >= answeredAt);
+        QCOMPARE(Status(), Failed);
+        QCOMPARE(Bar(), 0);
+        QCOMPARE(Record().eepromWrites, 0u);
+        QCOMPARE(Record().Count(WriteEepromOp), 0u);
+        QCOMPARE(Eeprom(), QByteArray(128, char(Before)));
+    }
+
+    void stuckCellEndsVerificationAtItsAddress() {
+        ringer->SetStuckCell(10, 0x00); // the image has 0xFF there
+        form->Memo1->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
+        KeepTempo();
+        Program();
+        QCOMPARE(Status(), VerifyFailed);
+        QCOMPARE(Bar(), 10);
+        QCOMPARE(Record().Count(WriteEepromOp), 128u); // all written; only the check failed
+        QCOMPARE(Record().Count(ReadEepromOp), 11u);
+        QVERIFY(ui::testing::ShownBoxes().isEmpty());
+        CheckReleased();
+    }
+
+    void tempoZeroByTheCloseBox_data() {
+        QTest::addColumn<bool>("afterRun");
+        QTest::newRow("first run") << false;
+        QTest::newRow("after a run") << true;
+    }
+    void tempoZeroByTheCloseBox() {
+        QFETCH(bool, afterRun);
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        if (afterRun) {
+            KeepTempo();
+            Program();
+            QCOMPARE(Status(), Verified);
+        }
+        TSPI *const link = form->Spi;
+        QCOMPARE(link != nullptr, afterRun);
+        const uint64_t writes = Record().dataWrites, reads = Record().statusReads;
+        const QByteArray eeprom = Eeprom();
+        QString expected;
+        try {
+            HeaderOf(0);
+        } catch (const platform::ArithmeticError &e) {
+            expected = QString::fromUtf8(e.what());
+        }
+        QVERIFY(!expected.isEmpty());
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        WhenTempoAsked([](TTempoDialog *d) {
+            TypeTempo(d, QStringLiteral("0"));
+            d->close();
+        });
+        Program();
+        CheckBox(expected, QMessageBox::Critical);
+        QCOMPARE(form->Tempo, 0);
+        QCOMPARE(Status(), QString());
+        QCOMPARE(Bar(), 0);
+        QCOMPARE(form->Spi, link);
+        QCOMPARE(Record().dataWrites, writes);
+        QCOMPARE(Record().statusReads, reads);
+        QCOMPARE(Eeprom(), eeprom);
+        // The new notes are in the image; the header was never written.
+        QCOMPARE(Ringtone().mid(2), Image("4c2", 125).mid(2));
+        QCOMPARE(Ringtone().left(2), QByteArray(2, char(0xFF)));
+    }
+
+    void secondRunLeavesOnlyItsMelody() {
+        form->Memo1->setPlainText(Notes(40));
+        KeepTempo();
+        Program();
+        QCOMPARE(Status(), Verified);
+        TSPI *const first = form->Spi;
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        KeepTempo();
+        Program();
+        QCOMPARE(Status(), Verified);
+        QCOMPARE(Eeprom().toHex(' '), Image("4c2", 125).toHex(' '));
+        // The new link is made before the old one goes, so the two cannot share an address.
+        QVERIFY(form->Spi != nullptr);
+        QVERIFY(form->Spi != first);
+    }
+
+    void statusAndBarMoveDuringTheRun() {
+        ObservingPort port(*ringer, *form);
+        platform::InstallPortBackend(&port);
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        KeepTempo();
+        Program();
+        platform::InstallPortBackend(ringer.get());
+        QCOMPARE(Status(), Verified);
+        QStringList statuses;
+        QHash<QString, QList<int>> bars;
+        for (const auto &s : port.samples) {
+            if (statuses.isEmpty() || statuses.constLast() != s.status)
+                statuses << s.status;
+            bars[s.status] << s.bar;
+        }
+        QCOMPARE(statuses, (QStringList{QString(), Sending, Verifying, Verified}));
+        QList<int> steps;
+        for (int i = 0; i < 128; ++i)
+            steps << i;
+        QCOMPARE(bars[Sending], steps);
+        QCOMPARE(bars[Verifying], steps);
+        QCOMPARE(bars[Verified], QList<int>{128});
+        // Each change was painted before the next byte went out, not only when the run ended.
+        for (qsizetype i = 1; i < port.samples.size(); ++i) {
+            const auto &was = port.samples[i - 1], &now = port.samples[i];
+            if (now.status != was.status)
+                QVERIFY2(now.labelPaints > was.labelPaints, qPrintable(now.status));
+            if (now.bar != was.bar)
+                QVERIFY2(now.barPaints > was.barPaints, qPrintable(QString::number(now.bar)));
+        }
+        QVERIFY(port.posted);
+        QVERIFY(!port.handledDuringRun);
+        QTRY_VERIFY(port.handled);
+    }
+
+    void unreachablePortEndsTheRunWithItsError() {
+        UnreachablePort port;
+        platform::InstallPortBackend(&port);
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        KeepTempo();
+        Program();
+        platform::InstallPortBackend(ringer.get());
+        CheckBox(QString::fromUtf8(UnreachablePort::Message), QMessageBox::Critical);
+        QCOMPARE(port.accesses, 1); // the first access failed; nothing more was tried
+        QCOMPARE(Status(), QString());
+        QCOMPARE(Bar(), 0);
+        QCOMPARE(Record().dataWrites, 0u);
+    }
+};
+
+QTEST_MAIN(ProgramCommandTest)
+#include "ProgramCommandTest.moc"
