@@ -60,9 +60,11 @@ x11_start() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
-# The first visible window of the program whose name matches $1, waiting up to $2 seconds.
+# The first visible window of the program whose name matches $1, waiting up to $2 seconds;
+# nothing when there is none, so the caller reports what is missing.
 find_window() {
-    timeout "${2:-20}" xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name "$1" | head -n 1
+    timeout "${2:-20}" xdotool search --sync --all --onlyvisible --pid "$APP_PID" --name "$1" |
+        head -n 1 || true
 }
 
 # Makes a window active: with no window manager, Qt delivers keys and shortcuts only then.
