@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# End to end: the real zelvaro under a private X server, driven by keystrokes, with the ppdev
+# stand-in preloaded so its port leads to the virtual ringer. Reads the ringer's EEPROM file and
+# record afterwards.
+#   program_e2e.sh ZELVARO ZELVARO_IMAGE LIBFAKEPPDEV
+set -euo pipefail
+[ $# -eq 3 ] || { echo "użycie: $0 ZELVARO ZELVARO_IMAGE LIBFAKEPPDEV" >&2; exit 2; }
+ZELVARO=$1
+IMAGE_TOOL=$2
+FAKEPPDEV=$3
+. "$(dirname "$0")/x11session.sh"
+x11_start
+
+# The record's "key value" line, or nothing.
+record() {
+    sed -n "s/^$2 //p" "$1"
+}
+
+expect_record() {
+    local file=$1 key=$2 want=$3 got
+    got=$(record "$file" "$key")
+    [ "$got" = "$want" ] || { cat "$file" >&2; fail "zapis dzwonka: $key $got, oczekiwano $want"; }
+}
+
+# The last reset edge the ringer saw: 1 once the program has released the line.
+last_reset() {
+    grep '^reset ' "$1" | tail -n 1 | cut -d ' ' -f 2
+}
+
+# --- A melody typed, programmed at tempo 125, read back from the ringer's EEPROM. ---
+echo "== program z dzwonkiem: melodia, Ctrl+D, Enter"
+melody='4c2 4c2 4d2 4e2 4e2 4d2 4c2 4b1 4a1 4a1 4b1 4c2 4.c2 8b1 2b1 16#f3 32- 8g3#'
+printf '%s' "$melody" >"$WORK/melody.txt"
+"$IMAGE_TOOL" --format bin --tempo 125 -o "$WORK/image.bin" "$WORK/melody.txt"
+[ "$(stat -c %s "$WORK/image.bin")" -eq 128 ] || fail "zelvaro-image nie dał 128 bajtów"
+{ cat "$WORK/image.bin"; head -c 384 /dev/zero | tr '\0' '\377'; } >"$WORK/expected.eeprom"
+
+eeprom=$WORK/ringer.eeprom
+rec=$WORK/ringer.record
+app_start ZELVARO_FAKEPPDEV_EEPROM="$eeprom" ZELVARO_FAKEPPDEV_RECORD="$rec"
+focus "$APP_WINDOW"
+xdotool type --delay 2 "$melody"
+caption=$(xdotool getwindowname "$APP_WINDOW")
+program_ringer
+# The stand-in saves the EEPROM when the program releases the reset line at the end of the run;
+# the file is new, so its appearance marks the end.
+poll 30 test -e "$eeprom" || {
+    app_running || fail "program zakończył się w trakcie programowania"
+    fail "programowanie nie skończyło się w 30 s"
+}
+cmp -s "$WORK/expected.eeprom" "$eeprom" || {
+    echo "oczekiwano:" >&2; od -An -tx1 -N128 "$WORK/expected.eeprom" >&2
+    echo "w dzwonku:" >&2; od -An -tx1 -N128 "$eeprom" >&2
+    fail "EEPROM dzwonka nie zawiera obrazu melodii"
+}
+[ "$(xdotool getwindowname "$APP_WINDOW")" = "$caption" ] || fail "programowanie zmieniło tytuł okna"
+
+# Alt+F4 with the text modified: the save prompt comes; "Nie" (Alt+N) closes without saving.
+focus "$APP_WINDOW"
+xdotool key alt+F4
+box=$(find_window "$BOX_NAME")
+[ -n "$box" ] || fail "brak pytania o zapis przy zamykaniu"
+focus "$box"
+xdotool key alt+n
+app_wait_exit
+expect_record "$rec" timing_faults 0
+expect_record "$rec" lost_writes 0
+expect_record "$rec" eeprom_writes 128
+[ "$(last_reset "$rec")" = 1 ] || fail "linia reset dzwonka nie została zwolniona"
+cmp -s "$WORK/expected.eeprom" "$eeprom" || fail "EEPROM zmieniony po zamknięciu programu"
+
+# --- No ringer on the cable: the warning box, the reset line held until it is dismissed. ---
+echo "== program bez dzwonka: ostrzeżenie, Enter, reset zwolniony"
+rec=$WORK/absent.record
+app_start ZELVARO_FAKEPPDEV_RECORD="$rec" ZELVARO_FAKEPPDEV_RINGER=absent
+program_ringer
+box=$(find_window "$BOX_NAME")
+[ -n "$box" ] || fail "brak ostrzeżenia o braku układu"
+# The user reads the box for a while; the ringer must stay in reset all that time.
+hold_ms=500
+sleep "0.$hold_ms"
+focus "$box"
+xdotool key Return
+# An untouched document: Alt+F4 closes at once.
+focus "$APP_WINDOW"
+xdotool key alt+F4
+app_wait_exit
+expect_record "$rec" instructions 1
+expect_record "$rec" eeprom_writes 0
+[ "$(last_reset "$rec")" = 1 ] || fail "linia reset dzwonka nie została zwolniona"
+# The reset edges carry the ringer's millisecond clock: the line went low before the box came
+# up and may rise only after Enter.
+low=$(grep '^reset 0 @' "$rec" | tail -n 1 | sed 's/.*@//')
+high=$(grep '^reset 1 @' "$rec" | tail -n 1 | sed 's/.*@//')
+[ $(((high - low) & 0xFFFFFFFF)) -ge "$hold_ms" ] ||
+    { cat "$rec" >&2; fail "linia reset zwolniona po $((high - low)) ms, przed zamknięciem ostrzeżenia"; }
+echo "OK"
