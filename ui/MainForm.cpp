@@ -15,6 +15,7 @@
 
 #include <QActionGroup>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -81,6 +82,11 @@ void TForm1::CreateComponents() {
 
     Panel1 = new QWidget(client);
     Panel1->setFixedHeight(17);
+    // The panel was laid out for an 8-point font: at the desktop's usual size the status
+    // texts would not fit beside the 481-pixel bar, nor in the 17-pixel height.
+    QFont panelFont = Panel1->font();
+    panelFont.setPointSize(8);
+    Panel1->setFont(panelFont);
     auto *row = new QHBoxLayout(Panel1);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -415,9 +421,11 @@ void TForm1::ChipProgramEEPROM1Execute() {
     Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), *Ringtone);
     // Closed by OK or by its close box alike; the tempo is whatever the field showed last.
     TempoDialog->exec();
-    // No events are handled until the run ends, so the window paints over the place where
-    // the dialog was now, not when the run is over.
-    repaint();
+    // One pass of the window system's own events, input left out, before the ringer is
+    // touched: without it the X server keeps the closed dialog's picture over the editor
+    // until the run ends, and a repaint alone does not clear it. No input is handled, and
+    // nothing is handled once the link is made.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TempoHeader(Tempo, *Ringtone);
 
     TSPI *previous = Spi;
