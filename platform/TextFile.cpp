@@ -147,7 +147,7 @@ std::string FolderOf(const std::string &path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-void WriteAll(int fd, const std::string &bytes, const std::string &path) {
+void WriteAll(int fd, std::string_view bytes, const std::string &path) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -177,7 +177,10 @@ void SaveTextFile(const std::string &path, std::string_view utf8Text) {
     } catch (const FileError &e) {
         throw FileError("Nie zapisano pliku „" + path + "”. " + e.what());
     }
+    ReplaceFile(path, bytes);
+}
 
+void ReplaceFile(const std::string &path, std::string_view bytes) {
     const std::string target = ResolvedTarget(path);
     std::string temp = FolderOf(target) + "/.zelvaro-XXXXXX";
     Fd fd(::mkstemp(&temp[0]));

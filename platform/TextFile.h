@@ -1,6 +1,7 @@
 #pragma once
-// Melody text files: 8-bit code page 1250 on disk, UTF-8 in the program. Both ways throw
-// FileError with a Polish message that names the file and the reason.
+// Melody text files: 8-bit code page 1250 on disk, UTF-8 in the program; and the atomic
+// replacement every saved file goes through. All of them throw FileError with a Polish message
+// that names the file and the reason.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,5 +21,11 @@ std::string LoadTextFile(const std::string &path);
 // replaces the file atomically, so a failed save leaves the old file whole. A path that is a
 // symbolic link saves to the file it points to.
 void SaveTextFile(const std::string &path, std::string_view utf8Text);
+
+// Replaces the file with bytes through a temporary file beside it, so a reader sees the whole
+// old file or the whole new one and a failure leaves the old file untouched and nothing behind.
+// A symbolic link keeps pointing where it did and saves to its target; an existing file keeps
+// its permissions (and owner, where allowed), a new one gets the user's usual mode.
+void ReplaceFile(const std::string &path, std::string_view bytes);
 
 } // namespace platform

@@ -1,14 +1,12 @@
 #include "VirtualRinger.h"
 
 #include "PlatformError.h"
+#include "TextFile.h"
 #include "Ticks.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace sim {
 namespace {
@@ -304,39 +302,16 @@ bool VirtualRinger::LoadEeprom(const std::string &path) {
 }
 
 void VirtualRinger::SaveEeprom(const std::string &path) const {
-    namespace fs = std::filesystem;
-    const auto fail = [&](const std::string &why) {
-        throw platform::FileError("Nie można zapisać pamięci EEPROM wirtualnego dzwonka do pliku " +
-                                  path + ": " + why + ".");
-    };
-    const fs::path target(path);
+    const std::filesystem::path target(path);
     std::error_code error;
     if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), error);
-    // Write a sibling file and rename it over the target, so no reader sees half a file.
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        fail(std::strerror(errno));
-    const char *data = reinterpret_cast<const char *>(eeprom_.data());
-    size_t left = eeprom_.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int saved = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            fail(std::strerror(saved));
-        }
-        data += n;
-        left -= size_t(n);
-    }
-    if (::close(fd) != 0 || std::rename(temp.c_str(), path.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        fail(std::strerror(saved));
+        std::filesystem::create_directories(target.parent_path(), error);
+    try {
+        platform::ReplaceFile(path, std::string_view(reinterpret_cast<const char *>(eeprom_.data()),
+                                                     eeprom_.size()));
+    } catch (const platform::FileError &e) {
+        throw platform::FileError("Nie zapisano pamięci EEPROM wirtualnego dzwonka. " +
+                                  std::string(e.what()));
     }
 }
 

@@ -4,10 +4,10 @@
 #include "PlatformError.h"
 #include "TBuffer.h"
 #include "TempoHeader.h"
+#include "TextFile.h"
 #include "TextFormat.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <iterator>
@@ -224,39 +224,13 @@ void WriteInPlace(const std::string &path, const std::string &bytes) {
         ThrowWriteFailure(path, error);
 }
 
-// Writes into a temporary file beside the target and renames it over the target, so the target
-// is either the whole new image or untouched. A symbolic link keeps pointing where it did.
-void WriteFileWhole(const std::string &requested, const std::string &bytes) {
+// A regular file (or a new one) is replaced whole, so the target is either the whole new image
+// or untouched; a device or a pipe is written in place.
+void WriteFileWhole(const std::string &path, const std::string &bytes) {
     struct stat st {};
-    if (::stat(requested.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        return WriteInPlace(requested, bytes);
-    std::string path = requested;
-    if (char *resolved = ::realpath(requested.c_str(), nullptr)) {
-        path = resolved;
-        std::free(resolved);
-    }
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = folder + (slash == std::string::npos ? "/" : "") + "." + name + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        ThrowWriteFailure(requested, errno);
-    // mkstemp makes the file private; give it the mode any new file of the user would get.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    int error = 0;
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temp.c_str());
-        ThrowWriteFailure(requested, error);
-    }
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return WriteInPlace(path, bytes);
+    platform::ReplaceFile(path, bytes);
 }
 
 void AppendHexByte(std::string &s, uint8_t b) {

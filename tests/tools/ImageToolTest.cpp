@@ -226,6 +226,7 @@ TEST_F(ImageToolFiles, ErrorsLeaveNoOutputBehind) {
     const fs::path existing = folder / "stary.hex";
     WriteFile(existing, "stara zawartość");
     const std::string m = melody.string();
+    const std::string unreachable = (folder / "nie-ma" / "x.hex").string();
     const struct {
         std::vector<std::string> args;
         std::string message;
@@ -245,7 +246,8 @@ TEST_F(ImageToolFiles, ErrorsLeaveNoOutputBehind) {
         {{m, "--format"}, "brak wartości po opcji „--format”"},
         {{m, "-o"}, "brak wartości po opcji „-o”"},
         {{m, m}, "tylko jeden plik melodii"},
-        {{"-o", (folder / "nie-ma" / "x.hex").string(), m}, "nie można zapisać pliku"},
+        {{"-o", unreachable, m},
+         "Nie można utworzyć pliku „" + unreachable + "”: nie ma takiego pliku ani folderu."},
     };
     for (const auto &c : cases) {
         for (const fs::path &target : {fresh, existing}) {
