@@ -13,9 +13,8 @@
 #include <unistd.h>
 
 namespace platform {
-namespace {
 
-std::string Reason(int error) {
+std::string ErrnoReason(int error) {
     switch (error) {
     case ENOENT:
         return "nie ma takiego pliku ani folderu";
@@ -51,6 +50,9 @@ std::string Reason(int error) {
     }
 }
 
+namespace {
+
+
 [[noreturn]] void Fail(const char *what, const std::string &path, const std::string &reason) {
     throw FileError(std::string(what) + " pliku „" + path + "”: " + reason + ".");
 }
@@ -81,12 +83,12 @@ std::string ReadBytes(const std::string &path) {
     // Non-blocking, so a named pipe cannot hang the window; it is refused below.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0)
-        Fail("Nie można otworzyć", path, Reason(errno));
+        Fail("Nie można otworzyć", path, ErrnoReason(errno));
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0)
-        Fail("Nie można otworzyć", path, Reason(errno));
+        Fail("Nie można otworzyć", path, ErrnoReason(errno));
     if (S_ISDIR(st.st_mode))
-        Fail("Nie można otworzyć", path, Reason(EISDIR));
+        Fail("Nie można otworzyć", path, ErrnoReason(EISDIR));
     if (!S_ISREG(st.st_mode))
         Fail("Nie można otworzyć", path, "to nie jest zwykły plik");
     const std::string tooLarge = "plik jest za duży dla edytora (ponad " +
@@ -105,7 +107,7 @@ std::string ReadBytes(const std::string &path) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            Fail("Nie można odczytać", path, Reason(errno));
+            Fail("Nie można odczytać", path, ErrnoReason(errno));
         if (n == 0)
             break;
         used += std::size_t(n);
@@ -154,7 +156,7 @@ void WriteAll(int fd, std::string_view bytes, const std::string &path) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            Fail("Nie można zapisać", path, Reason(errno));
+            Fail("Nie można zapisać", path, ErrnoReason(errno));
         done += std::size_t(n);
     }
 }
@@ -185,7 +187,7 @@ void ReplaceFile(const std::string &path, std::string_view bytes) {
     std::string temp = FolderOf(target) + "/.zelvaro-XXXXXX";
     Fd fd(::mkstemp(&temp[0]));
     if (fd.Get() < 0)
-        Fail("Nie można utworzyć", path, Reason(errno));
+        Fail("Nie można utworzyć", path, ErrnoReason(errno));
     // Removes the half-written copy on every failure below; the old file is never touched.
     struct TempGuard {
         const std::string &name;
@@ -210,9 +212,9 @@ void ReplaceFile(const std::string &path, std::string_view bytes) {
 
     WriteAll(fd.Get(), bytes, path);
     if (::fsync(fd.Get()) != 0 || fd.Close() != 0)
-        Fail("Nie można zapisać", path, Reason(errno));
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
     if (::rename(temp.c_str(), target.c_str()) != 0)
-        Fail("Nie można zapisać", path, Reason(errno));
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
     guard.keep = true;
 
     // Makes the rename itself durable; a failure here no longer endangers either file.

@@ -10,6 +10,9 @@ namespace platform {
 
 // The editor holds a melody of a few hundred bytes; far larger files are not melodies, and
 // loading them would freeze the window.
+// Why a file operation failed, from its errno, as a short Polish phrase for a message.
+std::string ErrnoReason(int error);
+
 constexpr std::size_t MaxTextFileBytes = 16u * 1024 * 1024;
 
 // The whole file as UTF-8 text with CR LF line breaks (any line end becomes CR LF, the text

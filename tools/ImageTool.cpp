@@ -52,19 +52,6 @@ struct Failure {
 
 std::string Quoted(std::string_view s) { return "„" + std::string(s) + "”"; }
 
-std::string SystemReason(int error) {
-    switch (error) {
-    case ENOENT: return "nie ma takiego pliku ani katalogu";
-    case EACCES:
-    case EPERM: return "brak uprawnień";
-    case EISDIR: return "to jest katalog, nie plik";
-    case ENOTDIR: return "część ścieżki nie jest katalogiem";
-    case ENOSPC: return "brak miejsca na dysku";
-    case EROFS: return "system plików jest tylko do odczytu";
-    case EFBIG: return "plik jest za duży";
-    default: return "błąd systemu nr " + std::to_string(error);
-    }
-}
 
 std::optional<int32_t> ParseTempo(const std::string &text) {
     size_t pos = 0;
@@ -161,12 +148,12 @@ Options ParseArgs(const std::vector<std::string> &args) {
 std::string ReadFileBytes(const std::string &path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw Failure{"nie można otworzyć pliku " + Quoted(path) + ": " + SystemReason(errno) + "."};
+        throw Failure{"nie można otworzyć pliku " + Quoted(path) + ": " + platform::ErrnoReason(errno) + "."};
     std::string bytes;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        throw Failure{"nie można odczytać pliku " + Quoted(path) + ": " + SystemReason(EISDIR) + "."};
+        throw Failure{"nie można odczytać pliku " + Quoted(path) + ": " + platform::ErrnoReason(EISDIR) + "."};
     }
     char chunk[65536];
     for (;;) {
@@ -178,7 +165,7 @@ std::string ReadFileBytes(const std::string &path) {
                 continue;
             const int error = errno;
             ::close(fd);
-            throw Failure{"nie można odczytać pliku " + Quoted(path) + ": " + SystemReason(error) +
+            throw Failure{"nie można odczytać pliku " + Quoted(path) + ": " + platform::ErrnoReason(error) +
                           "."};
         }
         bytes.append(chunk, size_t(got));
@@ -209,7 +196,7 @@ bool WriteAll(int fd, const std::string &bytes) {
 }
 
 [[noreturn]] void ThrowWriteFailure(const std::string &path, int error) {
-    throw Failure{"nie można zapisać pliku " + Quoted(path) + ": " + SystemReason(error) + "."};
+    throw Failure{"nie można zapisać pliku " + Quoted(path) + ": " + platform::ErrnoReason(error) + "."};
 }
 
 // A device or a pipe (/dev/stdout, a FIFO) cannot be replaced: it is written in place.

@@ -233,7 +233,7 @@ TEST_F(ImageToolFiles, ErrorsLeaveNoOutputBehind) {
     } cases[] = {
         {{}, "nie podano pliku melodii"},
         {{(folder / "brak.txt").string()}, "nie ma takiego pliku"},
-        {{folder.string()}, "to jest katalog"},
+        {{folder.string()}, "to jest folder"},
         {{"--tempo", "12x", m}, "nieprawidłowe tempo „12x”"},
         {{"--tempo", "", m}, "nieprawidłowe tempo"},
         {{"--tempo", "99999999999", m}, "nieprawidłowe tempo"},
