@@ -524,6 +524,25 @@ private slots:
         QTRY_VERIFY(port.handled);
     }
 
+    void characterOutsideTheCodePageRefusesTheRunBeforeTheTempo() {
+        // The compiler reads code page 1250; a character it cannot hold is named, not dropped.
+        form->Memo1->setPlainText(QStringLiteral("4c2 \u266A 8d1"));
+        const QString text = Text(), caption = Caption();
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        form->ChipProgramEEPROM1->trigger();
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        const auto box = ui::testing::ShownBoxes().constFirst();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.caption, App);
+        QVERIFY2(box.text.contains(QStringLiteral("U+266A")), qPrintable(box.text));
+        QVERIFY(!TempoDialog->isVisible());
+        QCOMPARE(form->Tempo, 125);
+        QCOMPARE(Record().dataWrites, 0u);
+        QVERIFY(form->Spi == nullptr);
+        QCOMPARE(Text(), text);
+        QCOMPARE(Caption(), caption);
+    }
+
     void unreachablePortEndsTheRunWithItsError() {
         UnreachablePort port;
         platform::InstallPortBackend(&port);
