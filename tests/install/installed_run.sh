@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Run by install_check.sh with the build and source folders hidden: zelvaro-image and
+# zelvaro-virtual from the installed prefix, the window with Qt's Polish translation, a melody
+# programmed into its virtual ringer.
+#   installed_run.sh PREFIX EXPECTED_IMAGE HIDDEN_DIR...   (melody in MELODY)
+set -euo pipefail
+prefix=$1
+expected=$2
+shift 2
+for dir in "$@"; do
+    if [ -d "$dir" ] && [ -n "$(ls -A "$dir")" ]; then
+        echo "BŁĄD: katalog $dir nie został ukryty" >&2
+        exit 1
+    fi
+done
+
+ZELVARO=$prefix/bin/zelvaro-virtual
+FAKEPPDEV=
+. "$(dirname "$0")/x11session.sh"
+# The virtual program's title, and so its captions, carry "(dzwonek wirtualny)".
+MAIN_NAME='^Syntezator dzwonk..?w Zelvaro .dzwonek wirtualny. - '
+BOX_NAME='^Syntezator dzwonk..?w Zelvaro .dzwonek wirtualny.$'
+
+echo "== zelvaro-image z prefiksu"
+"$prefix/bin/zelvaro-image" --help >/dev/null || fail "zelvaro-image --help"
+printf '%s' "$MELODY" | "$prefix/bin/zelvaro-image" --format bin - >"$WORK/image.bin" ||
+    fail "zelvaro-image nie skompilował melodii"
+cmp -s "$expected" "$WORK/image.bin" || fail "zainstalowany zelvaro-image dał inny obraz"
+
+echo "== zelvaro-virtual z prefiksu: okno, polskie tłumaczenie Qt, programowanie"
+x11_start
+app_start
+grep -q '/qtbase_pl\.qm$' "/proc/$APP_PID/maps" || fail "program nie wczytał polskiego tłumaczenia Qt"
+focus "$APP_WINDOW"
+xdotool type --delay 2 "$MELODY"
+program_ringer
+eeprom=$XDG_DATA_HOME/zelvaro/dzwonek-wirtualny.eeprom
+poll 30 test -e "$eeprom" || fail "wirtualny dzwonek nie zapisał pamięci EEPROM"
+cmp -s -n 128 "$expected" "$eeprom" || fail "EEPROM wirtualnego dzwonka nie zawiera obrazu melodii"
+
+# The text is modified: Alt+F4 asks to save, "Nie" closes.
+focus "$APP_WINDOW"
+xdotool key alt+F4
+box=$(find_window "$BOX_NAME")
+[ -n "$box" ] || fail "brak pytania o zapis przy zamykaniu"
+focus "$box"
+xdotool key alt+n
+app_wait_exit
+echo "OK"
