@@ -24,6 +24,8 @@ int RunProgram(const char *argv0, const QString &designedCaption,
     char *qtArgv[] = {const_cast<char *>(argv0 ? argv0 : "zelvaro"), nullptr};
     QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationName(QStringLiteral("zelvaro"));
+    // Task bars on Wayland find the menu entry, and with it the bell icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelvaro"));
     try {
         ui::InstallPolishTranslation(application);
         if (prepare)
