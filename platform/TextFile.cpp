@@ -52,7 +52,6 @@ std::string ErrnoReason(int error) {
 
 namespace {
 
-
 [[noreturn]] void Fail(const char *what, const std::string &path, const std::string &reason) {
     throw FileError(std::string(what) + " pliku „" + path + "”: " + reason + ".");
 }
@@ -129,24 +128,66 @@ std::string WithCrLf(std::string_view lfText) {
     return out;
 }
 
-// The file that a save replaces: the target of a symbolic link, so the link stays a link.
-std::string ResolvedTarget(const std::string &path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char *real = ::realpath(path.c_str(), nullptr)) {
-            std::string resolved = real;
-            std::free(real);
-            return resolved;
-        }
-    }
-    return path;
-}
-
 std::string FolderOf(const std::string &path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string ReadLink(const std::string &link, const std::string &path) {
+    std::string to(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(link.c_str(), &to[0], to.size());
+        if (n < 0)
+            Fail("Nie można zapisać", path, ErrnoReason(errno));
+        if (std::size_t(n) < to.size()) {
+            to.resize(std::size_t(n));
+            return to;
+        }
+        to.resize(to.size() * 2);
+    }
+}
+
+// What a save writes to: the name itself, or the file its symbolic links lead to.
+struct SaveTarget {
+    std::string path; // the last link's target, or the name given
+    bool exists;
+    struct stat st; // of path, when it exists (never a link)
+};
+
+// Follows the name's own links one by one, as the kernel would when opening it, so the save
+// goes where an open would; the folders on the way the kernel resolves itself.
+SaveTarget ResolveSaveTarget(const std::string &path) {
+    // The kernel gives up after 40 links; so do we.
+    constexpr int MaxLinks = 40;
+    std::string current = path;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) {
+            const int error = errno;
+            if (error == ENOENT && links > 0)
+                Fail("Nie można zapisać", path,
+                     "dowiązanie symboliczne prowadzi do nieistniejącego pliku „" + current + "”");
+            if (error == ENOENT)
+                return {current, false, {}};
+            Fail("Nie można zapisać", path, ErrnoReason(error));
+        }
+        if (!S_ISLNK(st.st_mode))
+            return {current, true, st};
+        if (links == MaxLinks)
+            Fail("Nie można zapisać", path, ErrnoReason(ELOOP));
+        const std::string folder = FolderOf(current);
+        struct stat folderSt {};
+        if (::stat(folder.c_str(), &folderSt) != 0)
+            Fail("Nie można zapisać", path, ErrnoReason(errno));
+        if (!MayFollowLink(::geteuid(), st, folderSt))
+            Fail("Nie można zapisać", path,
+                 "dowiązanie symboliczne „" + current + "” w folderze wspólnym „" + folder +
+                     "” należy do innego użytkownika, więc nie zostanie użyte");
+        const std::string to = ReadLink(current, path);
+        current = !to.empty() && to[0] == '/' ? to : folder + "/" + to;
+    }
 }
 
 void WriteAll(int fd, std::string_view bytes, const std::string &path) {
@@ -159,6 +200,35 @@ void WriteAll(int fd, std::string_view bytes, const std::string &path) {
             Fail("Nie można zapisać", path, ErrnoReason(errno));
         done += std::size_t(n);
     }
+}
+
+// A regular file that cannot be replaced (no room for a copy beside it, or the copy could not
+// get its owner) is overwritten where it is. Written before it is cut to length, so a failure
+// on the way keeps as much of the old file as the disk does.
+void WriteInPlace(const std::string &target, std::string_view bytes, const std::string &path) {
+    Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.Get() < 0)
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
+    WriteAll(fd.Get(), bytes, path);
+    if (::ftruncate(fd.Get(), off_t(bytes.size())) != 0 || ::fsync(fd.Get()) != 0 ||
+        fd.Close() != 0)
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
+}
+
+// A device or a pipe (/dev/null, /dev/stdout, a FIFO) cannot be replaced: it is written. The
+// open does not wait for a reader, so a pipe nobody reads cannot hang the save.
+void WriteDevice(const std::string &target, std::string_view bytes, const std::string &path) {
+    Fd fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0 && errno == ENXIO)
+        Fail("Nie można zapisać", path, "żaden program nie czyta z tego potoku");
+    if (fd.Get() < 0)
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
+    WriteAll(fd.Get(), bytes, path);
+    if (fd.Close() != 0)
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
 }
 
 } // namespace
@@ -182,13 +252,42 @@ void SaveTextFile(const std::string &path, std::string_view utf8Text) {
     ReplaceFile(path, bytes);
 }
 
+bool MayFollowLink(uid_t user, const struct stat &link, const struct stat &folder) {
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || link.st_uid == user || link.st_uid == folder.st_uid;
+}
+
 void ReplaceFile(const std::string &path, std::string_view bytes) {
-    const std::string target = ResolvedTarget(path);
-    std::string temp = FolderOf(target) + "/.zelvaro-XXXXXX";
+    // "name/" names a folder; left to the calls below it fails with a reason about the path.
+    if (!path.empty() && path.back() == '/') {
+        struct stat st {};
+        Fail("Nie można zapisać", path,
+             ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
+                 ? ErrnoReason(EISDIR)
+                 : "nazwa kończy się ukośnikiem, a tak nazywa się tylko folder");
+    }
+    const SaveTarget target = ResolveSaveTarget(path);
+    if (target.exists) {
+        if (S_ISDIR(target.st.st_mode))
+            Fail("Nie można zapisać", path, ErrnoReason(EISDIR));
+        if (!S_ISREG(target.st.st_mode))
+            return WriteDevice(target.path, bytes, path);
+        // Replacing needs only the folder's permission; the file's own must be asked for.
+        if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
+            Fail("Nie można zapisać", path,
+                 errno == EACCES || errno == EPERM ? "brak prawa zapisu do tego pliku"
+                                                   : ErrnoReason(errno));
+    }
+
+    const std::string folderName = FolderOf(target.path);
+    std::string temp = folderName + "/.zelvaro-XXXXXX";
     Fd fd(::mkstemp(&temp[0]));
+    if (fd.Get() < 0 && target.exists)
+        return WriteInPlace(target.path, bytes, path);
     if (fd.Get() < 0)
         Fail("Nie można utworzyć", path, ErrnoReason(errno));
-    // Removes the half-written copy on every failure below; the old file is never touched.
+    // Removes the half-written copy on every way out but the rename; the old file is never
+    // touched.
     struct TempGuard {
         const std::string &name;
         bool keep = false;
@@ -198,12 +297,17 @@ void ReplaceFile(const std::string &path, std::string_view bytes) {
         }
     } guard{temp};
 
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        // The new file keeps the old one's permissions (and owner, where allowed).
+    if (target.exists) {
+        // The copy must be the old file's in every way but its bytes: a copy that cannot get
+        // its owner or group would take the file from them, so the file is written in place.
+        const struct stat &old = target.st;
+        struct stat mine {};
+        ::fstat(fd.Get(), &mine);
+        if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) &&
+            ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0)
+            return WriteInPlace(target.path, bytes, path);
+        // After the owner: a change of owner clears the set-user and set-group bits.
         ::fchmod(fd.Get(), old.st_mode & 07777);
-        const int ownerKept = ::fchown(fd.Get(), old.st_uid, old.st_gid);
-        (void)ownerKept;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -213,12 +317,12 @@ void ReplaceFile(const std::string &path, std::string_view bytes) {
     WriteAll(fd.Get(), bytes, path);
     if (::fsync(fd.Get()) != 0 || fd.Close() != 0)
         Fail("Nie można zapisać", path, ErrnoReason(errno));
-    if (::rename(temp.c_str(), target.c_str()) != 0)
+    if (::rename(temp.c_str(), target.path.c_str()) != 0)
         Fail("Nie można zapisać", path, ErrnoReason(errno));
     guard.keep = true;
 
     // Makes the rename itself durable; a failure here no longer endangers either file.
-    Fd folder(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd folder(::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Get() >= 0)
         ::fsync(folder.Get());
 }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace platform {
 
@@ -21,14 +23,27 @@ std::string LoadTextFile(const std::string &path);
 
 // Writes utf8Text, whose line breaks are LF, with CR LF between lines and nothing added at the
 // end. Converts first, so a character that code page 1250 cannot hold writes nothing; then
-// replaces the file atomically, so a failed save leaves the old file whole. A path that is a
-// symbolic link saves to the file it points to.
+// writes through ReplaceFile.
 void SaveTextFile(const std::string &path, std::string_view utf8Text);
 
-// Replaces the file with bytes through a temporary file beside it, so a reader sees the whole
-// old file or the whole new one and a failure leaves the old file untouched and nothing behind.
-// A symbolic link keeps pointing where it did and saves to its target; an existing file keeps
-// its permissions (and owner, where allowed), a new one gets the user's usual mode.
+// Puts bytes into the file named path, for every save of the program: the editor, the virtual
+// ringer's EEPROM, the tools.
+// - It writes only what the user may write: a file without write permission is refused, even
+//   where the folder would allow replacing it.
+// - A regular file is replaced through a temporary file beside it, so a reader sees the whole
+//   old file or the whole new one and a failure leaves the old file untouched and nothing
+//   behind. The new file keeps the old one's permissions, owner and group; where no temporary
+//   file can be made, or it could not keep the owner or group, the file is written in place.
+// - A new file gets the user's usual mode. A device or a pipe is written, not replaced.
+// - Symbolic links are followed as the kernel follows them and stay links: a link that leads
+//   nowhere is refused rather than replaced by a file, and so is a link in a sticky folder that
+//   anyone may write (/tmp) when neither the user nor the folder's owner owns it.
 void ReplaceFile(const std::string &path, std::string_view bytes);
+
+// The kernel's rule for links in shared folders (fs.protected_symlinks), applied whether the
+// machine enables it or not: a link is followed unless its folder is sticky and world-writable
+// and the link belongs neither to user nor to the folder's owner. Resolving a link in the
+// program would otherwise get round the kernel's protection.
+bool MayFollowLink(uid_t user, const struct stat &link, const struct stat &folder);
 
 } // namespace platform

@@ -181,45 +181,6 @@ std::string ReadStream(std::istream &in) {
     return bytes;
 }
 
-bool WriteAll(int fd, const std::string &bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += size_t(put);
-    }
-    return true;
-}
-
-[[noreturn]] void ThrowWriteFailure(const std::string &path, int error) {
-    throw Failure{"nie można zapisać pliku " + Quoted(path) + ": " + platform::ErrnoReason(error) + "."};
-}
-
-// A device or a pipe (/dev/stdout, a FIFO) cannot be replaced: it is written in place.
-void WriteInPlace(const std::string &path, const std::string &bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        ThrowWriteFailure(path, errno);
-    const int error = WriteAll(fd, bytes) ? 0 : errno;
-    if (::close(fd) != 0 && error == 0)
-        ThrowWriteFailure(path, errno);
-    if (error != 0)
-        ThrowWriteFailure(path, error);
-}
-
-// A regular file (or a new one) is replaced whole, so the target is either the whole new image
-// or untouched; a device or a pipe is written in place.
-void WriteFileWhole(const std::string &path, const std::string &bytes) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
-        return WriteInPlace(path, bytes);
-    platform::ReplaceFile(path, bytes);
-}
-
 void AppendHexByte(std::string &s, uint8_t b) {
     static const char Digits[] = "0123456789ABCDEF";
     s += Digits[b >> 4];
@@ -296,7 +257,7 @@ int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &ou
             if (!out)
                 throw Failure{"nie można zapisać na standardowe wyjście."};
         } else {
-            WriteFileWhole(o.output, image);
+            platform::ReplaceFile(o.output, image);
         }
         return ExitOk;
     } catch (const Failure &f) {

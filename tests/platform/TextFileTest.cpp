@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -59,6 +62,41 @@ protected:
         EXPECT_EQ(Entries(), before) << "a file was left behind or removed";
         EXPECT_EQ(Read(Path("old.txt")), old);
     }
+
+    // The save as a user who is not root (nobody, when the test runs as root: root may write
+    // any file). Returns the error message, empty when it saved.
+    static std::string SaveAsOrdinaryUser(const std::string &path, const std::string &text) {
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0)
+            return "<no pipe>";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            if (::geteuid() == 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0))
+                ::_exit(3);
+            std::string message;
+            try {
+                platform::SaveTextFile(path, text);
+            } catch (const platform::FileError &e) {
+                message = e.what();
+            }
+            const ssize_t put = ::write(pipeFds[1], message.data(), message.size());
+            ::_exit(put == ssize_t(message.size()) ? 0 : 4);
+        }
+        ::close(pipeFds[1]);
+        std::string message;
+        char chunk[512];
+        for (ssize_t n; (n = ::read(pipeFds[0], chunk, sizeof chunk)) > 0;)
+            message.append(chunk, std::size_t(n));
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        return message;
+    }
+    static constexpr uid_t Nobody = 65534;
+    static bool IsRoot() { return ::geteuid() == 0; }
 
     std::string folder_;
 };
@@ -130,6 +168,11 @@ TEST_F(TextFileTest, FailedSaveLeavesTheOldFileWhole) {
     ::mkdir(Path("folder").c_str(), 0755);
     ExpectSaveFails(Path("folder"), "4c2",
                     "Nie można zapisać pliku „" + Path("folder") + "”: to jest folder, nie plik.");
+    ExpectSaveFails(Path("folder/"), "4c2",
+                    "Nie można zapisać pliku „" + Path("folder/") + "”: to jest folder, nie plik.");
+    ExpectSaveFails(Path("new/"), "4c2",
+                    "Nie można zapisać pliku „" + Path("new/") +
+                        "”: nazwa kończy się ukośnikiem, a tak nazywa się tylko folder.");
     ExpectSaveFails(Path("none/m.txt"), "4c2",
                     "Nie można utworzyć pliku „" + Path("none/m.txt") +
                         "”: nie ma takiego pliku ani folderu.");
@@ -181,6 +224,165 @@ TEST_F(TextFileTest, LoadFailuresNameTheFileAndTheReason) {
     // The limit itself still loads (zero bytes: the text ends at the first one).
     ASSERT_EQ(::truncate(Path("big.txt").c_str(), off_t(platform::MaxTextFileBytes)), 0);
     EXPECT_EQ(platform::LoadTextFile(Path("big.txt")), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(MayFollowLink, FollowsTheKernelsRuleForSharedFolders) {
+    constexpr uid_t Me = 1000, FolderOwner = 0, Other = 1001;
+    const struct {
+        mode_t folderMode;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        {01777, Other, false},      // /tmp: a link planted by someone else
+        {01777, Me, true},          // /tmp: the user's own link
+        {01777, FolderOwner, true}, // /tmp: a link of the folder's owner
+        {01770, Other, true},       // sticky, but only its group may write
+        {00777, Other, true},       // anyone may write, but not sticky
+        {00755, Other, true},
+    };
+    for (const auto &c : cases) {
+        struct stat link {
+        }, folder{};
+        link.st_mode = S_IFLNK | 0777;
+        link.st_uid = c.linkOwner;
+        folder.st_mode = S_IFDIR | c.folderMode;
+        folder.st_uid = FolderOwner;
+        EXPECT_EQ(platform::MayFollowLink(Me, link, folder), c.followed)
+            << "folder mode " << std::oct << c.folderMode << ", link owner " << std::dec
+            << c.linkOwner;
+    }
+}
+
+// Root saving to /tmp/x.hex, where another user planted x.hex -> a file only root may write.
+TEST_F(TextFileTest, ForeignLinkInASharedFolderIsNotFollowed) {
+    if (!IsRoot())
+        GTEST_SKIP() << "planting a link owned by another user needs root";
+    const std::string shared = Path("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    Write(Path("secret"), "root only");
+    ::chmod(Path("secret").c_str(), 0600);
+    const std::string link = shared + "/x.hex";
+    ASSERT_EQ(::symlink(Path("secret").c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), 4242, 4242), 0);
+    try {
+        platform::SaveTextFile(link, "image");
+        ADD_FAILURE() << "followed the link";
+    } catch (const platform::FileError &e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Nie można zapisać pliku „" + link + "”: dowiązanie symboliczne „" + link +
+                      "” w folderze wspólnym „" + shared +
+                      "” należy do innego użytkownika, więc nie zostanie użyte.");
+    }
+    EXPECT_EQ(Read(Path("secret")), "root only");
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+
+    // The same link owned by the folder's owner is followed, as the kernel would.
+    ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+    platform::SaveTextFile(link, "image");
+    EXPECT_EQ(Read(Path("secret")), "image");
+}
+
+TEST_F(TextFileTest, LinkThatLeadsNowhereIsRefused) {
+    ASSERT_EQ(::symlink("gone/missing.txt", Path("link.txt").c_str()), 0);
+    try {
+        platform::SaveTextFile(Path("link.txt"), "4c2");
+        ADD_FAILURE() << "saved through a dangling link";
+    } catch (const platform::FileError &e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Nie można zapisać pliku „" + Path("link.txt") +
+                      "”: dowiązanie symboliczne prowadzi do nieistniejącego pliku „" + folder_ +
+                      "/gone/missing.txt”.");
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(Path("link.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"link.txt"});
+}
+
+// What an ordinary user may write: the file's permission decides, not only the folder's.
+TEST_F(TextFileTest, SaveAsAnOrdinaryUserWritesOnlyWhatTheUserMayWrite) {
+    const uid_t user = IsRoot() ? Nobody : ::geteuid();
+    ASSERT_EQ(::chmod(folder_.c_str(), 0755), 0);
+    const std::string mine = Path("mine"), locked = Path("locked");
+    ASSERT_EQ(::mkdir(mine.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(mine.c_str(), user, gid_t(-1)), 0);
+    const auto put = [&](const std::string &path, mode_t mode) {
+        Write(path, "old");
+        ASSERT_EQ(::chown(path.c_str(), user, gid_t(-1)), 0);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    };
+    put(mine + "/readonly.txt", 0444);
+    put(locked + "/writable.txt", 0666);
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat((locked + "/writable.txt").c_str(), &before), 0);
+
+    EXPECT_EQ(SaveAsOrdinaryUser(mine + "/readonly.txt", "new"),
+              "Nie można zapisać pliku „" + mine +
+                  "/readonly.txt”: brak prawa zapisu do tego pliku.");
+    EXPECT_EQ(Read(mine + "/readonly.txt"), "old");
+
+    // No temporary file can be made in the locked folder: the file is written where it is.
+    EXPECT_EQ(SaveAsOrdinaryUser(locked + "/writable.txt", "new text"), "");
+    EXPECT_EQ(Read(locked + "/writable.txt"), "new text");
+    struct stat after {};
+    ASSERT_EQ(::stat((locked + "/writable.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0666u);
+
+    EXPECT_EQ(SaveAsOrdinaryUser(locked + "/new.txt", "new"),
+              "Nie można utworzyć pliku „" + locked + "/new.txt”: brak uprawnień.");
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(locked))
+        names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"writable.txt"});
+    ::chmod(locked.c_str(), 0755);
+
+    // Someone else's file that the user may write keeps its owner and group.
+    if (!IsRoot())
+        GTEST_SKIP() << "a file owned by another user needs root to set up";
+    Write(mine + "/shared.txt", "old");
+    ASSERT_EQ(::chown((mine + "/shared.txt").c_str(), 4242, 4242), 0);
+    ASSERT_EQ(::chmod((mine + "/shared.txt").c_str(), 0666), 0);
+    EXPECT_EQ(SaveAsOrdinaryUser(mine + "/shared.txt", "new"), "");
+    EXPECT_EQ(Read(mine + "/shared.txt"), "new");
+    ASSERT_EQ(::stat((mine + "/shared.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 4242u);
+    EXPECT_EQ(after.st_gid, 4242u);
+}
+
+// A device or a pipe is written, never replaced; a pipe nobody reads is refused at once.
+// A pipe of the test's own stands in for a device: a faulty save must not replace /dev/null.
+TEST_F(TextFileTest, PipesAreWrittenNotReplaced) {
+    const std::string fifo = Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    try {
+        platform::SaveTextFile(fifo, "4c2");
+        ADD_FAILURE() << "wrote a pipe nobody reads";
+    } catch (const platform::FileError &e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "Nie można zapisać pliku „" + fifo + "”: żaden program nie czyta z tego potoku.");
+    }
+
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    platform::SaveTextFile(fifo, "4c2\n8d2");
+    char got[16] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 8);
+    EXPECT_EQ(std::string(got), "4c2\r\n8d2");
+    ::close(reader);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"fifo"});
 }
 
 } // namespace
