@@ -233,8 +233,11 @@ void WriteDevice(const std::string &target, std::string_view bytes, const std::s
 
 } // namespace
 
-std::string LoadTextFile(const std::string &path) {
-    const std::string text = ToCrLfText(ReadBytes(path));
+std::string LoadTextFile(const std::string &path, bool *cutAtZeroByte) {
+    const std::string bytes = ReadBytes(path);
+    if (cutAtZeroByte)
+        *cutAtZeroByte = bytes.find('\0') != std::string::npos;
+    const std::string text = ToCrLfText(bytes);
     try {
         return Cp1250ToUtf8(text);
     } catch (const FileError &e) {

@@ -10,16 +10,16 @@
 
 namespace platform {
 
-// The editor holds a melody of a few hundred bytes; far larger files are not melodies, and
-// loading them would freeze the window.
 // Why a file operation failed, from its errno, as a short Polish phrase for a message.
 std::string ErrnoReason(int error);
 
-constexpr std::size_t MaxTextFileBytes = 16u * 1024 * 1024;
+// The editor holds a melody of a few hundred bytes; far larger files are not melodies, and
+// loading them would freeze the window.
+constexpr std::size_t MaxTextFileBytes = 1024 * 1024;
 
 // The whole file as UTF-8 text with CR LF line breaks (any line end becomes CR LF, the text
-// ends at the first zero byte).
-std::string LoadTextFile(const std::string &path);
+// ends at the first zero byte; *cutAtZeroByte says whether the file holds one).
+std::string LoadTextFile(const std::string &path, bool *cutAtZeroByte = nullptr);
 
 // Writes utf8Text, whose line breaks are LF, with CR LF between lines and nothing added at the
 // end. Converts first, so a character that code page 1250 cannot hold writes nothing; then

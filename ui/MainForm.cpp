@@ -290,18 +290,27 @@ void TForm1::FileOpen1Execute() {
     if (!OpenDialog1->Execute())
         return;
     const QString path = OpenDialog1->FileName;
-    const std::string utf8 = platform::LoadTextFile(QFile::encodeName(path).toStdString());
+    bool cut = false;
+    const std::string utf8 = platform::LoadTextFile(QFile::encodeName(path).toStdString(), &cut);
     // The editor's line breaks are LF.
     const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))
                              .replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (text != EditorText())
         Memo1->setPlainText(text);
-    FileName = path;
+    // A text cut at a zero byte keeps no file name, so no plain Save can shorten the file.
+    FileName = cut ? QStringLiteral("Bez nazwy.txt") : path;
     SetCaption();
     Modified = false;
-    HasFileName = true;
+    HasFileName = !cut;
     if (prompted)
         Label1->setText(QStringLiteral("Gotów"));
+    if (cut)
+        ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
+                           QStringLiteral("Plik %1 zawiera bajt zerowy: tekst za nim pominięto.\n"
+                                          "Dokument otwarto bez nazwy, aby zapis nie skrócił "
+                                          "pliku; zapisz go poleceniem „Zapisz Jako...”.")
+                               .arg(path),
+                           QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TForm1::FileSave1Execute() {

@@ -104,21 +104,25 @@ protected:
 TEST_F(TextFileTest, LoadGivesUtf8WithCrLfLineBreaks) {
     const struct {
         std::string bytes, text;
+        bool cut;
     } cases[] = {
-        {"", ""},
-        {"4c2\n8d2\n", "4c2\r\n8d2\r\n"},
-        {"4c2\r8d2", "4c2\r\n8d2"},
-        {"4c2\r\n\r\n8d2", "4c2\r\n\r\n8d2"},
-        {"4c2\0 8d2"s, "4c2"},
-        {"\x81\x83\x88\x90\x98", "\u0081\u0083\u0088\u0090\u0098"},
+        {"", "", false},
+        {"4c2\n8d2\n", "4c2\r\n8d2\r\n", false},
+        {"4c2\r8d2", "4c2\r\n8d2", false},
+        {"4c2\r\n\r\n8d2", "4c2\r\n\r\n8d2", false},
+        {"4c2\0 8d2"s, "4c2", true},
+        {"4c2\0"s, "4c2", true},
+        {"\x81\x83\x88\x90\x98", "\u0081\u0083\u0088\u0090\u0098", false},
         {"Oda do rado\x9C"
          "ci",
-         "Oda do radości"},
+         "Oda do radości", false},
     };
     for (const auto &c : cases) {
         Write(Path("m.txt"), c.bytes);
-        EXPECT_EQ(platform::LoadTextFile(Path("m.txt")), c.text)
+        bool cut = !c.cut;
+        EXPECT_EQ(platform::LoadTextFile(Path("m.txt"), &cut), c.text)
             << "file: " << testing::PrintToString(c.bytes);
+        EXPECT_EQ(cut, c.cut) << "file: " << testing::PrintToString(c.bytes);
     }
 }
 
@@ -211,7 +215,7 @@ TEST_F(TextFileTest, LoadFailuresNameTheFileAndTheReason) {
     } cases[] = {
         {"none.txt", "nie ma takiego pliku ani folderu."},
         {"folder", "to jest folder, nie plik."},
-        {"big.txt", "plik jest za duży dla edytora (ponad 16 MiB)."},
+        {"big.txt", "plik jest za duży dla edytora (ponad 1 MiB)."},
     };
     for (const auto &c : cases) {
         try {

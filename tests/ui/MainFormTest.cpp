@@ -370,7 +370,7 @@ private slots:
 
     void openTooLargeFileChangesNothing() {
         Write(QStringLiteral("big.txt"), QByteArray());
-        QVERIFY(QFile::resize(Path("big.txt"), 16 * 1024 * 1024 + 1));
+        QVERIFY(QFile::resize(Path("big.txt"), 1024 * 1024 + 1));
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, true, QStringLiteral("big.txt"));
         form->FileOpen1->trigger();
@@ -499,7 +499,6 @@ private slots:
         QTest::newRow("CR LF") << QByteArray("4c2\r\n8d2\r\n") << QByteArray("4c2\r\n8d2\r\n");
         QTest::newRow("LF only") << QByteArray("4c2\n8d2") << QByteArray("4c2\r\n8d2");
         QTest::newRow("lone CR") << QByteArray("4c2\r8d2\r") << QByteArray("4c2\r\n8d2\r\n");
-        QTest::newRow("NUL inside") << QByteArray("4c2\n8d2\0rest", 13) << QByteArray("4c2\r\n8d2");
         QTest::newRow("empty") << QByteArray() << QByteArray();
         QTest::newRow("undefined bytes")
             << QByteArray("\x81\x83\x88\x90\x98") << QByteArray("\x81\x83\x88\x90\x98");
@@ -513,6 +512,37 @@ private slots:
         OpenFile(QStringLiteral("m.txt"));
         form->FileSave1->trigger();
         QCOMPARE(Read(QStringLiteral("m.txt")), saved);
+    }
+
+    // The editor keeps the text up to the zero byte; the file keeps the rest, because the
+    // document opens without a name and a plain Save asks for one.
+    void openFileWithZeroByteKeepsNoName() {
+        const QByteArray file("4c2\n8d2\0rest 16e1", 18);
+        Write(QStringLiteral("m.txt"), file);
+        Type("4c2");
+        Answer(QMessageBox::No, NoDialog, false, QStringLiteral("m.txt"));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        form->FileOpen1->trigger();
+        const auto box = ui::testing::ShownBoxes().constLast();
+        QCOMPARE(box.text, QStringLiteral("Plik ") + Path("m.txt") +
+                               QStringLiteral(" zawiera bajt zerowy: tekst za nim pominięto.\n"
+                                              "Dokument otwarto bez nazwy, aby zapis nie skrócił "
+                                              "pliku; zapisz go poleceniem „Zapisz Jako...”."));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.caption, App);
+        QCOMPARE(box.owner, form.get());
+        QCOMPARE(Text(), QStringLiteral("4c2\n8d2"));
+        QVERIFY(!form->HasFileName);
+        QVERIFY(!form->Modified);
+        QCOMPARE(form->FileName, QStringLiteral("Bez nazwy.txt"));
+        QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt")));
+        QCOMPARE(form->Label1->text(), QStringLiteral("Gotów"));
+
+        const int dialogs = ui::testing::FileDialogsShown();
+        ui::testing::SetNextFileName(QString());
+        form->FileSave1->trigger();
+        QCOMPARE(ui::testing::FileDialogsShown(), dialogs + 1); // Save As, cancelled
+        QCOMPARE(Read(QStringLiteral("m.txt")), file);
     }
 
     void undoRightAfterNewDoesNothing() {
