@@ -45,15 +45,26 @@ std::string ErrnoReason(int error) {
     case EBUSY:
     case ETXTBSY:
         return "plik jest zajęty";
-    default:
-        return std::strerror(error);
+    default: {
+        // Not the C library's English text: every message of the program is Polish.
+        const char *name = ::strerrorname_np(error);
+        return "błąd systemowy " + (name ? std::string(name) + " " : std::string()) + "(nr " +
+               std::to_string(error) + ")";
+    }
     }
 }
 
 namespace {
 
+// what names the act, subject what it was done to ("pliku „…”", "standardowego wejścia").
+[[noreturn]] void FailOn(const char *what, const std::string &subject, const std::string &reason) {
+    throw FileError(std::string(what) + " " + subject + ": " + reason + ".");
+}
+
+std::string FileSubject(const std::string &path) { return "pliku „" + path + "”"; }
+
 [[noreturn]] void Fail(const char *what, const std::string &path, const std::string &reason) {
-    throw FileError(std::string(what) + " pliku „" + path + "”: " + reason + ".");
+    FailOn(what, FileSubject(path), reason);
 }
 
 // Closes on every way out.
@@ -78,44 +89,33 @@ private:
     int fd_;
 };
 
-std::string ReadBytes(const std::string &path) {
-    // Non-blocking, so a named pipe cannot hang the window; it is refused below.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (fd.Get() < 0)
-        Fail("Nie można otworzyć", path, ErrnoReason(errno));
-    struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0)
-        Fail("Nie można otworzyć", path, ErrnoReason(errno));
-    if (S_ISDIR(st.st_mode))
-        Fail("Nie można otworzyć", path, ErrnoReason(EISDIR));
-    if (!S_ISREG(st.st_mode))
-        Fail("Nie można otworzyć", path, "to nie jest zwykły plik");
-    const std::string tooLarge = "plik jest za duży dla edytora (ponad " +
-                                 std::to_string(MaxTextFileBytes / (1024 * 1024)) + " MiB)";
-    if (std::size_t(st.st_size) > MaxTextFileBytes)
-        Fail("Nie można otworzyć", path, tooLarge);
-
+// Everything up to the end, at most MaxTextFileBytes; expected is the size known beforehand.
+std::string ReadToEnd(int fd, std::size_t expected, const std::string &subject,
+                      const std::string &tooLarge) {
     std::string bytes;
-    bytes.resize(std::size_t(st.st_size));
+    bytes.resize(std::min(expected, MaxTextFileBytes + 1));
     std::size_t used = 0;
     for (;;) {
-        // One byte of room past the limit tells a file that grew while being read.
+        // One byte of room past the limit tells a source that is longer, or a file that grew
+        // while being read.
         if (used == bytes.size())
             bytes.resize(std::min(bytes.size() + 65536, MaxTextFileBytes + 1));
-        const ssize_t n = ::read(fd.Get(), &bytes[used], bytes.size() - used);
+        const ssize_t n = ::read(fd, &bytes[used], bytes.size() - used);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            Fail("Nie można odczytać", path, ErrnoReason(errno));
+            FailOn("Nie można odczytać", subject, ErrnoReason(errno));
         if (n == 0)
             break;
         used += std::size_t(n);
         if (used > MaxTextFileBytes)
-            Fail("Nie można otworzyć", path, tooLarge);
+            FailOn("Nie można odczytać", subject, tooLarge);
     }
     bytes.resize(used);
     return bytes;
 }
+
+std::string MiB() { return std::to_string(MaxTextFileBytes / (1024 * 1024)) + " MiB"; }
 
 std::string WithCrLf(std::string_view lfText) {
     std::string out;
@@ -233,8 +233,39 @@ void WriteDevice(const std::string &target, std::string_view bytes, const std::s
 
 } // namespace
 
+std::string ReadTextFileBytes(const std::string &path) {
+    // Non-blocking, so a named pipe cannot hang the caller; it is refused below.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.Get() < 0)
+        Fail("Nie można otworzyć", path, ErrnoReason(errno));
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0)
+        Fail("Nie można otworzyć", path, ErrnoReason(errno));
+    if (S_ISDIR(st.st_mode))
+        Fail("Nie można otworzyć", path, ErrnoReason(EISDIR));
+    if (!S_ISREG(st.st_mode))
+        Fail("Nie można otworzyć", path, "to nie jest zwykły plik");
+    const std::string tooLarge = "plik jest za duży dla edytora (ponad " + MiB() + ")";
+    if (std::size_t(st.st_size) > MaxTextFileBytes)
+        Fail("Nie można otworzyć", path, tooLarge);
+    return ReadToEnd(fd.Get(), std::size_t(st.st_size), FileSubject(path), tooLarge);
+}
+
+std::string ReadTextInputBytes(int fd) {
+    const std::string subject = "standardowego wejścia";
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        FailOn("Nie można odczytać", subject, ErrnoReason(errno));
+    if (S_ISDIR(st.st_mode))
+        FailOn("Nie można odczytać", subject, ErrnoReason(EISDIR));
+    const std::string tooLarge = "ponad " + MiB() + " danych, za dużo na melodię";
+    if (S_ISREG(st.st_mode) && std::size_t(st.st_size) > MaxTextFileBytes)
+        FailOn("Nie można odczytać", subject, tooLarge);
+    return ReadToEnd(fd, S_ISREG(st.st_mode) ? std::size_t(st.st_size) : 0, subject, tooLarge);
+}
+
 std::string LoadTextFile(const std::string &path, bool *cutAtZeroByte) {
-    const std::string bytes = ReadBytes(path);
+    const std::string bytes = ReadTextFileBytes(path);
     if (cutAtZeroByte)
         *cutAtZeroByte = bytes.find('\0') != std::string::npos;
     const std::string text = ToCrLfText(bytes);

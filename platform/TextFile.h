@@ -17,6 +17,14 @@ std::string ErrnoReason(int error);
 // loading them would freeze the window.
 constexpr std::size_t MaxTextFileBytes = 1024 * 1024;
 
+// The bytes of a melody file as the window reads them: a regular file of at most
+// MaxTextFileBytes. Anything else is refused, so a pipe without a writer cannot hang the caller.
+std::string ReadTextFileBytes(const std::string &path);
+
+// Everything on an open descriptor (standard input: a file, a pipe, a terminal) up to its end,
+// within the same limit; messages call it standard input.
+std::string ReadTextInputBytes(int fd);
+
 // The whole file as UTF-8 text with CR LF line breaks (any line end becomes CR LF, the text
 // ends at the first zero byte; *cutAtZeroByte says whether the file holds one).
 std::string LoadTextFile(const std::string &path, bool *cutAtZeroByte = nullptr);

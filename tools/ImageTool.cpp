@@ -145,40 +145,49 @@ Options ParseArgs(const std::vector<std::string> &args) {
     return o;
 }
 
-std::string ReadFileBytes(const std::string &path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw Failure{"nie można otworzyć pliku " + Quoted(path) + ": " + platform::ErrnoReason(errno) + "."};
-    std::string bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw Failure{"nie można odczytać pliku " + Quoted(path) + ": " + platform::ErrnoReason(EISDIR) + "."};
-    }
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got == 0)
-            break;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            throw Failure{"nie można odczytać pliku " + Quoted(path) + ": " + platform::ErrnoReason(error) +
-                          "."};
-        }
-        bytes.append(chunk, size_t(got));
-    }
-    ::close(fd);
+// A stream given in place of standard input (tests): the same limit as a file.
+std::string ReadStream(std::istream &in) {
+    std::string bytes(platform::MaxTextFileBytes + 1, '\0');
+    in.read(&bytes[0], std::streamsize(bytes.size()));
+    if (in.bad())
+        throw Failure{"nie można odczytać standardowego wejścia."};
+    bytes.resize(std::size_t(in.gcount()));
+    if (bytes.size() > platform::MaxTextFileBytes)
+        throw Failure{"nie można odczytać standardowego wejścia: ponad " +
+                      std::to_string(platform::MaxTextFileBytes / (1024 * 1024)) +
+                      " MiB danych, za dużo na melodię."};
     return bytes;
 }
 
-std::string ReadStream(std::istream &in) {
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        throw Failure{"nie można odczytać standardowego wejścia."};
-    return bytes;
+// Writing the image over the melody it was made from would lose the melody.
+void RefuseOutputOverInput(const Options &o, int inFd) {
+    if (o.output.empty() || o.output == "-")
+        return;
+    struct stat input {};
+    struct stat output {};
+    const bool haveInput = o.input == "-" ? inFd >= 0 && ::fstat(inFd, &input) == 0
+                                          : ::stat(o.input.c_str(), &input) == 0;
+    if (!haveInput || ::stat(o.output.c_str(), &output) != 0)
+        return;
+    if (input.st_dev == output.st_dev && input.st_ino == output.st_ino)
+        throw Failure{
+            "plik wyjściowy " + Quoted(o.output) + " to plik melodii" +
+            (o.input == "-" ? std::string(" ze standardowego wejścia") : " " + Quoted(o.input)) +
+            "; podaj po „-o” inny plik."};
+}
+
+// The platform's messages are sentences for the window's boxes; after "zelvaro-image: " every
+// message starts in lower case.
+std::string LowerFirst(std::string message) {
+    static const char *const Capitals[][2] = {{"Ą", "ą"}, {"Ć", "ć"}, {"Ę", "ę"},
+                                              {"Ł", "ł"}, {"Ń", "ń"}, {"Ó", "ó"},
+                                              {"Ś", "ś"}, {"Ź", "ź"}, {"Ż", "ż"}};
+    if (!message.empty() && message[0] >= 'A' && message[0] <= 'Z')
+        message[0] = char(message[0] - 'A' + 'a');
+    for (const auto &c : Capitals)
+        if (message.rfind(c[0], 0) == 0)
+            message.replace(0, std::strlen(c[0]), c[1]);
+    return message;
 }
 
 void AppendHexByte(std::string &s, uint8_t b) {
@@ -238,14 +247,17 @@ std::string FormatImage(const Image &image, Format format) {
 }
 
 int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
-        std::ostream &err) {
+        std::ostream &err, int inFd) {
     try {
         const Options o = ParseArgs(args);
         if (o.help) {
             out << HelpText << std::flush;
             return ExitOk;
         }
-        const std::string bytes = o.input == "-" ? ReadStream(in) : ReadFileBytes(o.input);
+        const std::string bytes = o.input != "-" ? platform::ReadTextFileBytes(o.input)
+                                  : inFd >= 0    ? platform::ReadTextInputBytes(inFd)
+                                                 : ReadStream(in);
+        RefuseOutputOverInput(o, inFd);
         if (o.tempo > 0 && o.tempo < 20)
             err << "zelvaro-image: uwaga: tempo " << o.tempo
                 << " jest wolniejsze, niż dzwonek potrafi zagrać; zapisano najwolniejsze "
@@ -263,7 +275,7 @@ int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &ou
     } catch (const Failure &f) {
         err << "zelvaro-image: " << f.message << '\n';
     } catch (const platform::PlatformError &e) {
-        err << "zelvaro-image: " << e.what() << '\n';
+        err << "zelvaro-image: " << LowerFirst(e.what()) << '\n';
     } catch (const std::bad_alloc &) {
         err << "zelvaro-image: za mało pamięci.\n";
     }

@@ -26,10 +26,11 @@ Image BuildImage(std::string_view fileBytes, int32_t tempo);
 // Binary: the 128 bytes. Hex listing: 8 lines of 16 bytes as two hex digits each.
 std::string FormatImage(const Image &image, Format format);
 
-// The whole command: args[0] is the program name. "-" as the melody reads `in`; without -o the
-// image goes to `out`. Messages go to `err` in Polish. Returns the exit status; on an error
-// no output file is created or changed.
+// The whole command: args[0] is the program name. "-" as the melody reads the descriptor inFd
+// (standard input), or `in` when inFd is -1; without -o the image goes to `out`. Messages go
+// to `err` in Polish. Returns the exit status; on an error no output file is created or
+// changed.
 int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
-        std::ostream &err);
+        std::ostream &err, int inFd = -1);
 
 } // namespace imagetool

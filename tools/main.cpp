@@ -2,8 +2,9 @@
 #include "ImageTool.h"
 
 #include <iostream>
+#include <unistd.h>
 
 int main(int argc, char **argv) {
     return imagetool::Run(std::vector<std::string>(argv, argv + argc), std::cin, std::cout,
-                          std::cerr);
+                          std::cerr, STDIN_FILENO);
 }

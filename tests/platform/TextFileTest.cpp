@@ -234,6 +234,13 @@ TEST_F(TextFileTest, LoadFailuresNameTheFileAndTheReason) {
 
 namespace {
 
+// The C library's texts are English; a message shows the Polish phrase or the error's name.
+TEST(ErrnoReason, IsPolishForEveryError) {
+    EXPECT_EQ(platform::ErrnoReason(EACCES), "brak uprawnień");
+    EXPECT_EQ(platform::ErrnoReason(EXDEV), "błąd systemowy EXDEV (nr 18)");
+    EXPECT_EQ(platform::ErrnoReason(100000), "błąd systemowy (nr 100000)");
+}
+
 TEST(MayFollowLink, FollowsTheKernelsRuleForSharedFolders) {
     constexpr uid_t Me = 1000, FolderOwner = 0, Other = 1001;
     const struct {

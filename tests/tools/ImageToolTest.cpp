@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using imagetool::Format;
@@ -78,6 +81,15 @@ RunResult RunTool(std::vector<std::string> args, const std::string &input = "") 
     return {status, out.str(), err.str()};
 }
 
+// Standard input as the program gets it: an open descriptor.
+RunResult RunToolOnFd(std::vector<std::string> args, int fd) {
+    args.insert(args.begin(), "zelvaro-image");
+    std::istringstream unused;
+    std::ostringstream out, err;
+    const int status = imagetool::Run(args, unused, out, err, fd);
+    return {status, out.str(), err.str()};
+}
+
 std::string ReadFile(const fs::path &path) {
     std::ifstream f(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
@@ -93,6 +105,14 @@ std::vector<std::string> FolderListing(const fs::path &folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// Every message after the program's name starts the same way, in lower case.
+bool StartsInLowerCase(const std::string &message) {
+    for (const char *capital : {"Ą", "Ć", "Ę", "Ł", "Ń", "Ó", "Ś", "Ź", "Ż"})
+        if (message.rfind(capital, 0) == 0)
+            return false;
+    return !message.empty() && !(message[0] >= 'A' && message[0] <= 'Z');
 }
 
 // A fresh folder per test with one melody file in it.
@@ -247,7 +267,11 @@ TEST_F(ImageToolFiles, ErrorsLeaveNoOutputBehind) {
         {{m, "-o"}, "brak wartości po opcji „-o”"},
         {{m, m}, "tylko jeden plik melodii"},
         {{"-o", unreachable, m},
-         "Nie można utworzyć pliku „" + unreachable + "”: nie ma takiego pliku ani folderu."},
+         "nie można utworzyć pliku „" + unreachable + "”: nie ma takiego pliku ani folderu."},
+        {{"-o", folder.string() + "/", m},
+         "nie można zapisać pliku „" + folder.string() + "/”: to jest folder, nie plik."},
+        {{"-o", "/proc/version", m}, "nie można zapisać pliku „/proc/version”: "},
+        {{"-o", m, m}, "plik wyjściowy „" + m + "” to plik melodii „" + m + "”"},
     };
     for (const auto &c : cases) {
         for (const fs::path &target : {fresh, existing}) {
@@ -259,12 +283,96 @@ TEST_F(ImageToolFiles, ErrorsLeaveNoOutputBehind) {
             EXPECT_EQ(r.status, imagetool::ExitError) << shown;
             EXPECT_NE(r.err.find(c.message), std::string::npos) << shown << "\nstderr: " << r.err;
             EXPECT_EQ(r.err.rfind("zelvaro-image: ", 0), 0u) << r.err;
+            EXPECT_TRUE(StartsInLowerCase(r.err.substr(15))) << r.err;
             EXPECT_EQ(r.out, "") << shown;
+            EXPECT_EQ(ReadFile(melody), "4c2 8.#f1\n16-\n") << shown;
             EXPECT_EQ(ReadFile(existing), "stara zawartość") << shown;
             EXPECT_EQ(FolderListing(folder), (std::vector<std::string>{"melodia.txt", "stary.hex"}))
                 << shown;
         }
     }
+}
+
+// The image never replaces the melody it is made from, however the two are named.
+TEST_F(ImageToolFiles, OutputNamingTheInputIsRefused) {
+    const fs::path link = folder / "link.txt";
+    const fs::path hard = folder / "hard.txt";
+    fs::create_symlink(melody.filename(), link);
+    fs::create_hard_link(melody, hard);
+    const std::string m = melody.string();
+    for (const fs::path &out : {melody, link, hard}) {
+        auto r = RunTool({"-o", out.string(), m});
+        EXPECT_EQ(r.status, imagetool::ExitError) << out;
+        EXPECT_EQ(r.err, "zelvaro-image: plik wyjściowy „" + out.string() + "” to plik melodii „" +
+                             m + "”; podaj po „-o” inny plik.\n");
+        r = RunTool({"-o", m, out.string()});
+        EXPECT_EQ(r.status, imagetool::ExitError) << out;
+    }
+    const int input = ::open(m.c_str(), O_RDONLY);
+    ASSERT_GE(input, 0);
+    const auto r = RunToolOnFd({"-o", link.string(), "-"}, input);
+    ::close(input);
+    EXPECT_EQ(r.status, imagetool::ExitError);
+    EXPECT_NE(r.err.find("to plik melodii ze standardowego wejścia"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(melody), "4c2 8.#f1\n16-\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// Inputs are read as the window reads them: a regular file within the editor's limit;
+// standard input to the same limit. A pipe without a writer must not hang the tool.
+TEST_F(ImageToolFiles, InputsAreReadAsTheWindowReadsThem) {
+    const fs::path fifo = folder / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path big = folder / "big.txt";
+    WriteFile(big, "");
+    fs::resize_file(big, 1024 * 1024 + 1);
+    const struct {
+        std::string input, message;
+    } files[] = {
+        {fifo.string(),
+         "nie można otworzyć pliku „" + fifo.string() + "”: to nie jest zwykły plik."},
+        {"/dev/zero", "nie można otworzyć pliku „/dev/zero”: to nie jest zwykły plik."},
+        {big.string(), "nie można otworzyć pliku „" + big.string() +
+                           "”: plik jest za duży dla edytora (ponad 1 MiB)."},
+    };
+    for (const auto &c : files) {
+        const auto r = RunTool({c.input});
+        EXPECT_EQ(r.status, imagetool::ExitError) << c.input;
+        EXPECT_EQ(r.err, "zelvaro-image: " + c.message + "\n");
+        EXPECT_EQ(r.out, "");
+    }
+
+    const std::string tooMuch =
+        "zelvaro-image: nie można odczytać standardowego wejścia: ponad 1 MiB danych, za dużo "
+        "na melodię.\n";
+    const struct {
+        std::string name;
+        int flags;
+        std::string err;
+    } inputs[] = {
+        {folder.string(), O_RDONLY | O_DIRECTORY,
+         "zelvaro-image: nie można odczytać standardowego wejścia: to jest folder, nie plik.\n"},
+        {"/dev/zero", O_RDONLY, tooMuch},
+        {big.string(), O_RDONLY, tooMuch},
+    };
+    for (const auto &c : inputs) {
+        const int fd = ::open(c.name.c_str(), c.flags);
+        ASSERT_GE(fd, 0) << c.name;
+        const auto r = RunToolOnFd({"-"}, fd);
+        ::close(fd);
+        EXPECT_EQ(r.status, imagetool::ExitError) << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(RunTool({"-"}, std::string(1024 * 1024 + 1, ' ')).err, tooMuch);
+
+    // The limit itself is read.
+    fs::resize_file(big, 1024 * 1024);
+    const int fd = ::open(big.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(RunToolOnFd({"-"}, fd).status, 0);
+    ::close(fd);
+    EXPECT_EQ(RunTool({"-"}, std::string(1024 * 1024, ' ')).status, 0);
 }
 
 // The built program itself: exit status and streams as a shell sees them.
@@ -283,6 +391,11 @@ TEST_F(ImageToolFiles, TheProgramExitsWithTwoOnErrorAndWritesTheImageOtherwise) 
 
     EXPECT_EQ(shell("'" + (folder / "brak.txt").string() + "' >'" + out.string() + "'"), 2);
     EXPECT_NE(ReadFile(err).find("nie ma takiego pliku"), std::string::npos) << ReadFile(err);
+
+    // Standard input that cannot be read (a folder) is an error, not an empty melody.
+    EXPECT_EQ(shell("- <'" + folder.string() + "' >'" + out.string() + "'"), 2);
+    EXPECT_NE(ReadFile(err).find("standardowego wejścia: to jest folder"), std::string::npos)
+        << ReadFile(err);
 
     EXPECT_EQ(shell("-o '" + out.string() + "' - <'" + melody.string() + "'"), 0) << ReadFile(err);
     EXPECT_EQ(ParseIntelHex(ReadFile(out)), imagetool::BuildImage(ReadFile(melody), 125));
