@@ -1,10 +1,10 @@
 #include "PpdevPort.h"
 
 #include "PlatformError.h"
+#include "TextFile.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
@@ -19,8 +19,6 @@ const char GroupHint[] = "Dołącz do grupy lp poleceniem: sudo usermod -aG lp $
                          "a potem wyloguj się i zaloguj ponownie.";
 const char BusyHint[] = "Zamknij program, który używa portu (albo wyładuj sterownik drukarki "
                         "poleceniem: sudo modprobe -r lp), i spróbuj ponownie.";
-
-std::string SystemText(int error) { return std::string(" (") + std::strerror(error) + ")"; }
 
 std::string OpenFailure(const std::string &device, int error) {
     std::string text = "Nie można otworzyć portu równoległego " + device + ": ";
@@ -37,7 +35,7 @@ std::string OpenFailure(const std::string &device, int error) {
     case EBUSY:
         return text + "port jest zajęty przez inny program lub sterownik. " + BusyHint;
     default:
-        return text + "błąd systemu" + SystemText(error) + ".";
+        return text + ErrnoReason(error) + ".";
     }
 }
 
@@ -47,8 +45,7 @@ std::string ClaimFailure(const std::string &device, int error) {
         // ppdev answers so when the port is missing or another user holds it exclusively.
         return text + "port nie istnieje albo zajął go na wyłączność inny program lub sterownik. " +
                ModprobeHint + ". " + BusyHint;
-    return text + "port jest zajęty przez inny program lub sterownik" + SystemText(error) + ". " +
-           BusyHint;
+    return text + ErrnoReason(error) + ". " + BusyHint;
 }
 
 std::string Hex(uint16_t address) {
@@ -90,7 +87,8 @@ void PpdevPort::EnsureOpen() {
 void PpdevPort::FailMidRun(const char *what, int error) {
     // Drop the handle, so that the next run opens and claims the port afresh.
     Close();
-    throw PortError("Błąd portu równoległego " + device_ + " podczas " + what + SystemText(error) +
+    throw PortError("Błąd portu równoległego " + device_ + " podczas " + what + ": " +
+                    ErrnoReason(error) +
                     ". Sprawdź, czy inny program lub sterownik nie zajął portu, i spróbuj ponownie.");
 }
 

@@ -45,8 +45,22 @@ std::string ErrnoReason(int error) {
     case EBUSY:
     case ETXTBSY:
         return "plik jest zajęty";
+    // Also the reasons the parallel port's device gives.
+    case ENXIO:
+    case ENODEV:
+        return "brak urządzenia";
+    case EINVAL:
+        return "nieprawidłowe wywołanie";
+    case EINTR:
+        return "przerwane przez sygnał";
+    case EAGAIN:
+        return "zasób chwilowo niedostępny";
+    case ENOMEM:
+        return "za mało pamięci";
+    case ETIMEDOUT:
+        return "przekroczony czas oczekiwania";
     default:
-        return std::strerror(error);
+        return "błąd systemu nr " + std::to_string(error);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +68,13 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    // No system text in English: the reason is the project's Polish phrase for the errno.
+    static void ExpectNoEnglishReason(const std::string &message) {
+        for (int error = 1; error < 134; ++error)
+            EXPECT_EQ(message.find(std::strerror(error)), std::string::npos)
+                << "English reason \"" << std::strerror(error) << "\" in: " << message;
+    }
+
     static std::string MessageOf(const std::function<void()> &action) {
         try {
             action();
@@ -120,8 +128,7 @@ TEST_F(PpdevPortTest, UnreachablePortSendsNothingAndSaysWhatToDo) {
         {"enoent", {"/dev/parport0", "nie ma takiego pliku urządzenia", "sudo modprobe parport_pc ppdev"}},
         {"enxio", {"/dev/parport0", "sterownik ppdev nie jest załadowany", "sudo modprobe parport_pc ppdev"}},
         {"eacces", {"/dev/parport0", "brak uprawnień", "sudo usermod -aG lp $USER", "zaloguj ponownie"}},
-        {"ebusy", {"Nie można zająć portu równoległego /dev/parport0", "zajęty przez inny program",
-                   "Zamknij program"}},
+        {"ebusy", {"Nie można zająć portu równoległego /dev/parport0", "Zamknij program"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fault);
@@ -129,6 +136,7 @@ TEST_F(PpdevPortTest, UnreachablePortSendsNothingAndSaysWhatToDo) {
         const std::string message = MessageOf([&] { ringer::EnterProgramming(spi_, platform::BusyWait); });
         for (const char *phrase : c.phrases)
             EXPECT_NE(message.find(phrase), std::string::npos) << "missing \"" << phrase << "\" in: " << message;
+        ExpectNoEnglishReason(message);
         EXPECT_FALSE(port_.IsOpen());
         auto record = Record();
         EXPECT_EQ(record["data_writes"] + record["status_reads"], 0u);
@@ -147,6 +155,8 @@ TEST_F(PpdevPortTest, FailedRegisterAccessMidRunIsAPortError) {
     setenv("ZELVARO_FAKEPPDEV_FAULT", "eio:100", 1);
     const std::string message = MessageOf([&] { ringer::EnterProgramming(spi_, platform::BusyWait); });
     EXPECT_NE(message.find("Błąd portu równoległego /dev/parport0 podczas"), std::string::npos) << message;
+    EXPECT_NE(message.find("błąd wejścia-wyjścia"), std::string::npos) << message;
+    ExpectNoEnglishReason(message);
     // Dropped, so that the next run claims the port afresh.
     EXPECT_FALSE(port_.IsOpen());
 }
