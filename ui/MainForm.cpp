@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "PlatformError.h"
+#include "PortBus.h"
 #include "Compile.h"
 #include "RingerProtocol.h"
 #include "TBuffer.h"
@@ -432,7 +433,10 @@ void TForm1::ChipProgramEEPROM1Execute() {
     Spi = new TSPI(0x378, 0);
     delete previous;
 
-    // A port that cannot be reached fails here, at the first write: nothing has been sent.
+    // The port is this run's until its end, after the reset line; between runs a printer,
+    // avrdude or another window may have it. A port that cannot be claimed, or that another
+    // program keeps, fails here: nothing has been sent.
+    const platform::PortClaim claim;
     const int echo = EnterProgramming();
     try {
         if (echo == ringer::EnableEcho) {
