@@ -3,8 +3,8 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "PlatformError.h"
-#include "PortBus.h"
 #include "Compile.h"
+#include "LinkSession.h"
 #include "RingerProtocol.h"
 #include "TBuffer.h"
 #include "TempoDialog1.h"
@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -429,17 +430,8 @@ void TForm1::ChipProgramEEPROM1Execute() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TempoHeader(Tempo, *Ringtone);
 
-    TSPI *previous = Spi;
-    Spi = new TSPI(0x378, 0);
-    delete previous;
-
-    // The port is this run's until its end, after the reset line; between runs a printer,
-    // avrdude or another window may have it. A port that cannot be claimed, or that another
-    // program keeps, fails here: nothing has been sent.
-    const platform::PortClaim claim;
-    const int echo = EnterProgramming();
-    try {
-        if (echo == ringer::EnableEcho) {
+    OnRingerLink([this] {
+        if (EnterProgramming() == ringer::EnableEcho) {
             ShowStatus(QStringLiteral("Wysyłanie dzwonka..."));
             ShowProgress(0);
             WriteRingtone(*Ringtone);
@@ -454,14 +446,22 @@ void TForm1::ChipProgramEEPROM1Execute() {
                                QMessageBox::Ok, QMessageBox::Ok);
             ShowStatus(QStringLiteral("Błąd!"));
         }
-    } catch (const platform::PortError &) {
-        // The port is gone: releasing the reset line through it would fail the same way.
-        throw;
-    } catch (...) {
-        Spi->SetReset(true);
-        throw;
-    }
-    Spi->SetReset(true);
+    });
+}
+
+void TForm1::OnRingerLink(const std::function<void()> &use) {
+    TSPI *previous = Spi;
+    Spi = new TSPI(0x378, 0);
+    delete previous;
+    // Made first, so it comes last: after the reset line and the port are released.
+    auto failed = qScopeGuard([this] { ShowStatus(QStringLiteral("Błąd!")); });
+    // The port is this use's until its end, after the reset line; between uses a printer,
+    // avrdude or another window may have it. A port that cannot be claimed, or that another
+    // program keeps, fails here: nothing has been sent.
+    ringer::LinkSession link(*Spi);
+    use();
+    link.End();
+    failed.dismiss();
 }
 
 int TForm1::EnterProgramming() {

@@ -90,6 +90,10 @@ private:
     void EditUndo1Execute();
     void ChipProgramEEPROM1Execute();
 
+    // Runs use on a new link in Spi with the port claimed for it. On every way out the ringer's
+    // reset line is released and then the port; a use that fails on the way ends with the
+    // status "Błąd!" before its error is shown. The programming run is one use.
+    void OnRingerLink(const std::function<void()> &use);
     // The ringer's programming steps, on Spi, with the window's Wait and progress bar.
     int EnterProgramming();
     void WriteRingtone(TBuffer &image);

@@ -27,6 +27,7 @@
 namespace {
 
 const QString Verified = QStringLiteral("Dzwonek przesłany");
+const QString Failed = QStringLiteral("Błąd!");
 const QByteArray Melody("4c2 8.#f1 16- 4e2");
 
 // Calls act from the event loop until it reports that what it waits for was there.
@@ -69,6 +70,15 @@ class PpdevRunTest : public QObject, WindowFixture {
                 counts[QString::fromLatin1(fields[0])] = value;
         }
         return counts;
+    }
+
+    // The level of the reset line as the ringer saw it last: '1' released, '0' held in reset.
+    char LastReset() const {
+        char level = '?';
+        for (const QByteArray &line : Read(QStringLiteral("record.txt")).split('\n'))
+            if (line.startsWith("reset ") && line.size() > 6)
+                level = line[6];
+        return level;
     }
 
     // The programming command; the tempo dialog is confirmed as it comes up.
@@ -162,6 +172,7 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::Critical);
         for (const char *phrase : {"/dev/parport0", "używa go inny program", "Zamknij program"})
             QVERIFY2(box.text.contains(QString::fromUtf8(phrase)), qPrintable(box.text));
+        QCOMPARE(Status(), Failed);
         QCOMPARE(Bar(), 0);
         QCOMPARE(Record()[QStringLiteral("claim_interruptions")], 1ull);
         QCOMPARE(Record()[QStringLiteral("data_writes")], 0ull);
@@ -174,6 +185,22 @@ private slots:
         Program();
         QCOMPARE(Status(), Verified);
         QCOMPARE(Read(QStringLiteral("eeprom.bin")).toHex(' '), ExpectedEeprom().toHex(' '));
+    }
+
+    void failedPortAccessMidRunReleasesTheResetLineAndThePort() {
+        // One PPWDATA of the write phase fails (access 1000 of about 100 000).
+        setenv("ZELVARO_FAKEPPDEV_FAULT", "eio1:1000", 1);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Program();
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        const QString text = ui::testing::ShownBoxes().constFirst().text;
+        QVERIFY2(text.contains(QStringLiteral("Błąd portu równoległego /dev/parport0 podczas")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("błąd wejścia-wyjścia")), qPrintable(text));
+        QCOMPARE(Status(), Failed);
+        QCOMPARE(LastReset(), '1');
+        QCOMPARE(Record()[QStringLiteral("releases")], 1ull);
+        QCOMPARE(Record()[QStringLiteral("eeprom_writes")], 9ull);
     }
 };
 

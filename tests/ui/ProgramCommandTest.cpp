@@ -141,6 +141,40 @@ public:
     }
 };
 
+// The ringer behind a port whose accesses fail from the failAt-th on (counted from 0), or only
+// that one, as a port taken away or a single failed ioctl would.
+class FailingPort : public platform::PortBackend {
+public:
+    FailingPort(sim::VirtualRinger &ringer, int failAt, bool once)
+        : ringer_(ringer), failAt_(failAt), once_(once) {}
+    static QString Message(int access) {
+        return QStringLiteral("Błąd portu (próba) przy dostępie %1.").arg(access);
+    }
+    uint8_t In(uint16_t address) override {
+        Access();
+        return ringer_.In(address);
+    }
+    void Out(uint16_t address, uint8_t value) override {
+        Access();
+        ringer_.Out(address, value);
+    }
+    int accesses = 0;
+
+private:
+    void Access() {
+        const int n = accesses++;
+        if (n == failAt_ || (n > failAt_ && !once_))
+            throw platform::PortError(Message(n).toStdString());
+    }
+    sim::VirtualRinger &ringer_;
+    int failAt_;
+    bool once_;
+};
+
+// Port accesses of a run: 2 reset writes and 4 bytes of 25 accesses for Programming Enable,
+// then 100 for each write or read instruction.
+constexpr int EnableAccesses = 2 + 4 * 25, InstructionAccesses = 4 * 25;
+
 } // namespace
 
 class ProgramCommandTest : public QObject, WindowFixture {
@@ -552,10 +586,47 @@ private slots:
         Program();
         platform::InstallPortBackend(ringer.get());
         CheckBox(QString::fromUtf8(UnreachablePort::Message), QMessageBox::Critical);
-        QCOMPARE(port.accesses, 1); // the first access failed; nothing more was tried
-        QCOMPARE(Status(), QString());
+        // The first access failed; only the release of the reset line was tried after it.
+        QCOMPARE(port.accesses, 2);
+        QCOMPARE(Status(), Failed);
         QCOMPARE(Bar(), 0);
         QCOMPARE(Record().dataWrites, 0u);
+    }
+
+    void portFailureMidRunEndsWithTheResetLineReleased_data() {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<bool>("once");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<bool>("released");
+        // One failed access while the 31st byte is written: the release works.
+        QTest::newRow("one failure, write phase")
+            << EnableAccesses + 30 * InstructionAccesses + 50 << true << 30 << true;
+        // The port is gone while the 61st byte is read back: the release fails as well, and
+        // the first failure is the one the user reads.
+        QTest::newRow("port gone, verification")
+            << EnableAccesses + 128 * InstructionAccesses + 60 * InstructionAccesses + 10 << false
+            << 60 << false;
+    }
+    void portFailureMidRunEndsWithTheResetLineReleased() {
+        QFETCH(int, failAt);
+        QFETCH(bool, once);
+        QFETCH(int, bar);
+        QFETCH(bool, released);
+        FailingPort port(*ringer, failAt, once);
+        platform::InstallPortBackend(&port);
+        form->Memo1->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        KeepTempo();
+        Program();
+        platform::InstallPortBackend(ringer.get());
+        CheckBox(FailingPort::Message(failAt), QMessageBox::Critical);
+        QCOMPARE(Status(), Failed);
+        QCOMPARE(Bar(), bar);
+        QCOMPARE(port.accesses, failAt + 2);
+        if (released)
+            CheckReleased();
+        else
+            QVERIFY(ringer->InProgrammingMode());
     }
 };
 
