@@ -414,12 +414,13 @@ void TForm1::Wait(int32_t ms) {
 }
 
 void TForm1::ChipProgramEEPROM1Execute() {
+    // Cleared first: a run refused below must not leave the last run's outcome standing.
+    ShowProgress(0);
+    ShowStatus(QString());
     Ringtone->Fill(0xFF);
     // The compiler reads code page 1250 with the editor's line breaks as CR LF.
     const std::string text = platform::Utf8ToCp1250(
         EditorText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8().toStdString());
-    ShowProgress(0);
-    ShowStatus(QString());
     Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), *Ringtone);
     // Closed by OK or by its close box alike; the tempo is whatever the field showed last.
     TempoDialog->exec();

@@ -558,7 +558,21 @@ private slots:
         QTRY_VERIFY(port.handled);
     }
 
+    void characterOutsideTheCodePageRefusesTheRunBeforeTheTempo_data() {
+        QTest::addColumn<bool>("afterRun");
+        QTest::newRow("first run") << false;
+        QTest::newRow("after a verified run") << true;
+    }
     void characterOutsideTheCodePageRefusesTheRunBeforeTheTempo() {
+        QFETCH(bool, afterRun);
+        if (afterRun) {
+            form->Memo1->setPlainText(QStringLiteral("4c2"));
+            KeepTempo();
+            Program();
+            QCOMPARE(Status(), Verified);
+            QCOMPARE(Bar(), 128);
+            ringer->ClearRecord();
+        }
         // The compiler reads code page 1250; a character it cannot hold is named, not dropped.
         form->Memo1->setPlainText(QStringLiteral("4c2 \u266A 8d1"));
         const QString text = Text(), caption = Caption();
@@ -572,9 +586,12 @@ private slots:
         QVERIFY(!TempoDialog->isVisible());
         QCOMPARE(form->Tempo, 125);
         QCOMPARE(Record().dataWrites, 0u);
-        QVERIFY(form->Spi == nullptr);
+        QCOMPARE(form->Spi == nullptr, !afterRun);
         QCOMPARE(Text(), text);
         QCOMPARE(Caption(), caption);
+        // Nothing of an earlier run's outcome stands beside the refusal.
+        QCOMPARE(Status(), QString());
+        QCOMPARE(Bar(), 0);
     }
 
     void unreachablePortEndsTheRunWithItsError() {
