@@ -415,7 +415,7 @@ void TForm1::Wait(int32_t ms) {
 
 void TForm1::ChipProgramEEPROM1Execute() {
     // Cleared first: a run refused below must not leave the last run's outcome standing.
-    ShowProgress(0);
+    Pace.Start();
     ShowStatus(QString());
     Ringtone->Fill(0xFF);
     // The compiler reads code page 1250 with the editor's line breaks as CR LF.
@@ -434,12 +434,14 @@ void TForm1::ChipProgramEEPROM1Execute() {
     OnRingerLink([this] {
         if (EnterProgramming() == ringer::EnableEcho) {
             ShowStatus(QStringLiteral("Wysyłanie dzwonka..."));
-            ShowProgress(0);
+            Pace.Start();
             WriteRingtone(*Ringtone);
             ShowStatus(QStringLiteral("Weryfikacja dzwonka..."));
-            ShowProgress(0);
-            ShowStatus(VerifyRingtone(*Ringtone) ? QStringLiteral("Dzwonek przesłany")
-                                                 : QStringLiteral("Bład weryfikacji!"));
+            Pace.Start();
+            const bool verified = VerifyRingtone(*Ringtone);
+            Pace.Flush();
+            ShowStatus(verified ? QStringLiteral("Dzwonek przesłany")
+                                : QStringLiteral("Bład weryfikacji!"));
         } else {
             // The ringer stays held in reset while the box is up.
             ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
@@ -455,7 +457,10 @@ void TForm1::OnRingerLink(const std::function<void()> &use) {
     Spi = new TSPI(0x378, 0);
     delete previous;
     // Made first, so it comes last: after the reset line and the port are released.
-    auto failed = qScopeGuard([this] { ShowStatus(QStringLiteral("Błąd!")); });
+    auto failed = qScopeGuard([this] {
+        Pace.Flush();
+        ShowStatus(QStringLiteral("Błąd!"));
+    });
     // The port is this use's until its end, after the reset line; between uses a printer,
     // avrdude or another window may have it. A port that cannot be claimed, or that another
     // program keeps, fails here: nothing has been sent.
@@ -470,8 +475,8 @@ int TForm1::EnterProgramming() {
 }
 
 void TForm1::WriteRingtone(TBuffer &image) {
-    ringer::WriteRingtone(
-        *Spi, image, [this](int32_t ms) { Wait(ms); }, [this] { StepProgress(); });
+    // The window's Wait, with each step (and its repaint) inside the 12 ms after a write.
+    ringer::WriteRingtone(*Spi, image, platform::BusyWaitDuring, [this] { StepProgress(); });
 }
 
 bool TForm1::VerifyRingtone(TBuffer &image) {
@@ -484,8 +489,12 @@ void TForm1::ShowStatus(const QString &text) {
 }
 
 void TForm1::ShowProgress(int position) {
+    // The bar repaints itself in setValue when its picture changes enough (at 0 and at its
+    // end, for one); held back there, so that each showing paints it once.
+    ProgressBar1->setUpdatesEnabled(false);
     ProgressBar1->setValue(position);
+    ProgressBar1->setUpdatesEnabled(true);
     ProgressBar1->repaint();
 }
 
-void TForm1::StepProgress() { ShowProgress(ProgressBar1->value() + 1); }
+void TForm1::StepProgress() { Pace.Step(); }

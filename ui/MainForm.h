@@ -2,6 +2,7 @@
 // The main window: the melody editor, the status panel, the menu with its actions, and the
 // document commands New, Open, Save, Save As and Undo with the unsaved-changes prompt.
 #include "Application.h"
+#include "ProgressPace.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -99,7 +100,7 @@ private:
     void WriteRingtone(TBuffer &image);
     bool VerifyRingtone(TBuffer &image);
     // The status label and the bar are repainted at once: a run handles no events until it
-    // ends, and the user must see it move.
+    // ends, and the user must see it move. The bar's steps go on screen as Pace decides.
     void ShowStatus(const QString &text);
     void ShowProgress(int position);
     void StepProgress();
@@ -128,6 +129,7 @@ private:
 
     void Wait(int32_t ms);
 
+    ringer::ProgressPace Pace{[this](int position) { ShowProgress(position); }, 128};
     QHash<QAction *, Handler> Handlers;
     bool ClearingForNew = false;
     bool Placed = false;

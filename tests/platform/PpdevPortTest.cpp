@@ -138,7 +138,7 @@ protected:
         const platform::PortClaim claim;
         bool verified = false;
         if (ringer::EnterProgramming(spi_, platform::BusyWait) == ringer::EnableEcho) {
-            ringer::WriteRingtone(spi_, image_, platform::BusyWait, [] {});
+            ringer::WriteRingtone(spi_, image_, platform::BusyWaitDuring, [] {});
             verified = ringer::VerifyRingtone(spi_, image_, [] {});
         }
         spi_.SetReset(true);
@@ -192,7 +192,7 @@ TEST_F(PpdevPortTest, FullRunReachesTheRingerAndReleasesThePort) {
         const platform::PortClaim claim;
         EXPECT_TRUE(port_.IsClaimed());
         ASSERT_EQ(ringer::EnterProgramming(spi_, platform::BusyWait), ringer::EnableEcho);
-        ringer::WriteRingtone(spi_, image_, platform::BusyWait, step);
+        ringer::WriteRingtone(spi_, image_, platform::BusyWaitDuring, step);
         EXPECT_TRUE(ringer::VerifyRingtone(spi_, image_, step));
         spi_.SetReset(true);
     }

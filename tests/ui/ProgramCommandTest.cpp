@@ -78,13 +78,24 @@ QString Notes(int n) {
     return notes.join(QLatin1Char(' '));
 }
 
-// Counts the paintings of the widgets it watches.
+// Counts the paintings of the widgets it watches; with a clock, notes when each came.
 class PaintCounter : public QObject {
 public:
+    struct Paint {
+        uint64_t atMicros;
+        QString status;
+        int bar;
+    };
     int count = 0;
+    const VirtualClock *clock = nullptr;
+    const TForm1 *form = nullptr;
+    QList<Paint> paints;
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++count;
+            if (clock)
+                paints.append({clock->Micros(), form->Label1->text(), form->ProgressBar1->value()});
+        }
         return false;
     }
 };
@@ -97,15 +108,21 @@ public:
         int bar;
         int labelPaints, barPaints;
     };
-    ObservingPort(sim::VirtualRinger &ringer, TForm1 &form) : ringer_(ringer), form_(form) {
+    ObservingPort(sim::VirtualRinger &ringer, TForm1 &form, const VirtualClock &clock)
+        : ringer_(ringer), form_(form) {
         form.Label1->installEventFilter(&labelPaints_);
         form.ProgressBar1->installEventFilter(&barPaints_);
+        barPaints_.clock = &clock;
+        barPaints_.form = &form;
     }
+    // The bar's paintings from the first port access on.
+    QList<PaintCounter::Paint> BarPaints() const { return barPaints_.paints.mid(barPaintsBefore_); }
     uint8_t In(uint16_t address) override { return ringer_.In(address); }
     void Out(uint16_t address, uint8_t value) override {
         // An event posted once the run is under way waits until it ends: the run handles none.
         if (!posted) {
             posted = true;
+            barPaintsBefore_ = barPaints_.paints.size();
             QTimer::singleShot(0, &context_, [this] { handled = true; });
         }
         handledDuringRun = handledDuringRun || handled;
@@ -124,6 +141,7 @@ private:
     sim::VirtualRinger &ringer_;
     TForm1 &form_;
     PaintCounter labelPaints_, barPaints_;
+    qsizetype barPaintsBefore_ = 0;
 };
 
 // A port that cannot be reached: every access fails, as a missing or busy device does.
@@ -524,7 +542,7 @@ private slots:
     }
 
     void statusAndBarMoveDuringTheRun() {
-        ObservingPort port(*ringer, *form);
+        ObservingPort port(*ringer, *form, *clock);
         platform::InstallPortBackend(&port);
         form->Memo1->setPlainText(QStringLiteral("4c2"));
         KeepTempo();
@@ -539,11 +557,6 @@ private slots:
             bars[s.status] << s.bar;
         }
         QCOMPARE(statuses, (QStringList{QString(), Sending, Verifying, Verified}));
-        QList<int> steps;
-        for (int i = 0; i < 128; ++i)
-            steps << i;
-        QCOMPARE(bars[Sending], steps);
-        QCOMPARE(bars[Verifying], steps);
         QCOMPARE(bars[Verified], QList<int>{128});
         // Each change was painted before the next byte went out, not only when the run ended.
         for (qsizetype i = 1; i < port.samples.size(); ++i) {
@@ -553,6 +566,29 @@ private slots:
             if (now.bar != was.bar)
                 QVERIFY2(now.barPaints > was.barPaints, qPrintable(QString::number(now.bar)));
         }
+
+        // The bar's paintings in each phase: the start at 0 and the end at 128 always, one
+        // painting for each, and in between at most one per 16 ms, the bar moving each time.
+        // Here a byte of the verification takes 3.4 ms of the virtual clock, so there it shows
+        // about every other step; a write's step comes every 25.6 ms, so nearly each one shows.
+        QHash<QString, QList<PaintCounter::Paint>> phases;
+        for (const auto &paint : port.BarPaints())
+            phases[paint.status] << paint;
+        for (const QString &phase : {Sending, Verifying}) {
+            const auto &paints = phases[phase];
+            QVERIFY2(paints.size() >= 2, qPrintable(phase));
+            QCOMPARE(paints.constFirst().bar, 0);
+            QCOMPARE(paints.constLast().bar, 128);
+            for (qsizetype i = 1; i < paints.size(); ++i) {
+                const QString where = phase + QStringLiteral(" at ") + QString::number(paints[i].bar);
+                QVERIFY2(paints[i].bar > paints[i - 1].bar, qPrintable(where));
+                if (paints[i].bar < 128)
+                    QVERIFY2(paints[i].atMicros - paints[i - 1].atMicros >= 15000, qPrintable(where));
+            }
+        }
+        QVERIFY2(phases[Sending].size() >= 120, qPrintable(QString::number(phases[Sending].size())));
+        QVERIFY2(phases[Verifying].size() < 80, qPrintable(QString::number(phases[Verifying].size())));
+        QVERIFY2(phases[Verifying].size() > 50, qPrintable(QString::number(phases[Verifying].size())));
         QVERIFY(port.posted);
         QVERIFY(!port.handledDuringRun);
         QTRY_VERIFY(port.handled);
