@@ -19,6 +19,7 @@ namespace {
 class ProtocolTest : public ::testing::Test {
 protected:
     ProtocolTest() {
+        ringer_.KeepEvents(true);
         for (uint32_t a = 0; a < 128; ++a)
             image_.Item(a) = uint8_t(a * 7 + 3);  // never 0xFF, so a lost or missing write shows
     }
@@ -122,6 +123,7 @@ TEST_F(ProtocolTest, WriteStepsTakeTheirTimeInsideThe12MsWait) {
     for (int32_t stepMs : {5, 20}) {
         SCOPED_TRACE("step of " + std::to_string(stepMs) + " ms");
         sim::VirtualRinger ringer;
+        ringer.KeepEvents(true);
         RecordingPort port(&clock_, &ringer);
         stepMs_ = stepMs;
         progress_ = 0;
@@ -144,6 +146,7 @@ TEST_F(ProtocolTest, EchoOnlyDuringTheThirdByteEnablesProgramming) {
     for (int echoByte : {2, 3, 4}) {
         SCOPED_TRACE("echo on byte " + std::to_string(echoByte));
         sim::VirtualRinger ringer;
+        ringer.KeepEvents(true);
         ringer.SetEchoByte(echoByte);
         RecordingPort port(&clock_, &ringer);
         const Outcome outcome = Run();
@@ -159,6 +162,7 @@ TEST_F(ProtocolTest, EchoOnlyDuringTheThirdByteEnablesProgramming) {
 TEST_F(ProtocolTest, NoDeviceReadsAsItsStuckStatusAndNothingIsWritten) {
     for (bool statusBit7 : {false, true}) {
         sim::VirtualRinger ringer;
+        ringer.KeepEvents(true);
         ringer.SetNoDevice(statusBit7);
         RecordingPort port(&clock_, &ringer);
         const Outcome outcome = Run();
@@ -172,6 +176,7 @@ TEST_F(ProtocolTest, VerifyStopsAtTheFirstDifference) {
     for (uint32_t bad : {0u, 10u, 127u}) {
         SCOPED_TRACE("difference at " + std::to_string(bad));
         sim::VirtualRinger ringer;
+        ringer.KeepEvents(true);
         ringer.SetStuckCell(bad, uint8_t(~image_.Item(bad)));
         RecordingPort port(&clock_, &ringer);
         ringer::EnterProgramming(spi_, wait_);
@@ -232,6 +237,7 @@ TEST_F(ProtocolTest, DeviceThatStopsAnsweringFailsVerification) {
 // The real tick counter and real busy waits: the timings hold without the virtual clock.
 TEST(ProtocolRealTime, FullRunKeepsTheDeviceTimings) {
     sim::VirtualRinger ringer;
+    ringer.KeepEvents(true);
     platform::InstallPortBackend(&ringer);
     TSPI spi(0x378, 0);
     TBuffer image(128);

@@ -284,6 +284,7 @@ private slots:
         TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
         clock = std::make_unique<VirtualClock>(1000, 100);
         ringer = std::make_unique<sim::VirtualRinger>();
+        ringer->KeepEvents(true);
         for (uint32_t a = 0; a < sim::VirtualRinger::EepromSize; ++a)
             ringer->SetEeprom(a, Before);
         platform::InstallPortBackend(ringer.get());

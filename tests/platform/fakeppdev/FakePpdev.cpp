@@ -291,6 +291,7 @@ private:
 
     void StartRinger() {
         ringer_ = std::make_unique<sim::VirtualRinger>();
+        ringer_->KeepEvents(true); // the record file lists them
         lastRecord_.clear();
         const std::string faults = Env("ZELVARO_FAKEPPDEV_RINGER");
         size_t start = 0;
