@@ -2,7 +2,19 @@
 // with the ppdev stand-in and the virtual ringer behind it, on the real clock. The program
 // restarts itself with the stand-in preloaded, so it never drives a real port.
 //
-// Floor: 2 + 21 + 128 x 12 ms = 1.559 s of waits; the rest is the transfers.
+// Floor: 2 + 21 + 128 x 12 ms = 1.559 s of waits; the rest is the transfers and the progress.
+// The window's progress is what makes a run slower than the floor, so BM_FullRun runs with
+// three kinds of it, a busy RepaintTime standing in for each repaint of the window's status
+// label or bar:
+//   free       no progress at all: the protocol and the port path alone
+//   each_step  a repaint at each phase's start and end and at every step, the write phase's
+//              step after its 12 ms wait: how the window did it before
+//   window     the window's way: steps paced by ringer::ProgressPace, each write phase step
+//              inside its wait
+// over_floor_pct is the run against the floor; outside_waits_ms the time the run spent outside
+// the protocol's waits (transfers and the progress that no wait hides).
+#include "LinkSession.h"
+#include "ProgressPace.h"
 #include "RingerProtocol.h"
 #include "TBuffer.h"
 #include "TSPI.h"
@@ -18,7 +30,11 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr double FloorSeconds = 1.559;
+// What one repaint of the status panel took in the window under Xvfb.
+constexpr auto RepaintTime = std::chrono::microseconds(600);
 
 TBuffer &Image() {
     static TBuffer image(128);
@@ -27,31 +43,70 @@ TBuffer &Image() {
     return image;
 }
 
-// One run as the programming command makes it; the wait is the protocol's (real or none).
-bool Run(const ringer::WaitFn &wait) {
+void Repaint() {
+    const auto end = Clock::now() + RepaintTime;
+    while (Clock::now() < end) {
+    }
+}
+
+enum class Progress { Free, EachStep, Window };
+
+// One run as the programming command makes it, with its waits timed into waited.
+bool Run(Progress progress, double &waited) {
+    const auto timed = [&](const auto &wait) {
+        const auto start = Clock::now();
+        wait();
+        waited += std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    const ringer::WaitFn wait = [&](int32_t ms) { timed([&] { platform::BusyWait(ms); }); };
+    const ringer::WaitDuringFn writeWait = [&](int32_t ms, const ringer::StepFn &step) {
+        if (progress == Progress::EachStep) {
+            timed([&] { platform::BusyWait(ms); });
+            step();
+        } else {
+            timed([&] { platform::BusyWaitDuring(ms, step); });
+        }
+    };
+    ringer::ProgressPace pace([](int) { Repaint(); }, 128);
+    const ringer::StepFn step = [&] {
+        if (progress == Progress::EachStep)
+            Repaint();
+        else if (progress == Progress::Window)
+            pace.Step();
+    };
+    // A phase begins: its status text, and the bar at 0.
+    const auto phase = [&] {
+        if (progress == Progress::Free)
+            return;
+        Repaint();
+        if (progress == Progress::Window)
+            pace.Start();
+        else
+            Repaint();
+    };
+
     TSPI spi(0x378, 0);
-    const ringer::StepFn step = [] {};
+    ringer::LinkSession link(spi);
     bool verified = false;
     if (ringer::EnterProgramming(spi, wait) == ringer::EnableEcho) {
-        ringer::WriteRingtone(spi, Image(), wait, step);
+        phase();
+        ringer::WriteRingtone(spi, Image(), writeWait, step);
+        phase();
         verified = ringer::VerifyRingtone(spi, Image(), step);
+        if (progress == Progress::Window)
+            pace.Flush();
+        if (progress != Progress::Free)
+            Repaint(); // the outcome
     }
-    spi.SetReset(true);
+    link.End();
     return verified;
 }
 
-// The whole run with its waits; the time outside the protocol's waits is the transfers' time.
-void BM_FullRun(benchmark::State &state) {
-    using Clock = std::chrono::steady_clock;
+void BM_FullRun(benchmark::State &state, Progress progress) {
     double total = 0, waited = 0;
-    const ringer::WaitFn wait = [&](int32_t ms) {
-        const auto start = Clock::now();
-        platform::BusyWait(ms);
-        waited += std::chrono::duration<double>(Clock::now() - start).count();
-    };
     for (auto _ : state) {
         const auto start = Clock::now();
-        const bool verified = Run(wait);
+        const bool verified = Run(progress, waited);
         total += std::chrono::duration<double>(Clock::now() - start).count();
         if (!verified) {
             state.SkipWithError("verification failed");
@@ -61,17 +116,23 @@ void BM_FullRun(benchmark::State &state) {
     const double runs = double(state.iterations());
     state.counters["mean_s"] = total / runs;
     state.counters["over_floor_pct"] = (total / runs / FloorSeconds - 1) * 100;
-    state.counters["transfers_ms"] = (total - waited) / runs * 1000;
+    state.counters["outside_waits_ms"] = (total - waited) / runs * 1000;
 }
-BENCHMARK(BM_FullRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_FullRun, free, Progress::Free)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_FullRun, each_step, Progress::EachStep)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_FullRun, window, Progress::Window)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // One byte: 17 data writes and 8 status reads.
 void BM_Transfer(benchmark::State &state) {
     TSPI spi(0x378, 0);
+    ringer::LinkSession link(spi);
     spi.SetReset(false);
     for (auto _ : state)
         benchmark::DoNotOptimize(spi.Transfer(0xA5));
-    spi.SetReset(true);
+    link.End();
 }
 BENCHMARK(BM_Transfer)->Unit(benchmark::kMicrosecond);
 

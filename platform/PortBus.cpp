@@ -10,7 +10,7 @@ PortBackend *installed = nullptr;
 PortBackend &Current() {
     if (installed)
         return *installed;
-    // Opened on first use; its destructor releases and closes the port at exit.
+    // Nothing is opened until a run claims the port; a claim still held at exit is released.
     static PpdevPort ppdev;
     return ppdev;
 }
@@ -22,5 +22,9 @@ uint8_t PortIn(uint16_t address) { return Current().In(address); }
 void PortOut(uint16_t address, uint8_t value) { Current().Out(address, value); }
 
 void InstallPortBackend(PortBackend *backend) { installed = backend; }
+
+PortClaim::PortClaim() : backend_(Current()) { backend_.Claim(); }
+
+PortClaim::~PortClaim() { backend_.Release(); }
 
 } // namespace platform

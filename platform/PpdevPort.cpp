@@ -1,15 +1,22 @@
 #include "PpdevPort.h"
 
 #include "PlatformError.h"
+#include "TextFile.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <linux/ppdev.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <utility>
+
+#ifndef sigev_notify_thread_id
+#define sigev_notify_thread_id _sigev_un._tid
+#endif
 
 namespace platform {
 namespace {
@@ -20,7 +27,8 @@ const char GroupHint[] = "Dołącz do grupy lp poleceniem: sudo usermod -aG lp $
 const char BusyHint[] = "Zamknij program, który używa portu (albo wyładuj sterownik drukarki "
                         "poleceniem: sudo modprobe -r lp), i spróbuj ponownie.";
 
-std::string SystemText(int error) { return std::string(" (") + std::strerror(error) + ")"; }
+// The claim's own marker for "another program kept the port for the whole wait".
+constexpr int HeldElsewhere = -1;
 
 std::string OpenFailure(const std::string &device, int error) {
     std::string text = "Nie można otworzyć portu równoległego " + device + ": ";
@@ -37,18 +45,21 @@ std::string OpenFailure(const std::string &device, int error) {
     case EBUSY:
         return text + "port jest zajęty przez inny program lub sterownik. " + BusyHint;
     default:
-        return text + "błąd systemu" + SystemText(error) + ".";
+        return text + ErrnoReason(error) + ".";
     }
 }
 
 std::string ClaimFailure(const std::string &device, int error) {
     std::string text = "Nie można zająć portu równoległego " + device + ": ";
+    if (error == HeldElsewhere)
+        return text + "używa go inny program (na przykład sterownik drukarki, avrdude albo "
+                      "drugie okno tego programu), który nie zwolnił go przez " +
+               std::to_string(PpdevPort::ClaimWaitMs / 1000) + " s. " + BusyHint;
     if (error == ENXIO || error == ENODEV)
         // ppdev answers so when the port is missing or another user holds it exclusively.
         return text + "port nie istnieje albo zajął go na wyłączność inny program lub sterownik. " +
                ModprobeHint + ". " + BusyHint;
-    return text + "port jest zajęty przez inny program lub sterownik" + SystemText(error) + ". " +
-           BusyHint;
+    return text + ErrnoReason(error) + ". " + BusyHint;
 }
 
 std::string Hex(uint16_t address) {
@@ -57,40 +68,124 @@ std::string Hex(uint16_t address) {
     return text;
 }
 
+volatile sig_atomic_t claimWaitOver = 0;
+
+void ClaimWaitOver(int) { claimWaitOver = 1; }
+
+// PPCLAIM, given up after waitMs. The kernel lets a claim of a port that another program holds
+// sleep until that program releases it; a signal ends the sleep with EINTR, whatever SA_RESTART
+// says. So a timer of this thread sends SIGALRM when the wait is over, and then every 50 ms, in
+// case the first one came just before the claim began to sleep. Another program's signal only
+// interrupts the wait, which goes on. SIGALRM's disposition and this thread's signal mask are
+// restored afterwards, and a timer signal still pending is taken first. Returns 0, an errno of
+// the claim, or HeldElsewhere.
+int ClaimWithin(int fd, int32_t waitMs) {
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    sigset_t oldMask;
+    pthread_sigmask(SIG_BLOCK, &alarm, &oldMask);
+    sigset_t pendingBefore;
+    sigpending(&pendingBefore);
+
+    struct sigaction action {};
+    action.sa_handler = ClaimWaitOver;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no SA_RESTART
+    struct sigaction oldAction {};
+    sigaction(SIGALRM, &action, &oldAction);
+    claimWaitOver = 0;
+
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = SIGALRM;
+    event.sigev_notify_thread_id = gettid();
+    timer_t timer{};
+    int result = 0;
+    if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) {
+        result = errno;
+    } else {
+        itimerspec when{};
+        when.it_value.tv_sec = waitMs / 1000;
+        when.it_value.tv_nsec = long(waitMs % 1000) * 1000000;
+        when.it_interval.tv_nsec = 50 * 1000000L;
+        timer_settime(timer, 0, &when, nullptr);
+        pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
+        for (;;) {
+            if (claimWaitOver) {
+                result = HeldElsewhere;
+                break;
+            }
+            if (ioctl(fd, PPCLAIM) == 0)
+                break;
+            if (errno != EINTR) {
+                result = errno;
+                break;
+            }
+        }
+        pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
+        timer_delete(timer);
+    }
+
+    if (!sigismember(&pendingBefore, SIGALRM)) {
+        sigset_t pending;
+        sigpending(&pending);
+        const timespec now{};
+        if (sigismember(&pending, SIGALRM))
+            sigtimedwait(&alarm, nullptr, &now);
+    }
+    sigaction(SIGALRM, &oldAction, nullptr);
+    pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
+    return result;
+}
+
 } // namespace
 
 PpdevPort::PpdevPort(std::string device, uint16_t base) : device_(std::move(device)), base_(base) {}
 
-PpdevPort::~PpdevPort() { Close(); }
+PpdevPort::~PpdevPort() {
+    if (claims_ > 0) {
+        claims_ = 1;
+        Release();
+    }
+}
 
-void PpdevPort::Close() {
-    if (fd_ < 0)
+void PpdevPort::Claim() {
+    if (claims_ > 0) {
+        ++claims_;
+        return;
+    }
+    const int fd = ::open(device_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        throw PortError(OpenFailure(device_, errno));
+    // PPCLAIM, not PPEXCL: the printer driver keeps the port registered, so an exclusive claim
+    // would fail on most machines although the port is free.
+    const int error = ClaimWithin(fd, ClaimWaitMs);
+    if (error != 0) {
+        ::close(fd);
+        throw PortError(ClaimFailure(device_, error));
+    }
+    fd_ = fd;
+    claims_ = 1;
+}
+
+void PpdevPort::Release() noexcept {
+    if (claims_ == 0 || --claims_ > 0)
         return;
     ioctl(fd_, PPRELEASE);
     ::close(fd_);
     fd_ = -1;
 }
 
-void PpdevPort::EnsureOpen() {
-    if (fd_ >= 0)
-        return;
-    const int fd = ::open(device_.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        throw PortError(OpenFailure(device_, errno));
-    // PPCLAIM, not PPEXCL: the printer driver keeps the port registered, so an exclusive claim
-    // would fail on most machines although the port is free.
-    if (ioctl(fd, PPCLAIM) < 0) {
-        const int error = errno;
-        ::close(fd);
-        throw PortError(ClaimFailure(device_, error));
-    }
-    fd_ = fd;
+void PpdevPort::EnsureClaimed() const {
+    if (fd_ < 0)
+        throw PortError("Port równoległy " + device_ +
+                        " nie został zajęty przed dostępem do niego: to błąd programu.");
 }
 
-void PpdevPort::FailMidRun(const char *what, int error) {
-    // Drop the handle, so that the next run opens and claims the port afresh.
-    Close();
-    throw PortError("Błąd portu równoległego " + device_ + " podczas " + what + SystemText(error) +
+void PpdevPort::FailMidRun(const char *what, int error) const {
+    throw PortError("Błąd portu równoległego " + device_ + " podczas " + what + ": " +
+                    ErrnoReason(error) +
                     ". Sprawdź, czy inny program lub sterownik nie zajął portu, i spróbuj ponownie.");
 }
 
@@ -99,7 +194,7 @@ uint8_t PpdevPort::In(uint16_t address) {
         throw PortError("Nieobsługiwany odczyt z adresu portu " + Hex(address) +
                         ": czytany jest tylko rejestr stanu " + Hex(uint16_t(base_ + 1)) + " portu " +
                         device_ + ".");
-    EnsureOpen();
+    EnsureClaimed();
     // Raw status register: the port hardware has already inverted BUSY, as the link expects.
     unsigned char status = 0;
     if (ioctl(fd_, PPRSTATUS, &status) < 0)
@@ -112,7 +207,7 @@ void PpdevPort::Out(uint16_t address, uint8_t value) {
         throw PortError("Nieobsługiwany zapis pod adres portu " + Hex(address) +
                         ": zapisywany jest tylko rejestr danych " + Hex(base_) + " portu " + device_ +
                         ".");
-    EnsureOpen();
+    EnsureClaimed();
     unsigned char data = value;
     if (ioctl(fd_, PPWDATA, &data) < 0)
         FailMidRun("zapisu rejestru danych", errno);

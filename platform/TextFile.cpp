@@ -45,6 +45,20 @@ std::string ErrnoReason(int error) {
     case EBUSY:
     case ETXTBSY:
         return "plik jest zajęty";
+    // Also the reasons the parallel port's device gives.
+    case ENXIO:
+    case ENODEV:
+        return "brak urządzenia";
+    case EINVAL:
+        return "nieprawidłowe wywołanie";
+    case EINTR:
+        return "przerwane przez sygnał";
+    case EAGAIN:
+        return "zasób chwilowo niedostępny";
+    case ENOMEM:
+        return "za mało pamięci";
+    case ETIMEDOUT:
+        return "przekroczony czas oczekiwania";
     default: {
         // Not the C library's English text: every message of the program is Polish.
         const char *name = ::strerrorname_np(error);

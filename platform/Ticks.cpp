@@ -25,6 +25,13 @@ void BusyWait(int32_t ms) {
     }
 }
 
+void BusyWaitDuring(int32_t ms, const std::function<void()> &during) {
+    const uint32_t start = TickCount();
+    during();
+    while (int32_t(TickCount() - start) < ms) {
+    }
+}
+
 void InstallTickSource(TickSource *source) { installed = source; }
 
 } // namespace platform

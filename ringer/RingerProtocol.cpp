@@ -28,14 +28,13 @@ int EnterProgramming(TSPI &spi, const WaitFn &wait) {
     return echo;
 }
 
-void WriteRingtone(TSPI &spi, TBuffer &image, const WaitFn &wait, const StepFn &step) {
+void WriteRingtone(TSPI &spi, TBuffer &image, const WaitDuringFn &wait, const StepFn &step) {
     for (uint32_t a = 0; a < ImageSize; ++a) {
         spi.Transfer(WriteEeprom);
         spi.Transfer(0x00);
         spi.Transfer(int(a));
         spi.Transfer(image.Item(a));
-        wait(WriteMs);
-        step();
+        wait(WriteMs, step);
     }
 }
 

@@ -14,6 +14,9 @@ namespace ringer {
 using WaitFn = std::function<void(int32_t)>;
 // Advances the progress bar by one step.
 using StepFn = std::function<void()>;
+// A busy wait of a count of milliseconds that runs during once, right after its first tick
+// reading, so that the time during takes is part of the wait (platform::BusyWaitDuring).
+using WaitDuringFn = std::function<void(int32_t ms, const StepFn &during)>;
 
 // The number of EEPROM addresses written and verified: the whole ringer image.
 constexpr uint32_t ImageSize = 128;
@@ -26,8 +29,10 @@ constexpr int EnableEcho = 0x53;
 int EnterProgramming(TSPI &spi, const WaitFn &wait);
 
 // Writes image bytes 0 to 127 to EEPROM addresses 0 to 127, waiting 12 ms after each, one
-// progress step per address. Nothing is read back.
-void WriteRingtone(TSPI &spi, TBuffer &image, const WaitFn &wait, const StepFn &step);
+// progress step per address. Each step is taken inside its address's wait, timed from the
+// wait's first tick reading: the device still gets its 12 ms, and a slow step (a repaint of
+// the window) does not lengthen the run. Nothing is read back.
+void WriteRingtone(TSPI &spi, TBuffer &image, const WaitDuringFn &wait, const StepFn &step);
 
 // Reads addresses 0 to 127 back and compares them with the image; stops at the first
 // difference with false, the progress then standing at the number of bytes that matched.

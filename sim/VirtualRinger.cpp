@@ -104,7 +104,8 @@ void VirtualRinger::WriteData(uint8_t value) {
     const bool sck = (value & SckBit) != 0;
     if (reset != resetPin_) {
         const uint32_t now = platform::TickCount();
-        record_.resetEdges.push_back({reset, now});
+        if (keepEvents_)
+            record_.resetEdges.push_back({reset, now});
         resetPin_ = reset;
         if (reset)
             ResetRose();
@@ -179,7 +180,9 @@ bool VirtualRinger::Busy(uint32_t now) const {
 }
 
 void VirtualRinger::Fault(TimingFaultKind kind, uint32_t now, int32_t since) {
-    record_.timingFaults.push_back({kind, frame_, now, since});
+    ++record_.timingFaultCount;
+    if (keepEvents_)
+        record_.timingFaults.push_back({kind, frame_, now, since});
 }
 
 uint32_t VirtualRinger::Address() const { return (uint32_t(frame_[1]) << 8 | frame_[2]) % EepromSize; }
@@ -234,7 +237,9 @@ VirtualRinger::Reply VirtualRinger::ByteDone(uint8_t byte) {
 }
 
 void VirtualRinger::InstructionDone(uint32_t now) {
-    record_.instructions.push_back({frame_, replyFrame_, frameStart_, now});
+    ++record_.instructionCount;
+    if (keepEvents_)
+        record_.instructions.push_back({frame_, replyFrame_, frameStart_, now});
     const bool answering = Answering();
     ++framesSeen_;
     if (!answering)
@@ -329,10 +334,10 @@ std::string VirtualRinger::RecordText() const {
     line("reset_pulses", r.resetPulses);
     line("clock_pulses", r.clockPulses);
     line("bytes", r.bytes);
-    line("instructions", r.instructions.size());
+    line("instructions", r.instructionCount);
     line("eeprom_writes", r.eepromWrites);
     line("lost_writes", r.lostWrites);
-    line("timing_faults", r.timingFaults.size());
+    line("timing_faults", r.timingFaultCount);
     for (const ResetEdge &edge : r.resetEdges)
         text += "reset " + std::to_string(edge.level ? 1 : 0) + " @" + std::to_string(edge.atMs) + "\n";
     for (const InstructionSeen &seen : r.instructions)

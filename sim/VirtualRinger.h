@@ -1,7 +1,8 @@
 #pragma once
 // The virtual ringer: the ringer's AVR microcontroller in serial-programming mode, modelled at
 // the pins of the programming cable. It takes the place of the parallel port on the port bus
-// (or behind the ppdev stand-in of the tests) and keeps a record of what it saw.
+// (or behind the ppdev stand-in of the tests) and keeps a record of what it saw: counts always,
+// and for tests that ask for it every instruction, reset edge and timing fault.
 //
 // Pins, as the link drives them: data register bit 0 MOSI, bit 2 RESET, bit 3 SCK; the device's
 // MISO comes back in status bit 7, inverted by the port (pin high reads 0). An undriven MISO
@@ -44,9 +45,13 @@ struct TimingFault {
 };
 
 struct RingerRecord {
+    // Only with KeepEvents: one entry per event, a few kilobytes a run.
     std::vector<InstructionSeen> instructions;
     std::vector<ResetEdge> resetEdges;
     std::vector<TimingFault> timingFaults;
+    // Always.
+    uint64_t instructionCount = 0; // whole instructions clocked in
+    uint64_t timingFaultCount = 0;
     uint64_t dataWrites = 0;    // writes of the data register
     uint64_t statusReads = 0;   // reads of the status register
     uint64_t resetPulses = 0;   // falling edges of RESET: programming sessions begun
@@ -55,6 +60,7 @@ struct RingerRecord {
     uint64_t eepromWrites = 0;  // EEPROM cells written
     uint64_t lostWrites = 0;    // EEPROM writes lost to the busy time
 
+    // Instructions with this first byte, of those kept (KeepEvents).
     uint64_t Count(uint8_t opcode) const;
 };
 
@@ -116,6 +122,9 @@ public:
     // Saves now if the EEPROM changed since the last save (FileError on failure).
     void Flush();
 
+    // Whether the record keeps every event besides the counts; off unless a test turns it on,
+    // so that a ringer used for a program's whole life (zelvaro-virtual) does not grow.
+    void KeepEvents(bool keep) { keepEvents_ = keep; }
     const RingerRecord &Record() const { return record_; }
     void ClearRecord() { record_ = RingerRecord{}; }
     // The record as text: one "key value" line per count, then one line per event.
@@ -185,6 +194,7 @@ private:
     SaveWhen saveWhen_ = SaveWhen::OnRelease;
     bool dirty_ = false;
 
+    bool keepEvents_ = false;
     RingerRecord record_;
 };
 

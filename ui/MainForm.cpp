@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "PlatformError.h"
 #include "Compile.h"
+#include "LinkSession.h"
 #include "RingerProtocol.h"
 #include "TBuffer.h"
 #include "TempoDialog1.h"
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSessionManager>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -421,12 +423,13 @@ void TForm1::Wait(int32_t ms) {
 }
 
 void TForm1::ChipProgramEEPROM1Execute() {
+    // Cleared first: a run refused below must not leave the last run's outcome standing.
+    Pace.Start();
+    ShowStatus(QString());
     Ringtone->Fill(0xFF);
     // The compiler reads code page 1250 with the editor's line breaks as CR LF.
     const std::string text = platform::Utf8ToCp1250(
         EditorText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8().toStdString());
-    ShowProgress(0);
-    ShowStatus(QString());
     Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), *Ringtone);
     // Closed by OK or by its close box alike; the tempo is whatever the field showed last.
     TempoDialog->exec();
@@ -437,21 +440,17 @@ void TForm1::ChipProgramEEPROM1Execute() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TempoHeader(Tempo, *Ringtone);
 
-    TSPI *previous = Spi;
-    Spi = new TSPI(0x378, 0);
-    delete previous;
-
-    // A port that cannot be reached fails here, at the first write: nothing has been sent.
-    const int echo = EnterProgramming();
-    try {
-        if (echo == ringer::EnableEcho) {
+    OnRingerLink([this] {
+        if (EnterProgramming() == ringer::EnableEcho) {
             ShowStatus(QStringLiteral("Wysyłanie dzwonka..."));
-            ShowProgress(0);
+            Pace.Start();
             WriteRingtone(*Ringtone);
             ShowStatus(QStringLiteral("Weryfikacja dzwonka..."));
-            ShowProgress(0);
-            ShowStatus(VerifyRingtone(*Ringtone) ? QStringLiteral("Dzwonek przesłany")
-                                                 : QStringLiteral("Bład weryfikacji!"));
+            Pace.Start();
+            const bool verified = VerifyRingtone(*Ringtone);
+            Pace.Flush();
+            ShowStatus(verified ? QStringLiteral("Dzwonek przesłany")
+                                : QStringLiteral("Bład weryfikacji!"));
         } else {
             // The ringer stays held in reset while the box is up.
             ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
@@ -459,14 +458,25 @@ void TForm1::ChipProgramEEPROM1Execute() {
                                QMessageBox::Ok, QMessageBox::Ok);
             ShowStatus(QStringLiteral("Błąd!"));
         }
-    } catch (const platform::PortError &) {
-        // The port is gone: releasing the reset line through it would fail the same way.
-        throw;
-    } catch (...) {
-        Spi->SetReset(true);
-        throw;
-    }
-    Spi->SetReset(true);
+    });
+}
+
+void TForm1::OnRingerLink(const std::function<void()> &use) {
+    TSPI *previous = Spi;
+    Spi = new TSPI(0x378, 0);
+    delete previous;
+    // Made first, so it comes last: after the reset line and the port are released.
+    auto failed = qScopeGuard([this] {
+        Pace.Flush();
+        ShowStatus(QStringLiteral("Błąd!"));
+    });
+    // The port is this use's until its end, after the reset line; between uses a printer,
+    // avrdude or another window may have it. A port that cannot be claimed, or that another
+    // program keeps, fails here: nothing has been sent.
+    ringer::LinkSession link(*Spi);
+    use();
+    link.End();
+    failed.dismiss();
 }
 
 int TForm1::EnterProgramming() {
@@ -474,8 +484,8 @@ int TForm1::EnterProgramming() {
 }
 
 void TForm1::WriteRingtone(TBuffer &image) {
-    ringer::WriteRingtone(
-        *Spi, image, [this](int32_t ms) { Wait(ms); }, [this] { StepProgress(); });
+    // The window's Wait, with each step (and its repaint) inside the 12 ms after a write.
+    ringer::WriteRingtone(*Spi, image, platform::BusyWaitDuring, [this] { StepProgress(); });
 }
 
 bool TForm1::VerifyRingtone(TBuffer &image) {
@@ -488,8 +498,12 @@ void TForm1::ShowStatus(const QString &text) {
 }
 
 void TForm1::ShowProgress(int position) {
+    // The bar repaints itself in setValue when its picture changes enough (at 0 and at its
+    // end, for one); held back there, so that each showing paints it once.
+    ProgressBar1->setUpdatesEnabled(false);
     ProgressBar1->setValue(position);
+    ProgressBar1->setUpdatesEnabled(true);
     ProgressBar1->repaint();
 }
 
-void TForm1::StepProgress() { ShowProgress(ProgressBar1->value() + 1); }
+void TForm1::StepProgress() { Pace.Step(); }

@@ -2,6 +2,7 @@
 // The main window: the melody editor, the status panel, the menu with its actions, and the
 // document commands New, Open, Save, Save As and Undo with the unsaved-changes prompt.
 #include "Application.h"
+#include "ProgressPace.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -90,12 +91,16 @@ private:
     void EditUndo1Execute();
     void ChipProgramEEPROM1Execute();
 
+    // Runs use on a new link in Spi with the port claimed for it. On every way out the ringer's
+    // reset line is released and then the port; a use that fails on the way ends with the
+    // status "Błąd!" before its error is shown. The programming run is one use.
+    void OnRingerLink(const std::function<void()> &use);
     // The ringer's programming steps, on Spi, with the window's Wait and progress bar.
     int EnterProgramming();
     void WriteRingtone(TBuffer &image);
     bool VerifyRingtone(TBuffer &image);
     // The status label and the bar are repainted at once: a run handles no events until it
-    // ends, and the user must see it move.
+    // ends, and the user must see it move. The bar's steps go on screen as Pace decides.
     void ShowStatus(const QString &text);
     void ShowProgress(int position);
     void StepProgress();
@@ -124,6 +129,7 @@ private:
 
     void Wait(int32_t ms);
 
+    ringer::ProgressPace Pace{[this](int position) { ShowProgress(position); }, 128};
     QHash<QAction *, Handler> Handlers;
     bool ClearingForNew = false;
     bool Placed = false;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # End to end: the real zelvaro under a private X server, driven by keystrokes, with the ppdev
 # stand-in preloaded so its port leads to the virtual ringer. Reads the ringer's EEPROM file and
-# record afterwards.
-#   program_e2e.sh ZELVARO ZELVARO_IMAGE LIBFAKEPPDEV
+# record afterwards. FAKEPPDEV_CLAIM is another program on the same port.
+#   program_e2e.sh ZELVARO ZELVARO_IMAGE LIBFAKEPPDEV FAKEPPDEV_CLAIM
 set -euo pipefail
-[ $# -eq 3 ] || { echo "użycie: $0 ZELVARO ZELVARO_IMAGE LIBFAKEPPDEV" >&2; exit 2; }
+[ $# -eq 4 ] || { echo "użycie: $0 ZELVARO ZELVARO_IMAGE LIBFAKEPPDEV FAKEPPDEV_CLAIM" >&2; exit 2; }
 ZELVARO=$1
 IMAGE_TOOL=$2
 FAKEPPDEV=$3
+CLAIM_TOOL=$4
 . "$(dirname "$0")/x11session.sh"
 x11_start
 
@@ -94,4 +95,55 @@ low=$(grep '^reset 0 @' "$rec" | tail -n 1 | sed 's/.*@//')
 high=$(grep '^reset 1 @' "$rec" | tail -n 1 | sed 's/.*@//')
 [ $(((high - low) & 0xFFFFFFFF)) -ge "$hold_ms" ] ||
     { cat "$rec" >&2; fail "linia reset zwolniona po $((high - low)) ms, przed zamknięciem ostrzeżenia"; }
+
+# --- The port is the run's only: between runs another program has it at once; one that keeps
+# it ends the run with the error box, and the next run after it lets go verifies. ---
+echo "== port zajęty tylko na czas programowania; port zajęty przez inny program"
+lock=$WORK/port.lock
+eeprom=$WORK/shared.eeprom
+rec=$WORK/shared.record
+# The other program, with the stand-in on the same port; it gives up after 10 s.
+other() {
+    env ZELVARO_FAKEPPDEV_LOCK="$lock" ZELVARO_FAKEPPDEV_RECORD="$WORK/other.record" \
+        LD_PRELOAD="$FAKEPPDEV" timeout 10 "$CLAIM_TOOL" "$@"
+}
+app_start ZELVARO_FAKEPPDEV_EEPROM="$eeprom" ZELVARO_FAKEPPDEV_RECORD="$rec" \
+    ZELVARO_FAKEPPDEV_LOCK="$lock"
+focus "$APP_WINDOW"
+xdotool type --delay 2 "$melody"
+program_ringer
+poll 30 test -e "$eeprom" || fail "programowanie nie skończyło się w 30 s"
+poll 10 eval '[ "$(record "$rec" releases)" = 1 ]' || { cat "$rec" >&2; fail "port nie został zwolniony po programowaniu"; }
+# The window stays open; the other program's claim does not wait.
+other 0 >/dev/null || fail "inny program nie dostał portu po programowaniu"
+expect_record "$WORK/other.record" claim_waits 0
+
+mkfifo "$WORK/hold"
+other - <"$WORK/hold" >"$WORK/other.out" &
+exec 7>"$WORK/hold"
+poll 10 grep -q claimed "$WORK/other.out" || fail "inny program nie zajął portu"
+rm "$eeprom"
+program_ringer
+box=$(find_window "$BOX_NAME" 10)
+[ -n "$box" ] || fail "brak komunikatu o porcie zajętym przez inny program"
+app_running || fail "program zakończył się przy zajętym porcie"
+expect_record "$rec" claim_interruptions 1
+expect_record "$rec" data_writes 0
+focus "$box"
+xdotool key Return
+# The other program lets go; the next run has the port and verifies.
+exec 7>&-
+wait $!
+program_ringer
+poll 30 test -e "$eeprom" || fail "programowanie po zwolnieniu portu nie skończyło się w 30 s"
+cmp -s "$WORK/expected.eeprom" "$eeprom" || fail "EEPROM dzwonka nie zawiera obrazu melodii po zwolnieniu portu"
+focus "$APP_WINDOW"
+xdotool key alt+F4
+box=$(find_window "$BOX_NAME")
+[ -n "$box" ] || fail "brak pytania o zapis przy zamykaniu"
+focus "$box"
+xdotool key alt+n
+app_wait_exit
+expect_record "$rec" timing_faults 0
+[ "$(last_reset "$rec")" = 1 ] || fail "linia reset dzwonka nie została zwolniona"
 echo "OK"

@@ -1,6 +1,7 @@
 // The ppdev backend against the ppdev stand-in (run with LD_PRELOAD of libfakeppdev.so): the
 // backend's own open, claim, register ioctls and release, with the virtual ringer at the other
-// end, and its errors when the port cannot be reached.
+// end, its errors when the port cannot be reached, and its sharing of the port with other
+// programs.
 #include "PlatformError.h"
 #include "PortBus.h"
 #include "PpdevPort.h"
@@ -11,19 +12,61 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <linux/ppdev.h>
 #include <map>
 #include <sstream>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+const char Device[] = "/dev/parport0";
+
+void OtherAlarm(int) {}
+
+volatile sig_atomic_t usr1Seen = 0;
+void OnUsr1(int) { usr1Seen = 1; }
+
+// The disposition of a signal and the thread's mask, to see that a claim leaves both as it
+// found them.
+struct SignalState {
+    void (*handler)(int);
+    int flags;
+    std::vector<bool> blocked;
+    bool alarmPending;
+
+    static SignalState Now() {
+        struct sigaction action {};
+        sigaction(SIGALRM, nullptr, &action);
+        sigset_t mask, pending;
+        pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+        sigpending(&pending);
+        std::vector<bool> blocked;
+        for (int s = 1; s < NSIG; ++s)
+            blocked.push_back(sigismember(&mask, s) == 1);
+        return {action.sa_handler, action.sa_flags & (SA_RESTART | SA_SIGINFO), blocked,
+                sigismember(&pending, SIGALRM) == 1};
+    }
+    bool operator==(const SignalState &o) const {
+        return handler == o.handler && flags == o.flags && blocked == o.blocked &&
+               alarmPending == o.alarmPending;
+    }
+};
 
 class PpdevPortTest : public ::testing::Test {
 protected:
@@ -37,21 +80,28 @@ protected:
         fs::create_directories(dir_);
         setenv("ZELVARO_FAKEPPDEV_RECORD", (dir_ / "record.txt").c_str(), 1);
         setenv("ZELVARO_FAKEPPDEV_EEPROM", (dir_ / "eeprom.bin").c_str(), 1);
+        // The port that this test's other programs share with it.
+        setenv("ZELVARO_FAKEPPDEV_LOCK", (dir_ / "port.lock").c_str(), 1);
         unsetenv("ZELVARO_FAKEPPDEV_FAULT");
         unsetenv("ZELVARO_FAKEPPDEV_RINGER");
         unsetenv("ZELVARO_FAKEPPDEV_SAVE");
         platform::InstallPortBackend(&port_);
+        for (uint32_t a = 0; a < 128; ++a)
+            image_.Item(a) = uint8_t(a * 37 + 11);
     }
     void TearDown() override {
         platform::InstallPortBackend(nullptr);
-        port_.Close();
+        if (other_ > 0) {
+            kill(other_, SIGKILL);
+            waitpid(other_, nullptr, 0);
+        }
         fs::remove_all(dir_);
     }
 
-    // The counts of the stand-in's record; a count it never wrote reads 0.
-    std::map<std::string, uint64_t> Record() const {
+    // The counts of a stand-in's record; a count it never wrote reads 0.
+    std::map<std::string, uint64_t> Record(const char *name = "record.txt") const {
         std::map<std::string, uint64_t> counts;
-        std::ifstream in(dir_ / "record.txt");
+        std::ifstream in(dir_ / name);
         std::string key;
         uint64_t value;
         for (std::string line; std::getline(in, line);) {
@@ -67,6 +117,13 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
+    // No system text in English: the reason is the project's Polish phrase for the errno.
+    static void ExpectNoEnglishReason(const std::string &message) {
+        for (int error = 1; error < 134; ++error)
+            EXPECT_EQ(message.find(std::strerror(error)), std::string::npos)
+                << "English reason \"" << std::strerror(error) << "\" in: " << message;
+    }
+
     static std::string MessageOf(const std::function<void()> &action) {
         try {
             action();
@@ -76,24 +133,71 @@ protected:
         return "(no PortError)";
     }
 
+    // A run as the programming command makes it, with the port claimed for it.
+    bool Run() {
+        const platform::PortClaim claim;
+        bool verified = false;
+        if (ringer::EnterProgramming(spi_, platform::BusyWait) == ringer::EnableEcho) {
+            ringer::WriteRingtone(spi_, image_, platform::BusyWaitDuring, [] {});
+            verified = ringer::VerifyRingtone(spi_, image_, [] {});
+        }
+        spi_.SetReset(true);
+        return verified;
+    }
+
+    void ExpectImageInEeprom() {
+        const std::vector<uint8_t> eeprom = EepromFile();
+        ASSERT_EQ(eeprom.size(), 512u);
+        for (uint32_t a = 0; a < 512; ++a)
+            ASSERT_EQ(eeprom[a], a < 128 ? image_.Item(a) : 0xFF) << "address " << a;
+    }
+
+    // Another program on the same port, which claims it as a printer would (sleeping while it
+    // is held), keeps it for holdMs and releases it. Its record is other.txt.
+    void StartOtherProgram(int holdMs) {
+        other_ = fork();
+        ASSERT_GE(other_, 0);
+        if (other_ == 0) {
+            setenv("ZELVARO_FAKEPPDEV_RECORD", (dir_ / "other.txt").c_str(), 1);
+            alarm(20); // never outlives a test that failed
+            freopen("/dev/null", "w", stdout);
+            const std::string hold = std::to_string(holdMs);
+            execl(ZELVARO_FAKEPPDEV_CLAIM, ZELVARO_FAKEPPDEV_CLAIM, hold.c_str(), nullptr);
+            _exit(3);
+        }
+    }
+    void AwaitOther(const char *key) const {
+        for (int i = 0; i < 2000 && Record("other.txt")[key] == 0; ++i)
+            usleep(1000);
+        ASSERT_EQ(Record("other.txt")[key], 1u) << key;
+    }
+    int OtherExitStatus() {
+        int status = -1;
+        waitpid(other_, &status, 0);
+        other_ = 0;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     fs::path dir_;
     platform::PpdevPort port_;
     TSPI spi_{0x378, 0};
+    TBuffer image_{128};
+    pid_t other_ = 0;
 };
 
 TEST_F(PpdevPortTest, FullRunReachesTheRingerAndReleasesThePort) {
-    TBuffer image(128);
-    for (uint32_t a = 0; a < 128; ++a)
-        image.Item(a) = uint8_t(a * 37 + 11);
     int steps = 0;
     const ringer::StepFn step = [&] { ++steps; };
-
-    ASSERT_EQ(ringer::EnterProgramming(spi_, platform::BusyWait), ringer::EnableEcho);
-    ringer::WriteRingtone(spi_, image, platform::BusyWait, step);
-    EXPECT_TRUE(ringer::VerifyRingtone(spi_, image, step));
-    spi_.SetReset(true);
+    {
+        const platform::PortClaim claim;
+        EXPECT_TRUE(port_.IsClaimed());
+        ASSERT_EQ(ringer::EnterProgramming(spi_, platform::BusyWait), ringer::EnableEcho);
+        ringer::WriteRingtone(spi_, image_, platform::BusyWaitDuring, step);
+        EXPECT_TRUE(ringer::VerifyRingtone(spi_, image_, step));
+        spi_.SetReset(true);
+    }
     EXPECT_EQ(steps, 256);
-    port_.Close();
+    EXPECT_FALSE(port_.IsClaimed());
 
     auto record = Record();
     EXPECT_EQ(record["open_attempts"], 1u);
@@ -104,11 +208,7 @@ TEST_F(PpdevPortTest, FullRunReachesTheRingerAndReleasesThePort) {
     EXPECT_EQ(record["status_reads"], (4u + 512 + 512) * 8);
     EXPECT_EQ(record["eeprom_writes"], 128u);
     EXPECT_EQ(record["timing_faults"], 0u);
-
-    const std::vector<uint8_t> eeprom = EepromFile();
-    ASSERT_EQ(eeprom.size(), 512u);
-    for (uint32_t a = 0; a < 512; ++a)
-        ASSERT_EQ(eeprom[a], a < 128 ? image.Item(a) : 0xFF) << "address " << a;
+    ExpectImageInEeprom();
 }
 
 TEST_F(PpdevPortTest, UnreachablePortSendsNothingAndSaysWhatToDo) {
@@ -120,42 +220,156 @@ TEST_F(PpdevPortTest, UnreachablePortSendsNothingAndSaysWhatToDo) {
         {"enoent", {"/dev/parport0", "nie ma takiego pliku urządzenia", "sudo modprobe parport_pc ppdev"}},
         {"enxio", {"/dev/parport0", "sterownik ppdev nie jest załadowany", "sudo modprobe parport_pc ppdev"}},
         {"eacces", {"/dev/parport0", "brak uprawnień", "sudo usermod -aG lp $USER", "zaloguj ponownie"}},
-        {"ebusy", {"Nie można zająć portu równoległego /dev/parport0", "zajęty przez inny program",
-                   "Zamknij program"}},
+        {"excl", {"Nie można zająć portu równoległego /dev/parport0", "na wyłączność",
+                  "Zamknij program"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fault);
         setenv("ZELVARO_FAKEPPDEV_FAULT", c.fault, 1);
-        const std::string message = MessageOf([&] { ringer::EnterProgramming(spi_, platform::BusyWait); });
+        const std::string message = MessageOf([&] { platform::PortClaim claim; });
         for (const char *phrase : c.phrases)
             EXPECT_NE(message.find(phrase), std::string::npos) << "missing \"" << phrase << "\" in: " << message;
-        EXPECT_FALSE(port_.IsOpen());
+        ExpectNoEnglishReason(message);
+        EXPECT_FALSE(port_.IsClaimed());
         auto record = Record();
         EXPECT_EQ(record["data_writes"] + record["status_reads"], 0u);
         EXPECT_EQ(record["claims"], 0u);
 
         // Once the cause is gone, the next run opens the port; the failure is not remembered.
         unsetenv("ZELVARO_FAKEPPDEV_FAULT");
-        spi_.SetReset(true);
-        EXPECT_TRUE(port_.IsOpen());
-        port_.Close();
+        {
+            const platform::PortClaim claim;
+            spi_.SetReset(true);
+        }
         EXPECT_EQ(Record()["data_writes"], 1u);
     }
 }
 
-TEST_F(PpdevPortTest, FailedRegisterAccessMidRunIsAPortError) {
+TEST_F(PpdevPortTest, FailedRegisterAccessKeepsTheClaimUntilTheRunEnds) {
     setenv("ZELVARO_FAKEPPDEV_FAULT", "eio:100", 1);
-    const std::string message = MessageOf([&] { ringer::EnterProgramming(spi_, platform::BusyWait); });
-    EXPECT_NE(message.find("Błąd portu równoległego /dev/parport0 podczas"), std::string::npos) << message;
-    // Dropped, so that the next run claims the port afresh.
-    EXPECT_FALSE(port_.IsOpen());
+    {
+        const platform::PortClaim claim;
+        const std::string message = MessageOf([&] { ringer::EnterProgramming(spi_, platform::BusyWait); });
+        EXPECT_NE(message.find("Błąd portu równoległego /dev/parport0 podczas"), std::string::npos) << message;
+        EXPECT_NE(message.find("błąd wejścia-wyjścia"), std::string::npos) << message;
+        ExpectNoEnglishReason(message);
+        // Still the run's, so that it can try to release the reset line.
+        EXPECT_TRUE(port_.IsClaimed());
+    }
+    EXPECT_FALSE(port_.IsClaimed());
+    EXPECT_EQ(Record()["releases"], 1u);
 }
 
-TEST_F(PpdevPortTest, OtherAddressesAreRefusedWithoutOpening) {
+TEST_F(PpdevPortTest, AccessOutsideAClaimOrToOtherAddressesIsRefused) {
     EXPECT_NE(MessageOf([&] { port_.Out(0x278, 0xF3); }).find("0x278"), std::string::npos);
     EXPECT_NE(MessageOf([&] { port_.In(0x378); }).find("0x378"), std::string::npos);
-    EXPECT_FALSE(port_.IsOpen());
+    EXPECT_NE(MessageOf([&] { port_.Out(0x378, 0xF7); }).find("nie został zajęty"), std::string::npos);
+    EXPECT_NE(MessageOf([&] { port_.In(0x379); }).find("nie został zajęty"), std::string::npos);
+    EXPECT_FALSE(port_.IsClaimed());
     EXPECT_EQ(Record()["open_attempts"], 0u);
+}
+
+TEST_F(PpdevPortTest, ClaimsNestAndOnlyTheOutermostReleases) {
+    {
+        const platform::PortClaim outer;
+        {
+            const platform::PortClaim inner;
+        }
+        EXPECT_TRUE(port_.IsClaimed());
+        spi_.SetReset(true);
+    }
+    EXPECT_FALSE(port_.IsClaimed());
+    EXPECT_EQ(Record()["claims"], 1u);
+    EXPECT_EQ(Record()["releases"], 1u);
+}
+
+TEST_F(PpdevPortTest, AnotherProgramWaitsWhileARunHasThePortAndClaimsAtOnceAfterIt) {
+    {
+        const platform::PortClaim claim;
+        StartOtherProgram(0);
+        AwaitOther("claim_waits"); // asleep in its claim while the run goes on
+        spi_.SetReset(true);
+    }
+    EXPECT_EQ(OtherExitStatus(), 0);
+    EXPECT_EQ(Record("other.txt")["claims"], 1u);
+
+    // After a run the port is free: another program's claim does not wait at all.
+    ASSERT_TRUE(Run());
+    StartOtherProgram(0);
+    EXPECT_EQ(OtherExitStatus(), 0);
+    EXPECT_EQ(Record("other.txt")["claims"], 1u);
+    EXPECT_EQ(Record("other.txt")["claim_waits"], 0u);
+}
+
+TEST_F(PpdevPortTest, PortHeldElsewhereGivesUpWithAMessageAndTheNextRunVerifies) {
+    // The claim's own signal must leave the program's as it was: a handler of its own, with
+    // SA_RESTART, and SIGUSR2 blocked.
+    struct sigaction own {};
+    own.sa_handler = OtherAlarm;
+    own.sa_flags = SA_RESTART;
+    sigaction(SIGALRM, &own, nullptr);
+    sigset_t usr2;
+    sigemptyset(&usr2);
+    sigaddset(&usr2, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &usr2, nullptr);
+    const SignalState before = SignalState::Now();
+
+    StartOtherProgram(60 * 1000);
+    AwaitOther("claims");
+    const auto start = std::chrono::steady_clock::now();
+    const std::string message = MessageOf([&] { platform::PortClaim claim; });
+    const auto waited = std::chrono::steady_clock::now() - start;
+    for (const char *phrase : {"Nie można zająć portu równoległego /dev/parport0", "inny program",
+                               "nie zwolnił go przez 2 s", "Zamknij program"})
+        EXPECT_NE(message.find(phrase), std::string::npos) << "missing \"" << phrase << "\" in: " << message;
+    ExpectNoEnglishReason(message);
+    // It waited for the other program as long as it said, and no longer than a hang would.
+    EXPECT_GE(waited, std::chrono::milliseconds(platform::PpdevPort::ClaimWaitMs - 10));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+    EXPECT_FALSE(port_.IsClaimed());
+    auto record = Record();
+    EXPECT_EQ(record["claim_waits"], 1u);
+    EXPECT_EQ(record["claim_interruptions"], 1u);
+    EXPECT_EQ(record["claims"], 0u);
+    EXPECT_EQ(record["data_writes"], 0u);
+    EXPECT_TRUE(SignalState::Now() == before) << "the claim changed SIGALRM or the signal mask";
+
+    // The other program ends; the next run has the port and verifies.
+    kill(other_, SIGKILL);
+    OtherExitStatus();
+    ASSERT_TRUE(Run());
+    ExpectImageInEeprom();
+    EXPECT_TRUE(SignalState::Now() == before);
+    signal(SIGALRM, SIG_DFL);
+    pthread_sigmask(SIG_UNBLOCK, &usr2, nullptr);
+}
+
+TEST_F(PpdevPortTest, AnotherSignalDoesNotEndTheWait) {
+    // A signal of the program's own, without SA_RESTART, comes while the claim sleeps.
+    struct sigaction action {};
+    action.sa_handler = OnUsr1;
+    sigaction(SIGUSR1, &action, nullptr);
+    usr1Seen = 0;
+    StartOtherProgram(300);
+    AwaitOther("claims");
+    const pid_t self = getpid();
+    std::thread signaller([self] {
+        usleep(100 * 1000);
+        kill(self, SIGUSR1);
+    });
+    EXPECT_EQ(MessageOf([&] {
+                  const platform::PortClaim claim;
+                  spi_.SetReset(true);
+              }),
+              "(no PortError)");
+    signaller.join();
+    EXPECT_EQ(usr1Seen, 1);
+    EXPECT_EQ(OtherExitStatus(), 0);
+    auto record = Record();
+    EXPECT_GE(record["claim_interruptions"], 1u);
+    EXPECT_EQ(record["claims"], 1u);
+    EXPECT_EQ(record["data_writes"], 1u);
+    signal(SIGUSR1, SIG_DFL);
 }
 
 } // namespace

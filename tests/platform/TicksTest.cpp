@@ -21,6 +21,27 @@ TEST(BusyWait, LastsItsFullCountAcrossTheWrap) {
     EXPECT_LT(waited, 11000u);
 }
 
+TEST(BusyWaitDuring, TheTimeOfWhatRunsDuringItIsPartOfTheWait) {
+    struct Case {
+        uint32_t duringMs;
+        uint64_t minMicros, maxMicros;
+    };
+    // Quicker than the wait: the wait still lasts its 12 ms. Slower: it ends right after.
+    for (const Case &c : {Case{0, 12000, 13000}, Case{5, 12000, 13000}, Case{20, 20000, 20300}}) {
+        VirtualClock clock(0, 100);
+        const uint64_t before = clock.Micros();
+        uint64_t readsBefore = 0;
+        platform::BusyWaitDuring(12, [&] {
+            readsBefore = clock.Reads();
+            clock.AdvanceMs(c.duringMs);
+        });
+        const uint64_t waited = clock.Micros() - before;
+        EXPECT_EQ(readsBefore, 1u) << "during() must come right after the first reading";
+        EXPECT_GE(waited, c.minMicros) << c.duringMs;
+        EXPECT_LT(waited, c.maxMicros) << c.duringMs;
+    }
+}
+
 TEST(TickCount, RealClockMovesForward) {
     const uint32_t start = platform::TickCount();
     platform::BusyWait(3);

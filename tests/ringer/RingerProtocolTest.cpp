@@ -10,13 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 
 namespace {
 
 class ProtocolTest : public ::testing::Test {
 protected:
     ProtocolTest() {
+        ringer_.KeepEvents(true);
         for (uint32_t a = 0; a < 128; ++a)
             image_.Item(a) = uint8_t(a * 7 + 3);  // never 0xFF, so a lost or missing write shows
     }
@@ -33,7 +36,7 @@ protected:
         outcome.echo = ringer::EnterProgramming(spi_, wait_);
         if (outcome.echo == ringer::EnableEcho) {
             progress_ = 0;
-            ringer::WriteRingtone(spi_, image_, wait_, step_);
+            ringer::WriteRingtone(spi_, image_, writeWait_, step_);
             outcome.written = true;
             writeProgress_ = progress_;
             progress_ = 0;
@@ -58,7 +61,15 @@ protected:
         waits_.push_back(ms);
         platform::BusyWait(ms == 12 ? writeWaitMs_ : ms);
     };
-    ringer::StepFn step_ = [this] { ++progress_; };
+    ringer::WaitDuringFn writeWait_ = [this](int32_t ms, const ringer::StepFn &during) {
+        waits_.push_back(ms);
+        platform::BusyWaitDuring(ms == 12 ? writeWaitMs_ : ms, during);
+    };
+    int32_t stepMs_ = 0; // how long a progress step takes, as a repaint of the window does
+    ringer::StepFn step_ = [this] {
+        ++progress_;
+        clock_.AdvanceMs(uint32_t(stepMs_));
+    };
 };
 
 TEST_F(ProtocolTest, FullRunLeavesTheImageInEeprom) {
@@ -107,10 +118,35 @@ TEST_F(ProtocolTest, ImageByteGoesToItsAddressFollowedBy12Ms) {
     EXPECT_EQ(ringer_.Eeprom(5), 0x12);
 }
 
+TEST_F(ProtocolTest, WriteStepsTakeTheirTimeInsideThe12MsWait) {
+    // A step of 5 ms, as a repaint might take, and one longer than the wait.
+    for (int32_t stepMs : {5, 20}) {
+        SCOPED_TRACE("step of " + std::to_string(stepMs) + " ms");
+        sim::VirtualRinger ringer;
+        ringer.KeepEvents(true);
+        RecordingPort port(&clock_, &ringer);
+        stepMs_ = stepMs;
+        progress_ = 0;
+        ASSERT_EQ(ringer::EnterProgramming(spi_, wait_), ringer::EnableEcho);
+        ringer::WriteRingtone(spi_, image_, writeWait_, step_);
+        EXPECT_EQ(progress_, 128);
+        const auto &seen = ringer.Record().instructions;
+        ASSERT_EQ(seen.size(), 129u);
+        for (size_t i = 1; i + 1 < seen.size(); ++i) {
+            // The device gets its 12 ms; a step shorter than that adds nothing to them.
+            const int32_t gap = int32_t(seen[i + 1].startMs - seen[i].endMs);
+            ASSERT_GE(gap, 12) << "after write " << i - 1;
+            ASSERT_LE(gap, std::max(12, stepMs) + 1) << "after write " << i - 1;
+        }
+        EXPECT_TRUE(ringer.Record().timingFaults.empty());
+    }
+}
+
 TEST_F(ProtocolTest, EchoOnlyDuringTheThirdByteEnablesProgramming) {
     for (int echoByte : {2, 3, 4}) {
         SCOPED_TRACE("echo on byte " + std::to_string(echoByte));
         sim::VirtualRinger ringer;
+        ringer.KeepEvents(true);
         ringer.SetEchoByte(echoByte);
         RecordingPort port(&clock_, &ringer);
         const Outcome outcome = Run();
@@ -126,6 +162,7 @@ TEST_F(ProtocolTest, EchoOnlyDuringTheThirdByteEnablesProgramming) {
 TEST_F(ProtocolTest, NoDeviceReadsAsItsStuckStatusAndNothingIsWritten) {
     for (bool statusBit7 : {false, true}) {
         sim::VirtualRinger ringer;
+        ringer.KeepEvents(true);
         ringer.SetNoDevice(statusBit7);
         RecordingPort port(&clock_, &ringer);
         const Outcome outcome = Run();
@@ -139,10 +176,11 @@ TEST_F(ProtocolTest, VerifyStopsAtTheFirstDifference) {
     for (uint32_t bad : {0u, 10u, 127u}) {
         SCOPED_TRACE("difference at " + std::to_string(bad));
         sim::VirtualRinger ringer;
+        ringer.KeepEvents(true);
         ringer.SetStuckCell(bad, uint8_t(~image_.Item(bad)));
         RecordingPort port(&clock_, &ringer);
         ringer::EnterProgramming(spi_, wait_);
-        ringer::WriteRingtone(spi_, image_, wait_, step_);
+        ringer::WriteRingtone(spi_, image_, writeWait_, step_);
         progress_ = 0;
         const size_t before = port.accesses.size();
         EXPECT_FALSE(ringer::VerifyRingtone(spi_, image_, step_));
@@ -199,6 +237,7 @@ TEST_F(ProtocolTest, DeviceThatStopsAnsweringFailsVerification) {
 // The real tick counter and real busy waits: the timings hold without the virtual clock.
 TEST(ProtocolRealTime, FullRunKeepsTheDeviceTimings) {
     sim::VirtualRinger ringer;
+    ringer.KeepEvents(true);
     platform::InstallPortBackend(&ringer);
     TSPI spi(0x378, 0);
     TBuffer image(128);
@@ -211,7 +250,7 @@ TEST(ProtocolRealTime, FullRunKeepsTheDeviceTimings) {
     const uint32_t startTicks = platform::TickCount();
     const int echo = ringer::EnterProgramming(spi, platform::BusyWait);
     if (echo == ringer::EnableEcho) {
-        ringer::WriteRingtone(spi, image, platform::BusyWait, step);
+        ringer::WriteRingtone(spi, image, platform::BusyWaitDuring, step);
         EXPECT_TRUE(ringer::VerifyRingtone(spi, image, step));
     }
     spi.SetReset(true);

@@ -2,6 +2,8 @@
 // instructions other programmers send, and its EEPROM file.
 #include "PlatformError.h"
 #include "PortBus.h"
+#include "RingerProtocol.h"
+#include "TBuffer.h"
 #include "TSPI.h"
 #include "Ticks.h"
 #include "VirtualClock.h"
@@ -19,7 +21,10 @@ namespace {
 
 class RingerTest : public ::testing::Test {
 protected:
-    RingerTest() { platform::InstallPortBackend(&ringer_); }
+    RingerTest() {
+        ringer_.KeepEvents(true);
+        platform::InstallPortBackend(&ringer_);
+    }
     ~RingerTest() override { platform::InstallPortBackend(nullptr); }
 
     // One instruction; returns the four bytes the device sent back.
@@ -72,6 +77,44 @@ TEST_F(RingerTest, InstructionsOfOtherProgrammers) {
     platform::BusyWait(10);
     EXPECT_EQ(Send(0xA0, 0x01, 0xF0, 0x00)[3], 0xFF);
     EXPECT_TRUE(ringer_.Record().timingFaults.empty());
+}
+
+// zelvaro-virtual's ringer lives as long as the program: without KeepEvents it keeps counts
+// only, however many runs it sees.
+TEST(RingerRecord, WithoutKeepEventsOnlyCountsAreKept) {
+    VirtualClock clock(0, 1);
+    sim::VirtualRinger ringer;
+    platform::InstallPortBackend(&ringer);
+    TSPI spi(0x378, 0);
+    TBuffer image(128);
+    image.Fill(0x42);
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(ringer::EnterProgramming(spi, platform::BusyWait), ringer::EnableEcho);
+        ringer::WriteRingtone(spi, image, platform::BusyWaitDuring, [] {});
+        EXPECT_TRUE(ringer::VerifyRingtone(spi, image, [] {}));
+        spi.SetReset(true);
+    }
+    // A Programming Enable too early, so that a timing fault is counted as well.
+    spi.SetReset(false);
+    spi.Transfer(0xAC);
+    spi.Transfer(0x53);
+    spi.Transfer(0x00);
+    spi.Transfer(0x00);
+    spi.SetReset(true);
+    platform::InstallPortBackend(nullptr);
+
+    const sim::RingerRecord &r = ringer.Record();
+    EXPECT_TRUE(r.instructions.empty());
+    EXPECT_TRUE(r.resetEdges.empty());
+    EXPECT_TRUE(r.timingFaults.empty());
+    EXPECT_EQ(r.instructionCount, 2u * 257 + 1);
+    EXPECT_EQ(r.timingFaultCount, 1u);
+    EXPECT_EQ(r.resetPulses, 3u);
+    EXPECT_EQ(r.eepromWrites, 256u);
+    const std::string text = ringer.RecordText();
+    EXPECT_NE(text.find("instructions 515\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("timing_faults 1\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("instruction "), std::string::npos) << text;
 }
 
 class RingerFileTest : public ::testing::Test {

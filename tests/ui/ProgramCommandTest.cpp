@@ -78,13 +78,24 @@ QString Notes(int n) {
     return notes.join(QLatin1Char(' '));
 }
 
-// Counts the paintings of the widgets it watches.
+// Counts the paintings of the widgets it watches; with a clock, notes when each came.
 class PaintCounter : public QObject {
 public:
+    struct Paint {
+        uint64_t atMicros;
+        QString status;
+        int bar;
+    };
     int count = 0;
+    const VirtualClock *clock = nullptr;
+    const TForm1 *form = nullptr;
+    QList<Paint> paints;
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             ++count;
+            if (clock)
+                paints.append({clock->Micros(), form->Label1->text(), form->ProgressBar1->value()});
+        }
         return false;
     }
 };
@@ -97,15 +108,21 @@ public:
         int bar;
         int labelPaints, barPaints;
     };
-    ObservingPort(sim::VirtualRinger &ringer, TForm1 &form) : ringer_(ringer), form_(form) {
+    ObservingPort(sim::VirtualRinger &ringer, TForm1 &form, const VirtualClock &clock)
+        : ringer_(ringer), form_(form) {
         form.Label1->installEventFilter(&labelPaints_);
         form.ProgressBar1->installEventFilter(&barPaints_);
+        barPaints_.clock = &clock;
+        barPaints_.form = &form;
     }
+    // The bar's paintings from the first port access on.
+    QList<PaintCounter::Paint> BarPaints() const { return barPaints_.paints.mid(barPaintsBefore_); }
     uint8_t In(uint16_t address) override { return ringer_.In(address); }
     void Out(uint16_t address, uint8_t value) override {
         // An event posted once the run is under way waits until it ends: the run handles none.
         if (!posted) {
             posted = true;
+            barPaintsBefore_ = barPaints_.paints.size();
             QTimer::singleShot(0, &context_, [this] { handled = true; });
         }
         handledDuringRun = handledDuringRun || handled;
@@ -124,6 +141,7 @@ private:
     sim::VirtualRinger &ringer_;
     TForm1 &form_;
     PaintCounter labelPaints_, barPaints_;
+    qsizetype barPaintsBefore_ = 0;
 };
 
 // A port that cannot be reached: every access fails, as a missing or busy device does.
@@ -140,6 +158,40 @@ public:
         throw platform::PortError(Message);
     }
 };
+
+// The ringer behind a port whose accesses fail from the failAt-th on (counted from 0), or only
+// that one, as a port taken away or a single failed ioctl would.
+class FailingPort : public platform::PortBackend {
+public:
+    FailingPort(sim::VirtualRinger &ringer, int failAt, bool once)
+        : ringer_(ringer), failAt_(failAt), once_(once) {}
+    static QString Message(int access) {
+        return QStringLiteral("Błąd portu (próba) przy dostępie %1.").arg(access);
+    }
+    uint8_t In(uint16_t address) override {
+        Access();
+        return ringer_.In(address);
+    }
+    void Out(uint16_t address, uint8_t value) override {
+        Access();
+        ringer_.Out(address, value);
+    }
+    int accesses = 0;
+
+private:
+    void Access() {
+        const int n = accesses++;
+        if (n == failAt_ || (n > failAt_ && !once_))
+            throw platform::PortError(Message(n).toStdString());
+    }
+    sim::VirtualRinger &ringer_;
+    int failAt_;
+    bool once_;
+};
+
+// Port accesses of a run: 2 reset writes and 4 bytes of 25 accesses for Programming Enable,
+// then 100 for each write or read instruction.
+constexpr int EnableAccesses = 2 + 4 * 25, InstructionAccesses = 4 * 25;
 
 } // namespace
 
@@ -232,6 +284,7 @@ private slots:
         TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
         clock = std::make_unique<VirtualClock>(1000, 100);
         ringer = std::make_unique<sim::VirtualRinger>();
+        ringer->KeepEvents(true);
         for (uint32_t a = 0; a < sim::VirtualRinger::EepromSize; ++a)
             ringer->SetEeprom(a, Before);
         platform::InstallPortBackend(ringer.get());
@@ -490,7 +543,7 @@ private slots:
     }
 
     void statusAndBarMoveDuringTheRun() {
-        ObservingPort port(*ringer, *form);
+        ObservingPort port(*ringer, *form, *clock);
         platform::InstallPortBackend(&port);
         form->Memo1->setPlainText(QStringLiteral("4c2"));
         KeepTempo();
@@ -505,11 +558,6 @@ private slots:
             bars[s.status] << s.bar;
         }
         QCOMPARE(statuses, (QStringList{QString(), Sending, Verifying, Verified}));
-        QList<int> steps;
-        for (int i = 0; i < 128; ++i)
-            steps << i;
-        QCOMPARE(bars[Sending], steps);
-        QCOMPARE(bars[Verifying], steps);
         QCOMPARE(bars[Verified], QList<int>{128});
         // Each change was painted before the next byte went out, not only when the run ended.
         for (qsizetype i = 1; i < port.samples.size(); ++i) {
@@ -519,12 +567,49 @@ private slots:
             if (now.bar != was.bar)
                 QVERIFY2(now.barPaints > was.barPaints, qPrintable(QString::number(now.bar)));
         }
+
+        // The bar's paintings in each phase: the start at 0 and the end at 128 always, one
+        // painting for each, and in between at most one per 16 ms, the bar moving each time.
+        // Here a byte of the verification takes 3.4 ms of the virtual clock, so there it shows
+        // about every other step; a write's step comes every 25.6 ms, so nearly each one shows.
+        QHash<QString, QList<PaintCounter::Paint>> phases;
+        for (const auto &paint : port.BarPaints())
+            phases[paint.status] << paint;
+        for (const QString &phase : {Sending, Verifying}) {
+            const auto &paints = phases[phase];
+            QVERIFY2(paints.size() >= 2, qPrintable(phase));
+            QCOMPARE(paints.constFirst().bar, 0);
+            QCOMPARE(paints.constLast().bar, 128);
+            for (qsizetype i = 1; i < paints.size(); ++i) {
+                const QString where = phase + QStringLiteral(" at ") + QString::number(paints[i].bar);
+                QVERIFY2(paints[i].bar > paints[i - 1].bar, qPrintable(where));
+                if (paints[i].bar < 128)
+                    QVERIFY2(paints[i].atMicros - paints[i - 1].atMicros >= 15000, qPrintable(where));
+            }
+        }
+        QVERIFY2(phases[Sending].size() >= 120, qPrintable(QString::number(phases[Sending].size())));
+        QVERIFY2(phases[Verifying].size() < 80, qPrintable(QString::number(phases[Verifying].size())));
+        QVERIFY2(phases[Verifying].size() > 50, qPrintable(QString::number(phases[Verifying].size())));
         QVERIFY(port.posted);
         QVERIFY(!port.handledDuringRun);
         QTRY_VERIFY(port.handled);
     }
 
+    void characterOutsideTheCodePageRefusesTheRunBeforeTheTempo_data() {
+        QTest::addColumn<bool>("afterRun");
+        QTest::newRow("first run") << false;
+        QTest::newRow("after a verified run") << true;
+    }
     void characterOutsideTheCodePageRefusesTheRunBeforeTheTempo() {
+        QFETCH(bool, afterRun);
+        if (afterRun) {
+            form->Memo1->setPlainText(QStringLiteral("4c2"));
+            KeepTempo();
+            Program();
+            QCOMPARE(Status(), Verified);
+            QCOMPARE(Bar(), 128);
+            ringer->ClearRecord();
+        }
         // The compiler reads code page 1250; a character it cannot hold is named, not dropped.
         form->Memo1->setPlainText(QStringLiteral("4c2 \u266A 8d1"));
         const QString text = Text(), caption = Caption();
@@ -538,9 +623,12 @@ private slots:
         QVERIFY(!TempoDialog->isVisible());
         QCOMPARE(form->Tempo, 125);
         QCOMPARE(Record().dataWrites, 0u);
-        QVERIFY(form->Spi == nullptr);
+        QCOMPARE(form->Spi == nullptr, !afterRun);
         QCOMPARE(Text(), text);
         QCOMPARE(Caption(), caption);
+        // Nothing of an earlier run's outcome stands beside the refusal.
+        QCOMPARE(Status(), QString());
+        QCOMPARE(Bar(), 0);
     }
 
     void unreachablePortEndsTheRunWithItsError() {
@@ -552,10 +640,47 @@ private slots:
         Program();
         platform::InstallPortBackend(ringer.get());
         CheckBox(QString::fromUtf8(UnreachablePort::Message), QMessageBox::Critical);
-        QCOMPARE(port.accesses, 1); // the first access failed; nothing more was tried
-        QCOMPARE(Status(), QString());
+        // The first access failed; only the release of the reset line was tried after it.
+        QCOMPARE(port.accesses, 2);
+        QCOMPARE(Status(), Failed);
         QCOMPARE(Bar(), 0);
         QCOMPARE(Record().dataWrites, 0u);
+    }
+
+    void portFailureMidRunEndsWithTheResetLineReleased_data() {
+        QTest::addColumn<int>("failAt");
+        QTest::addColumn<bool>("once");
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<bool>("released");
+        // One failed access while the 31st byte is written: the release works.
+        QTest::newRow("one failure, write phase")
+            << EnableAccesses + 30 * InstructionAccesses + 50 << true << 30 << true;
+        // The port is gone while the 61st byte is read back: the release fails as well, and
+        // the first failure is the one the user reads.
+        QTest::newRow("port gone, verification")
+            << EnableAccesses + 128 * InstructionAccesses + 60 * InstructionAccesses + 10 << false
+            << 60 << false;
+    }
+    void portFailureMidRunEndsWithTheResetLineReleased() {
+        QFETCH(int, failAt);
+        QFETCH(bool, once);
+        QFETCH(int, bar);
+        QFETCH(bool, released);
+        FailingPort port(*ringer, failAt, once);
+        platform::InstallPortBackend(&port);
+        form->Memo1->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        KeepTempo();
+        Program();
+        platform::InstallPortBackend(ringer.get());
+        CheckBox(FailingPort::Message(failAt), QMessageBox::Critical);
+        QCOMPARE(Status(), Failed);
+        QCOMPARE(Bar(), bar);
+        QCOMPARE(port.accesses, failAt + 2);
+        if (released)
+            CheckReleased();
+        else
+            QVERIFY(ringer->InProgrammingMode());
     }
 };
 

@@ -3,13 +3,23 @@
 // data and status registers to an in-process virtual ringer; every other file passes through
 // to the C library. It lets the real ppdev backend, and the whole program, run without a port.
 //
+// As with the kernel, any number of opens succeed, and one of them at a time holds the port: a
+// PPCLAIM while another open (of this program or another) holds it sleeps until that one
+// releases or closes, and a signal ends the sleep with EINTR (SA_RESTART or not). The port is a
+// lock file (flock) that every program naming the same ZELVARO_FAKEPPDEV_LOCK shares; without
+// it the port is the program's own. The virtual ringer is made at each claim and goes at the
+// release (or the close), as the cable's device is only reachable in between.
+//
 // Environment (read at each open of /dev/parport0):
 //   ZELVARO_FAKEPPDEV_FAULT   what goes wrong:
 //                               enoent   open fails: no device file
 //                               enxio    open fails: ppdev not loaded
 //                               eacces   open fails: no permission (eperm likewise)
-//                               ebusy    open works, PPCLAIM fails with EBUSY
+//                               excl     open works, PPCLAIM fails with ENXIO, as when a driver
+//                                        holds the port exclusively
 //                               eio:N    the register ioctls fail with EIO after N of them
+//                               eio1:N   register ioctl N (from 0) fails with EIO, once
+//   ZELVARO_FAKEPPDEV_LOCK    the lock file that stands for the port, shared between programs
 //   ZELVARO_FAKEPPDEV_RINGER  the ringer's faults, comma-separated:
 //                               absent       no device, status bit 7 stuck at 0 (reads 0xFF)
 //                               absent-high  no device, status bit 7 stuck at 1 (reads 0x00)
@@ -17,33 +27,42 @@
 //                               stuck:A:V    EEPROM cell A (decimal) always reads V (decimal)
 //                               stop:N       the device stops answering after N instructions
 //                               busy:MS      the EEPROM write time (default 9 ms)
-//   ZELVARO_FAKEPPDEV_EEPROM  a raw 512-byte EEPROM file: loaded at open (missing: erased),
-//                             saved atomically when RESET rises (the end of every programming
-//                             run), at close and at exit
+//   ZELVARO_FAKEPPDEV_EEPROM  a raw 512-byte EEPROM file: loaded at each claim (missing:
+//                             erased), saved atomically when RESET rises (the end of every
+//                             programming run), at the release, the close and at exit
 //   ZELVARO_FAKEPPDEV_SAVE    "each": also save after every EEPROM write
 //   ZELVARO_FAKEPPDEV_RECORD  a text file with the ringer's record: "key value" lines
-//                             (open_attempts, open_failures, claims, claim_failures, releases,
-//                             data_writes, status_reads, reset_pulses, bytes, instructions,
-//                             eeprom_writes, lost_writes, timing_faults), then one line per
-//                             reset edge, instruction and fault, of the session since the
-//                             last open attempt. Rewritten at every open attempt, release,
-//                             close and at exit.
+//                             (open_attempts, open_failures, claims, claim_waits (claims that
+//                             found the port held and slept), claim_interruptions (sleeps
+//                             ended by a signal), claim_failures, releases, data_writes,
+//                             status_reads, reset_pulses, bytes, instructions, eeprom_writes,
+//                             lost_writes, timing_faults), then one line per reset edge,
+//                             instruction and fault of the last claim, of the session since
+//                             an open attempt found no other open. Rewritten at every open
+//                             attempt, claim, release, close and at exit.
 // A program can tell that the stand-in is loaded by looking up the symbol
 // zelvaro_fakeppdev_present.
 #include "VirtualRinger.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/ioctl.h>
 #include <linux/ppdev.h>
+#include <map>
 #include <memory>
+#include <poll.h>
+#include <pthread.h>
 #include <string>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
@@ -72,24 +91,74 @@ std::string Env(const char *name) {
 }
 
 struct Counts {
-    unsigned long openAttempts = 0, openFailures = 0, claims = 0, claimFailures = 0, releases = 0;
+    unsigned long openAttempts = 0, openFailures = 0, claims = 0, claimWaits = 0,
+                  claimInterruptions = 0, claimFailures = 0, releases = 0;
 };
+
+// One open of the device.
+struct Handle {
+    int lock = -1; // this open's own description of the port's lock file
+    bool claimed = false;
+    bool claimFails = false;
+    long ioFailAfter = -1;
+    long ioFailOnce = -1;
+    long registerOps = 0;
+};
+
+// A description of its own of the lock file that stands for the port: flock locks of two
+// descriptions exclude each other, in one program or in two.
+int OpenLock() {
+    std::string path = Env("ZELVARO_FAKEPPDEV_LOCK");
+    if (path.empty()) {
+        static const int own = memfd_create("fakeppdev-port", MFD_CLOEXEC);
+        if (own < 0)
+            return -1;
+        path = "/proc/self/fd/" + std::to_string(own);
+    }
+    return REAL(OpenFn, "open")(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+// Takes the port's lock, sleeping while another description holds it, as the kernel's claim
+// does. Signals are blocked but for the sleep itself (ppoll), so one that comes at any moment
+// ends the sleep, as it does in the kernel. Returns 0 or EINTR.
+int TakeLock(int lock) {
+    sigset_t all, old;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    int result = 0;
+    while (flock(lock, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) {
+            result = errno;
+            break;
+        }
+        const timespec pause{0, 2 * 1000 * 1000};
+        if (ppoll(nullptr, 0, &pause, &old) < 0 && errno == EINTR) {
+            result = EINTR;
+            break;
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    return result;
+}
 
 class Stand {
 public:
-    // At exit: whatever the program left open is saved and recorded.
+    // At exit: whatever the program left claimed is saved and recorded.
     void Finish() {
-        if (fd_ >= 0)
-            EndSession();
+        for (auto &[fd, handle] : handles_)
+            if (handle.claimed)
+                EndClaim(handle);
         WriteRecord();
     }
 
-    bool IsOurs(int fd) const { return fd >= 0 && fd == fd_; }
+    bool IsOurs(int fd) const { return fd >= 0 && handles_.count(fd) != 0; }
 
     int Open(int flags) {
-        // The record tells of one session: from this open on.
-        counts_ = Counts{};
-        lastRecord_.clear();
+        // The record tells of one session: from an open that finds no other open on.
+        if (handles_.empty()) {
+            counts_ = Counts{};
+            lastRecord_.clear();
+        }
         ++counts_.openAttempts;
         const std::string fault = Env("ZELVARO_FAKEPPDEV_FAULT");
         recordPath_ = Env("ZELVARO_FAKEPPDEV_RECORD");
@@ -102,49 +171,77 @@ public:
             error = EACCES;
         else if (fault == "eperm")
             error = EPERM;
-        else if (fd_ >= 0)
-            error = EBUSY;  // one open at a time, as a claimed port behaves for a second user
         if (error != 0) {
             ++counts_.openFailures;
             WriteRecord();
             errno = error;
             return -1;
         }
+        Handle handle;
+        handle.lock = OpenLock();
+        if (handle.lock < 0)
+            return -1;
         // A real descriptor, so that anything else done with it stays harmless.
         const int fd = REAL(OpenFn, "open")("/dev/null", (flags & O_CLOEXEC) | O_RDWR);
-        if (fd < 0)
+        if (fd < 0) {
+            REAL(CloseFn, "close")(handle.lock);
             return -1;
-        fd_ = fd;
-        claimFails_ = fault == "ebusy";
-        ioFailAfter_ = fault.rfind("eio:", 0) == 0 ? std::strtol(fault.c_str() + 4, nullptr, 10) : -1;
-        registerOps_ = 0;
-        claimed_ = false;
-        StartRinger();
+        }
+        handle.claimFails = fault == "excl";
+        if (fault.rfind("eio:", 0) == 0)
+            handle.ioFailAfter = std::strtol(fault.c_str() + 4, nullptr, 10);
+        if (fault.rfind("eio1:", 0) == 0)
+            handle.ioFailOnce = std::strtol(fault.c_str() + 5, nullptr, 10);
+        handles_[fd] = handle;
         WriteRecord();
         return fd;
     }
 
     int Close(int fd) {
-        EndSession();
+        Handle &handle = handles_.at(fd);
+        // The kernel releases a port that is still claimed when its last descriptor closes.
+        if (handle.claimed)
+            EndClaim(handle);
+        REAL(CloseFn, "close")(handle.lock);
+        handles_.erase(fd);
         WriteRecord();
         return REAL(CloseFn, "close")(fd);
     }
 
-    int Ioctl(unsigned long request, void *arg) {
+    int Ioctl(int fd, unsigned long request, void *arg) {
+        Handle &handle = handles_.at(fd);
         unsigned char *byte = static_cast<unsigned char *>(arg);
         switch (request) {
-        case PPCLAIM:
-            if (claimFails_) {
+        case PPCLAIM: {
+            if (handle.claimed)
+                return Fail(EINVAL); // as ppdev: this open has it already
+            if (handle.claimFails) {
                 ++counts_.claimFailures;
                 WriteRecord();
-                return Fail(EBUSY);
+                return Fail(ENXIO);
+            }
+            // Noted before the sleep, so that a test sees that this claim waits.
+            if (flock(handle.lock, LOCK_EX | LOCK_NB) != 0) {
+                ++counts_.claimWaits;
+                WriteRecord();
+            }
+            const int error = TakeLock(handle.lock);
+            if (error != 0) {
+                counts_.claimInterruptions += error == EINTR;
+                WriteRecord();
+                return Fail(error);
             }
             ++counts_.claims;
-            claimed_ = true;
+            handle.claimed = true;
+            StartRinger();
+            WriteRecord();
             return 0;
+        }
         case PPRELEASE:
+            if (!handle.claimed)
+                return Fail(EINVAL);
             ++counts_.releases;
-            claimed_ = false;
+            EndClaim(handle);
             WriteRecord();
             return 0;
         case PPEXCL:
@@ -160,9 +257,10 @@ public:
             return Fail(EINVAL);
         }
         // Like ppdev: registers only while the port is claimed.
-        if (!claimed_)
+        if (!handle.claimed)
             return Fail(EINVAL);
-        if (ioFailAfter_ >= 0 && registerOps_++ >= ioFailAfter_)
+        const long op = handle.registerOps++;
+        if ((handle.ioFailAfter >= 0 && op >= handle.ioFailAfter) || op == handle.ioFailOnce)
             return Fail(EIO);
         switch (request) {
         case PPWDATA:
@@ -193,6 +291,7 @@ private:
 
     void StartRinger() {
         ringer_ = std::make_unique<sim::VirtualRinger>();
+        ringer_->KeepEvents(true); // the record file lists them
         lastRecord_.clear();
         const std::string faults = Env("ZELVARO_FAKEPPDEV_RINGER");
         size_t start = 0;
@@ -234,18 +333,18 @@ private:
             std::fprintf(stderr, "fakeppdev: unknown ringer fault '%s'\n", fault.c_str());
     }
 
-    void EndSession() {
-        fd_ = -1;
-        claimed_ = false;
-        if (!ringer_)
-            return;
-        try {
-            ringer_->Flush();
-        } catch (const std::exception &error) {
-            std::fprintf(stderr, "fakeppdev: %s\n", error.what());
+    void EndClaim(Handle &handle) {
+        handle.claimed = false;
+        if (ringer_) {
+            try {
+                ringer_->Flush();
+            } catch (const std::exception &error) {
+                std::fprintf(stderr, "fakeppdev: %s\n", error.what());
+            }
+            lastRecord_ = ringer_->RecordText();
+            ringer_.reset();
         }
-        lastRecord_ = ringer_->RecordText();
-        ringer_.reset();
+        flock(handle.lock, LOCK_UN);
     }
 
     void WriteRecord() {
@@ -253,8 +352,9 @@ private:
             return;
         std::ofstream out(recordPath_, std::ios::trunc);
         out << "open_attempts " << counts_.openAttempts << "\nopen_failures " << counts_.openFailures
-            << "\nclaims " << counts_.claims << "\nclaim_failures " << counts_.claimFailures
-            << "\nreleases " << counts_.releases << "\n";
+            << "\nclaims " << counts_.claims << "\nclaim_waits " << counts_.claimWaits
+            << "\nclaim_interruptions " << counts_.claimInterruptions << "\nclaim_failures "
+            << counts_.claimFailures << "\nreleases " << counts_.releases << "\n";
         if (ringer_)
             out << ringer_->RecordText();
         else if (!lastRecord_.empty())
@@ -263,11 +363,7 @@ private:
             out << sim::VirtualRinger().RecordText();
     }
 
-    int fd_ = -1;
-    bool claimed_ = false;
-    bool claimFails_ = false;
-    long ioFailAfter_ = -1;
-    long registerOps_ = 0;
+    std::map<int, Handle> handles_;
     unsigned char data_ = 0;
     unsigned char control_ = 0;
     Counts counts_;
@@ -333,7 +429,7 @@ EXPORT int ioctl(int fd, unsigned long request, ...) {
     void *arg = va_arg(args, void *);
     va_end(args);
     if (IsOurs(fd))
-        return TheStand().Ioctl(request, arg);
+        return TheStand().Ioctl(fd, request, arg);
     return REAL(IoctlFn, "ioctl")(fd, request, arg);
 }
 

@@ -1,0 +1,22 @@
+#include "LinkSession.h"
+
+namespace ringer {
+
+LinkSession::LinkSession(TSPI &spi) : Spi(spi) {}
+
+void LinkSession::End() {
+    Spi.SetReset(true);
+    Ended = true;
+}
+
+LinkSession::~LinkSession() {
+    if (Ended)
+        return;
+    try {
+        Spi.SetReset(true);
+    } catch (...) {
+    }
+    // Claim's destructor releases the port after this.
+}
+
+} // namespace ringer

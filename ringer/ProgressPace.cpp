@@ -1,0 +1,35 @@
+#include "ProgressPace.h"
+
+#include "Ticks.h"
+
+#include <utility>
+
+namespace ringer {
+
+ProgressPace::ProgressPace(std::function<void(int)> show, int end)
+    : show_(std::move(show)), end_(end) {}
+
+void ProgressPace::Start() {
+    position_ = 0;
+    Show();
+}
+
+void ProgressPace::Step() {
+    ++position_;
+    if (position_ >= end_ || int32_t(platform::TickCount() - shownAt_) >= IntervalMs)
+        Show();
+}
+
+void ProgressPace::Flush() {
+    if (shown_ != position_)
+        Show();
+}
+
+void ProgressPace::Show() {
+    show_(position_);
+    shown_ = position_;
+    // Read after showing, so that the interval counts from the end of the repaint.
+    shownAt_ = platform::TickCount();
+}
+
+} // namespace ringer

@@ -1,0 +1,42 @@
+// Which progress steps go on screen, on the virtual clock.
+#include "ProgressPace.h"
+#include "VirtualClock.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(ProgressPace, StartAndEndAlwaysAndAtMostOneShowingPer16MsBetween) {
+    VirtualClock clock(0, 1);
+    std::vector<int> shown;
+    ringer::ProgressPace pace([&](int position) { shown.push_back(position); }, 10);
+    pace.Start();
+    // A step every 5 ms: shown once 16 ms have passed, that is at every fourth step.
+    for (int i = 0; i < 10; ++i) {
+        clock.AdvanceMs(5);
+        pace.Step();
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 4, 8, 10}));
+    pace.Flush(); // nothing lags behind
+    EXPECT_EQ(shown.size(), 4u);
+}
+
+TEST(ProgressPace, FlushShowsWhereAPhaseThatStoppedEarlyStands) {
+    VirtualClock clock(0, 1);
+    std::vector<int> shown;
+    ringer::ProgressPace pace([&](int position) { shown.push_back(position); }, 128);
+    pace.Start();
+    for (int i = 0; i < 7; ++i)
+        pace.Step(); // all within the first 16 ms
+    EXPECT_EQ(shown, (std::vector<int>{0}));
+    pace.Flush();
+    EXPECT_EQ(shown, (std::vector<int>{0, 7}));
+    EXPECT_EQ(pace.Position(), 7);
+    // A new phase starts again at 0, shown at once.
+    pace.Start();
+    EXPECT_EQ(shown.back(), 0);
+}
+
+} // namespace
