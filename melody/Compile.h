@@ -1,15 +1,14 @@
 #pragma once
 // The melody compiler: melody text in, note pairs of the ringer image out.
+#include "MelodyScan.h"
 #include "TBuffer.h"
 
 #include <cstdint>
 
-// Image bytes 2 to 127 hold up to this many (duration code, pitch code) pairs.
-constexpr uint32_t MaxNotePairs = 63;
-
-// Scans the n bytes of text (code page 1250, lines joined by CR LF) once, front to back, and
-// writes one pair per recognised duration into image bytes 2, 3, 4, ... up to byte 127. Bytes 0
-// and 1 (the tempo header) and every pair after the last note keep what the image held, and a
-// duration without a readable pitch leaves its pitch byte alone. Any bytes are accepted; nothing
-// is reported. The image is the 128-byte ringer image, filled with 0xFF by the caller.
+// Scans the n bytes of text (code page 1250, lines joined by CR LF) once, front to back, with
+// MelodyScanner, and writes one pair per note into image bytes 2, 3, 4, ... up to byte 127.
+// Bytes 0 and 1 (the tempo header) and every pair after the last note keep what the image
+// held, and a duration without a readable pitch leaves its pitch byte alone. Any bytes are
+// accepted; nothing is reported. The image is the 128-byte ringer image, filled with 0xFF by
+// the caller.
 void Compile(const uint8_t *text, uint32_t n, TBuffer &image);

@@ -1,8 +1,11 @@
 // Invariants of the compiler over random and hostile texts.
+#include "MelodyScan.h"
 #include "MelodyTestSupport.h"
+#include "ReferenceCompile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
@@ -19,6 +22,69 @@ const std::set<int> PitchCodes = {0,   255, 238, 224, 118, 112, 59,  55,  212, 2
                                   52,  49,  189, 94,  46,  178, 168, 88,  83,  44,  41,  158,
                                   149, 79,  74,  39,  37,  141, 133, 70,  66,  35,  33,  126,
                                   62,  31};
+
+const uint8_t *Bytes(const std::string &text) {
+    return reinterpret_cast<const uint8_t *>(text.data());
+}
+
+std::vector<uint8_t> ReferenceImage(const std::string &text, uint32_t imageLength) {
+    TBuffer image(imageLength);
+    image.Fill(0xFF);
+    image.Item(0) = HeaderGuard0;
+    image.Item(1) = HeaderGuard1;
+    ReferenceCompile(Bytes(text), uint32_t(text.size()), image);
+    return std::vector<uint8_t>(image.Data(), image.Data() + image.Length);
+}
+
+std::string Describe(const std::vector<ScannedNote> &notes) {
+    std::string s;
+    for (const auto &n : notes)
+        s += std::to_string(n.start) + "-" + std::to_string(n.durationEnd) + "-" +
+             std::to_string(n.end) + ":" + std::to_string(n.durationCode) + "," +
+             std::to_string(n.pitchCode) + " ";
+    return s;
+}
+
+// What the editor does: each line scanned by itself, positions moved to the whole text's.
+std::vector<ScannedNote> ScanLineByLine(const std::string &text) {
+    std::vector<ScannedNote> notes;
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t to = std::min(text.find_first_of("\r\n", from), text.size());
+        for (auto note : ScanNotes(Bytes(text) + from, uint32_t(to - from), UINT32_MAX)) {
+            note.start += uint32_t(from);
+            note.durationEnd += uint32_t(from);
+            note.end += uint32_t(from);
+            notes.push_back(note);
+        }
+        from = to + 1;
+    }
+    return notes;
+}
+
+// The scan against the image and against itself: the notes it reports are the pairs Compile
+// wrote, and neither line breaks nor the value of a byte above 127 change what it finds.
+void CheckScan(const std::string &text, const std::vector<uint8_t> &image) {
+    const auto all = ScanNotes(Bytes(text), uint32_t(text.size()), UINT32_MAX);
+    for (size_t k = 0; k < std::min<size_t>(all.size(), MaxNotePairs); ++k) {
+        ASSERT_EQ(all[k].durationCode, image[2 + 2 * k]) << "note " << k + 1;
+        ASSERT_EQ(all[k].pitchCode, image[3 + 2 * k]) << "note " << k + 1;
+    }
+    if (all.size() < MaxNotePairs) {
+        ASSERT_EQ(image[2 + 2 * all.size()], 0xFF) << "a pair the scan did not report";
+    }
+    ASSERT_EQ(Describe(ScanLineByLine(text)), Describe(all));
+
+    std::string high = text;
+    for (char &c : high)
+        if (uint8_t(c) > 127)
+            c = char(0x80);
+    ASSERT_EQ(Describe(ScanNotes(Bytes(high), uint32_t(high.size()), UINT32_MAX)), Describe(all));
+
+    const auto summary = SummarizeMelody(Bytes(text), uint32_t(text.size()));
+    ASSERT_EQ(summary.notes + summary.dropped, all.size());
+    ASSERT_EQ(summary.cut, all.size() >= MaxNotePairs ? all[MaxNotePairs - 1].end : text.size());
+}
 
 void CheckInvariants(const std::string &text) {
     SCOPED_TRACE("melody text: " + testing::PrintToString(text.substr(0, 200)) +
@@ -39,6 +105,10 @@ void CheckInvariants(const std::string &text) {
     ASSERT_LE((p - 2) / 2, MaxNotePairs);
     for (; p < 128; ++p)
         ASSERT_EQ(guarded[p], 0xFF) << "byte " << p << " after the last pair";
+
+    // Byte for byte the image of the compiler as it was before the scan had a unit of its own.
+    ASSERT_EQ(guarded, ReferenceImage(text, GuardedLength)) << "differs from the reference";
+    CheckScan(text, guarded);
 
     const auto exact = CompileText(text);
     ASSERT_TRUE(std::equal(exact.begin(), exact.end(), guarded.begin())) << "128-byte image differs";

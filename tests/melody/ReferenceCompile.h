@@ -1,0 +1,8 @@
+#pragma once
+// A reference copy of the melody compiler from before the scan was its own unit. It must give
+// the very image Compile gives, for every text.
+#include "TBuffer.h"
+
+#include <cstdint>
+
+void ReferenceCompile(const uint8_t *text, uint32_t n, TBuffer &image);
