@@ -1,10 +1,13 @@
 // libFuzzer target: any bytes through the compiler, checking what must hold for every text.
 #include "Compile.h"
+#include "MelodyScan.h"
+#include "ReferenceCompile.h"
 #include "TBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -49,6 +52,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     TBuffer exact(128);
     CompileGuarded(data, n, exact);
     Check(std::memcmp(exact.Data(), image.Data(), 128) == 0);
+
+    // The compiler as it was before the scan became a unit of its own gives the same bytes.
+    TBuffer reference(GuardedLength);
+    reference.Fill(0xFF);
+    reference.Item(0) = Header0;
+    reference.Item(1) = Header1;
+    ReferenceCompile(data, n, reference);
+    Check(std::memcmp(reference.Data(), image.Data(), GuardedLength) == 0);
+
+    // The scan's notes are the image's pairs, and scanning line by line, as the editor does,
+    // finds the same notes at the same places.
+    const std::vector<ScannedNote> all = ScanNotes(data, n, UINT32_MAX);
+    std::vector<ScannedNote> byLine;
+    for (uint32_t from = 0; from <= n;) {
+        uint32_t to = from;
+        while (to < n && data[to] != '\r' && data[to] != '\n')
+            ++to;
+        for (ScannedNote note : ScanNotes(data + from, to - from, UINT32_MAX)) {
+            note.start += from;
+            note.durationEnd += from;
+            note.end += from;
+            byLine.push_back(note);
+        }
+        from = to + 1;
+    }
+    Check(byLine.size() == all.size());
+    for (size_t k = 0; k < all.size(); ++k) {
+        const ScannedNote &a = all[k], &b = byLine[k];
+        Check(a.start == b.start && a.durationEnd == b.durationEnd && a.end == b.end &&
+              a.durationCode == b.durationCode && a.pitchRead == b.pitchRead &&
+              a.pitchCode == b.pitchCode);
+        if (k < MaxNotePairs)
+            Check(image.Item(uint32_t(2 + 2 * k)) == a.durationCode &&
+                  image.Item(uint32_t(3 + 2 * k)) == a.pitchCode);
+    }
+    if (all.size() < MaxNotePairs)
+        Check(image.Item(uint32_t(2 + 2 * all.size())) == 0xFF);
 
     // A leading byte that starts no duration changes nothing after it; reads past the closing
     // NUL land on byte 0 through the buffer's clamp, so they would show here.
