@@ -46,3 +46,9 @@ void TempoHeader(int32_t tempo, TBuffer &image) {
     const double count = std::fmin(TempoCount(x, d), MaxTempoCount);
     image.Item(1) = uint8_t(int32_t(255.0 - count));
 }
+
+double BeatMilliseconds(int32_t tempo) {
+    TBuffer header(2);
+    TempoHeader(tempo, header);
+    return header.Item(0) * (255.0 - header.Item(1)) * StepSeconds * 1000.0;
+}

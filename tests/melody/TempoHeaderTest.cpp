@@ -81,3 +81,17 @@ TEST(TempoHeader, ZeroAndNegativeTemposAreRefusedBeforeAnyWrite) {
             ASSERT_EQ(image.Item(k), 0xFF) << "tempo " << tempo << ", byte " << k;
     }
 }
+
+TEST(TempoHeader, BeatLengthIsTheHeadersNotTheIdealOne) {
+    const struct {
+        int32_t tempo;
+        double ms;
+    } rows[] = {
+        {125, 1 * 234 * 2.048}, {60, 2 * 244 * 2.048}, {300, 1 * 98 * 2.048},
+        {23, 5 * 255 * 2.048},  {20, 6 * 244 * 2.048}, {5, 6 * 255 * 2.048},
+    };
+    for (const auto &r : rows)
+        EXPECT_DOUBLE_EQ(BeatMilliseconds(r.tempo), r.ms) << "tempo " << r.tempo;
+    EXPECT_THROW(BeatMilliseconds(0), platform::ArithmeticError);
+    EXPECT_THROW(BeatMilliseconds(-125), platform::ArithmeticError);
+}
