@@ -5,6 +5,7 @@
 #include "PlatformError.h"
 #include "Compile.h"
 #include "LinkSession.h"
+#include "MelodyView.h"
 #include "RingerProtocol.h"
 #include "TBuffer.h"
 #include "TempoDialog1.h"
@@ -29,6 +30,7 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QSessionManager>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -58,6 +60,9 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     CreateMenus();
     // Creation is complete; the window takes its state from here.
     FormCreate();
+    Melody = new ui::MelodyView(Memo1, [this] { return Tempo; }, this);
+    statusBar()->addPermanentWidget(Melody->Line(), 1);
+    statusBar()->setSizeGripEnabled(false);
 }
 
 TForm1::~TForm1() {

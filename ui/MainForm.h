@@ -22,6 +22,7 @@ class TBuffer;
 class TSPI;
 namespace ui {
 class FileDialog;
+class MelodyView;
 }
 
 class TForm1 : public QMainWindow {
@@ -46,6 +47,8 @@ public:
     QWidget *Panel1;
     QLabel *Label1; // the status label
     QProgressBar *ProgressBar1;
+    // What the ringer will make of the text: colours, tips and a line under the status panel.
+    ui::MelodyView *Melody;
 
     QActionGroup *ActionList1;
     QAction *FileNew1;

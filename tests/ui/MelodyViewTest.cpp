@@ -1,0 +1,300 @@
+// The melody editor's highlighting, tips and count line, on the real window.
+#include "MelodyView.h"
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "MelodyHighlighter.h"
+#include "WindowFixture.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolTip>
+#include <QWindow>
+
+using ui::MelodyHighlighter;
+
+namespace {
+
+QString Repeat(const QString &s, int times, const QString &separator = QString()) {
+    QStringList parts;
+    for (int k = 0; k < times; ++k)
+        parts << s;
+    return parts.join(separator);
+}
+
+QPalette DarkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    p.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    p.setColor(QPalette::Text, QColor(0xe0, 0xe0, 0xe0));
+    p.setColor(QPalette::WindowText, QColor(0xe0, 0xe0, 0xe0));
+    // A theme that leaves the link colours dark: the highlighter must still be readable.
+    p.setColor(QPalette::Link, QColor(0x00, 0x00, 0xaa));
+    p.setColor(QPalette::LinkVisited, QColor(0x55, 0x00, 0x88));
+    return p;
+}
+
+// 1 to 6 on the first line, the broken notes 4 and 5 among text passed over; notes 7 to 66
+// on the second; the 63rd note is the 57th of the second line.
+const QString Sample = QStringLiteral("4c2 8.#f1 16- 4 c2 xyz 54c2\n") +
+                       Repeat(QStringLiteral("4c2"), 60, QStringLiteral(" ")) +
+                       QStringLiteral("\n4c2 4 c2");
+constexpr int Line2 = 28;
+
+} // namespace
+
+class MelodyViewTest : public QObject, WindowFixture {
+    Q_OBJECT
+
+    MelodyHighlighter *Highlighter() const { return form->Melody->Highlighter(); }
+    QString Line() const { return form->Melody->Line()->text(); }
+    void Open(const QString &text) {
+        Write(QStringLiteral("melodia.txt"), text.toUtf8());
+        ui::testing::SetNextFileName(Path(QStringLiteral("melodia.txt")));
+        form->FileOpen1->trigger();
+    }
+
+    // The kind whose format the highlighter gave the character at position, or -1.
+    int KindAt(int position) const {
+        const QTextBlock block = form->Memo1->document()->findBlock(position);
+        const int inBlock = position - block.position();
+        for (const auto &range : block.layout()->formats()) {
+            if (inBlock < range.start || inBlock >= range.start + range.length)
+                continue;
+            for (int k = 0; k < MelodyHighlighter::KindCount; ++k)
+                if (range.format == Highlighter()->Format(MelodyHighlighter::Kind(k)))
+                    return k;
+        }
+        return -1;
+    }
+    // The kinds from position on, one letter each: d(uration) p(itch) -(pause) !(broken)
+    // .(ignored) x(dropped).
+    QString Kinds(int position, int count) const {
+        QString s;
+        for (int k = position; k < position + count; ++k)
+            s += QStringLiteral("dp-!.x?").at(KindAt(k) < 0 ? 6 : KindAt(k));
+        return s;
+    }
+
+    // Hovers the character at position; the tip shown, or an empty text.
+    QString HoverTip(int position) {
+        QTextCursor cursor(form->Memo1->document());
+        cursor.setPosition(position);
+        const QRect left = form->Memo1->cursorRect(cursor);
+        const QPoint at(left.left() + 2, left.center().y());
+        QWidget *viewport = form->Memo1->viewport();
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+
+private slots:
+    void init() { QVERIFY(StartWindow()); }
+    void cleanup() {
+        QToolTip::hideText();
+        form.reset();
+    }
+
+    void formatsAtPositions() {
+        form->Memo1->setPlainText(Sample);
+        QCOMPARE(Kinds(0, 27), QStringLiteral("dpp.ddppp.dd-.!..!......dpp"));
+        // Notes 61 to 64 of the second line, then the third line, dropped whole.
+        const int note61 = Line2 + 54 * 4;
+        QCOMPARE(Kinds(note61, 16), QStringLiteral("dpp.dpp.dppxxxxx"));
+        QCOMPARE(Kinds(Line2 + 60 * 4, 8), QStringLiteral("xxxxxxxx"));
+    }
+
+    void anEditBeforeTheCutMovesIt() {
+        form->Memo1->setPlainText(Sample);
+        // Where the second line's note number k + 7 starts, with the first line shift longer.
+        const auto note = [](int k, int shift) { return Line2 + shift + 4 * k; };
+        QCOMPARE(Kinds(note(56, 0), 7), QStringLiteral("dppxxxx"));
+        // One note fewer on the first line: the 64th becomes the 63rd, on the next line.
+        QTextCursor cursor(form->Memo1->document());
+        cursor.setPosition(0);
+        cursor.setPosition(4, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        QCOMPARE(Kinds(note(56, -4), 11), QStringLiteral("dpp.dppxxxx"));
+        // Two more notes on the first line draw the cut back before both.
+        cursor.setPosition(0);
+        cursor.insertText(QStringLiteral("8d1 4e1 "));
+        QCOMPARE(Kinds(note(55, 4), 7), QStringLiteral("dppxxxx"));
+        QCOMPARE(Kinds(note(56, 4), 7), QStringLiteral("xxxxxxx"));
+    }
+
+    void highlightingIsNoEdit() {
+        Open(Sample);
+        QTextDocument *document = form->Memo1->document();
+        const QString caption = form->windowHandle()->title();
+        QVERIFY(!form->Modified);
+        QCOMPARE(KindAt(0), int(MelodyHighlighter::Duration));
+        QCOMPARE(document->availableUndoSteps(), 0);
+        QSignalSpy changed(form->Memo1, &QPlainTextEdit::textChanged);
+
+        // Everything that colours the text again, and the tips and the line.
+        Highlighter()->Rehighlight();
+        form->Memo1->setPalette(DarkPalette());
+        QCOMPARE(KindAt(0), int(MelodyHighlighter::Duration));
+        form->Memo1->setPalette(QPalette());
+        HoverTip(0);
+        form->Melody->ShowLine();
+        QVERIFY(!form->Modified);
+        QVERIFY(!document->isModified());
+        QCOMPARE(form->windowHandle()->title(), caption);
+        QCOMPARE(document->availableUndoSteps(), 0);
+        QVERIFY(!form->EditUndo1->isEnabled());
+        QCOMPARE(changed.count(), 0);
+
+        // A keystroke is one step of undo, however much it re-highlights (it moves the cut).
+        form->Memo1->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(form->Memo1, QStringLiteral("8"));
+        QCOMPARE(document->availableUndoSteps(), 1);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(form->Modified);
+        QCOMPARE(form->windowHandle()->title(), caption + QLatin1Char('*'));
+    }
+
+    void coloursFollowThePalette() {
+        form->Memo1->setPlainText(Sample);
+        for (const QPalette &palette : {QPalette(), DarkPalette()}) {
+            form->Memo1->setPalette(palette);
+            const QColor base = palette.color(QPalette::Base);
+            for (int k = 0; k < MelodyHighlighter::KindCount; ++k) {
+                const auto kind = MelodyHighlighter::Kind(k);
+                const QColor c = Highlighter()->Format(kind).foreground().color();
+                // Ignored and dropped text is dimmed on purpose, but must still be seen.
+                const bool dim =
+                    kind == MelodyHighlighter::Ignored || kind == MelodyHighlighter::Dropped;
+                QVERIFY2(std::abs(c.lightness() - base.lightness()) >= (dim ? 50 : 90),
+                         qPrintable(QStringLiteral("kind %1 colour %2 on %3")
+                                        .arg(k)
+                                        .arg(c.name(), base.name())));
+            }
+            QCOMPARE(KindAt(14), int(MelodyHighlighter::Broken));
+        }
+        const auto broken = Highlighter()->Format(MelodyHighlighter::Broken);
+        QCOMPARE(broken.underlineStyle(), QTextCharFormat::WaveUnderline);
+        QVERIFY(Highlighter()->Format(MelodyHighlighter::Dropped).fontStrikeOut());
+        QVERIFY(Highlighter()->Format(MelodyHighlighter::Duration).foreground() !=
+                Highlighter()->Format(MelodyHighlighter::Pitch).foreground());
+    }
+
+    void countLineForTempos() {
+        const struct {
+            MelodySummary summary;
+            int32_t tempo;
+            QString line;
+        } rows[] = {
+            {{15, 0, 0, 15 * 8, 0}, 125, "Nuty: 15/63 · 7,2 s przy 125/min"},
+            {{15, 0, 2, 15 * 8, 0}, 125, "Nuty: 15/63 · błędne: 2 · 7,2 s przy 125/min"},
+            {{63, 7, 1, 63 * 8, 0},
+             125,
+             "Nuty: 63/63 · pominięte: 7 · błędne: 1 · 30,2 s przy 125/min"},
+            // The header's beat, not 60 / tempo: 75,6 s and 181,4 s in the ideal.
+            {{63, 0, 0, 63 * 48, 0}, 300, "Nuty: 63/63 · 75,9 s przy 300/min"},
+            {{63, 0, 0, 63 * 48, 0}, 125, "Nuty: 63/63 · 181,1 s przy 125/min"},
+            {{1, 0, 0, 8, 0}, 20, "Nuty: 1/63 · 3,0 s przy 20/min"},
+            {{0, 0, 0, 0, 0}, 125, "Nuty: 0/63 · 0,0 s przy 125/min"},
+            {{3, 0, 0, 24, 0}, 0, "Nuty: 3/63 · czas nieznany przy 0/min"},
+        };
+        for (const auto &row : rows)
+            QCOMPARE(ui::DescribeMelody(row.summary, row.tempo), row.line);
+
+        // In the window: under the status panel, following the text and the tempo.
+        QVERIFY(form->Melody->Line()->isVisible());
+        QVERIFY(form->Melody->Line()->mapTo(form.get(), QPoint(0, 0)).y() >=
+                form->Panel1->mapTo(form.get(), QPoint(0, form->Panel1->height())).y());
+        QCOMPARE(Line(), QStringLiteral("Nuty: 0/63 · 0,0 s przy 125/min"));
+        QTest::keyClicks(form->Memo1, Repeat(QStringLiteral("4c2"), 15, QStringLiteral(" ")) +
+                                          QStringLiteral(" 4h2"));
+        QCOMPARE(Line(), QStringLiteral("Nuty: 17/63 · błędne: 2 · 8,6 s przy 125/min"));
+        // The tempo is chosen in a dialog: its closing brings the line up to date.
+        QDialog tempoDialog(form.get());
+        tempoDialog.show();
+        form->Tempo = 60;
+        tempoDialog.done(QDialog::Accepted);
+        QCOMPARE(Line(), QStringLiteral("Nuty: 17/63 · błędne: 2 · 18,0 s przy 60/min"));
+    }
+
+    void tipsSayWhatTheRingerGets() {
+        const QString text = QStringLiteral("4c2 8.#f1 16- 4 c2");
+        const struct {
+            int position;
+            QString tip;
+            int start, end;
+        } rows[] = {
+            {0, "Nuta 1/63: ćwierćnuta, c2: 8, 118\nOd 0,00 s, trwa 0,48 s przy 125/min", 0, 3},
+            {7, "Nuta 2/63: ósemka z kropką, #f1: 6, 168\nOd 0,48 s, trwa 0,36 s przy 125/min", 4,
+             9},
+            {12, "Nuta 3/63: szesnastka, pauza: 2, 0\nOd 0,84 s, trwa 0,12 s przy 125/min", 10, 13},
+            {14,
+             "Nuta 4/63 błędna: ćwierćnuta bez wysokości\nMiędzy wartością a wysokością stoi "
+             "odstęp: wysokość musi stać zaraz za wartością.\nDzwonek dostanie 8, 255: bajt "
+             "wysokości 0xFF.\nOd 0,96 s, trwa 0,48 s przy 125/min",
+             14, 15},
+            {16, "Tekst pomijany: nie zaczyna nuty.", 16, 17},
+            {17,
+             "Nuta 5/63 błędna: półnuta bez wysokości\nPo wartości kończy się tekst, a wysokości "
+             "nie ma.\nDzwonek dostanie 16, 255: bajt wysokości 0xFF.\nOd 1,44 s, trwa 0,96 s "
+             "przy 125/min",
+             17, 18},
+            {3, "", 0, 0},
+            {18, "", 0, 0},
+        };
+        for (const auto &row : rows) {
+            const auto tip = ui::DescribePosition(text, row.position, 125);
+            QCOMPARE(tip.text, row.tip);
+            if (!row.tip.isEmpty()) {
+                QCOMPARE(tip.start, row.start);
+                QCOMPARE(tip.end, row.end);
+            }
+        }
+
+        // Why a pitch was not read: the second line of the tip on the duration.
+        const QPair<QString, QString> why[] = {
+            {"4h2", "„h” nie jest nazwą nuty: ten dźwięk zapisuje się jako b."},
+            {"4#e2", "Nuta e nie ma krzyżyka."},
+            {"4#B1", "Nuta b nie ma krzyżyka."},
+            {"4c4", "Po literze c musi stać oktawa 1, 2 albo 3."},
+            {"4#G", "Po literze g musi stać oktawa 1, 2 albo 3."},
+            {"4#x", "Po # musi stać litera nuty: c, d, f, g albo a."},
+            {"4..c2", "Druga kropka: wartość ma najwyżej jedną."},
+            {QStringLiteral("4") + QChar::ParagraphSeparator + "c2",
+             "Po wartości kończy się wiersz: wysokość musi stać zaraz za wartością, w tym samym "
+             "wierszu."},
+            {"4ąc2", "„ą” nie zaczyna wysokości: po wartości musi stać pauza (-) albo nuta c, d, "
+                     "e, f, g, a, b z oktawą 1, 2 albo 3."},
+        };
+        for (const auto &[melody, reason] : why)
+            QCOMPARE(ui::DescribePosition(melody, 0, 125).text.section(QLatin1Char('\n'), 1, 1),
+                     reason);
+
+        // The 63rd note, the text after it and the 64th; a tempo without a beat.
+        const QString full = Repeat(QStringLiteral("4c2"), 64, QStringLiteral(" "));
+        QVERIFY(ui::DescribePosition(full, 62 * 4, 125).text.startsWith("Nuta 63/63: ćwierćnuta"));
+        const QString past = QStringLiteral("Za 63. nutą: dzwonek mieści 63 nuty i tego tekstu nie "
+                                            "dostanie.");
+        QCOMPARE(ui::DescribePosition(full, 62 * 4 + 3, 125).text, past);
+        QCOMPARE(ui::DescribePosition(full, 63 * 4 + 1, 125).text, past);
+        QCOMPARE(ui::DescribePosition(QStringLiteral("32.c3"), 0, 0).text,
+                 QStringLiteral("Nuta 1/63: trzydziestodwójka (kropka nic nie zmienia), c3: 1, 59\n"
+                                "Czas nieznany przy 0/min"));
+    }
+
+    void hoverShowsTheTip() {
+        QTest::keyClicks(form->Memo1, QStringLiteral("4c2 4 c2"));
+        QCOMPARE(HoverTip(1), ui::DescribePosition(form->Memo1->toPlainText(), 1, 125).text);
+        QVERIFY(HoverTip(1).startsWith(QStringLiteral("Nuta 1/63: ćwierćnuta, c2: 8, 118")));
+        QVERIFY(HoverTip(4).startsWith(QStringLiteral("Nuta 2/63 błędna")));
+        // Past the end of the line there is no character, and no tip.
+        HoverTip(8);
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+};
+
+QTEST_MAIN(MelodyViewTest)
+#include "MelodyViewTest.moc"

@@ -1,0 +1,67 @@
+#pragma once
+// The melody editor showing what the ringer will make of the text while it is typed: the
+// colours of MelodyHighlighter, a tip on the note under the pointer, and a line with the
+// number of notes, the broken ones and the melody's length at the window's tempo.
+#include "MelodyScan.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class QHelpEvent;
+class QLabel;
+class QPlainTextEdit;
+class QWidget;
+
+namespace ui {
+
+class MelodyHighlighter;
+
+// "Nuty: 15/63 · 7,2 s przy 125/min", with the dropped and the broken notes when there are
+// any; the length counts the ringer's beat at that tempo (BeatMilliseconds).
+QString DescribeMelody(const MelodySummary &summary, int32_t tempo);
+
+// What a tip says of the character at position in the editor's text, and the span of text it
+// speaks of (a whole note, or the one character). An empty text for a character with nothing
+// to say: a space, a line break, a position outside the text.
+struct MelodyTip {
+    QString text;
+    int start = 0;
+    int end = 0;
+};
+MelodyTip DescribePosition(QStringView text, int position, int32_t tempo);
+
+class MelodyView : public QObject {
+    Q_OBJECT
+public:
+    // Highlights editor's document and explains it; the line, a child of lineParent, is for
+    // the window to place. tempo gives the window's tempo whenever a length is shown.
+    MelodyView(QPlainTextEdit *editor, std::function<int32_t()> tempo, QWidget *lineParent);
+
+    QLabel *Line() const { return line_; }
+    MelodyHighlighter *Highlighter() const { return highlighter_; }
+
+    // Writes the line anew for the tempo in force now. The text's changes and the closing of
+    // any dialog, where the tempo is chosen, call it.
+    void ShowLine();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void Summarize();
+    void ShowTip(QHelpEvent *help);
+
+    QPlainTextEdit *editor_;
+    std::function<int32_t()> tempo_;
+    MelodyHighlighter *highlighter_;
+    QLabel *line_;
+    MelodySummary summary_{};
+    std::string bytes_;
+};
+
+} // namespace ui
