@@ -59,7 +59,9 @@ void MelodyHighlighter::TakeColours() {
 
     formats_[Duration].setForeground(Readable(palette.color(QPalette::Link), base));
     formats_[Pitch].setForeground(text);
-    formats_[Pause].setForeground(Readable(palette.color(QPalette::LinkVisited), base));
+    // The visited-link colour is often a loud magenta: half of it in the text's colour is enough.
+    const QColor visited = palette.color(QPalette::LinkVisited);
+    formats_[Pause].setForeground(Readable(Mix(visited, text, 0.5), base));
 
     // The palette has no colour for an error; red, as light or dark as the base needs.
     const QColor red = Readable(QColor::fromHsl(0, 200, base.lightness() < 128 ? 190 : 100), base);
