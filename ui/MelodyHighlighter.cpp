@@ -44,6 +44,13 @@ void ScanBytes(QStringView text, std::string &bytes) {
     }
 }
 
+std::vector<ScannedNote> ScanText(QStringView text, uint32_t limit) {
+    std::string bytes;
+    ScanBytes(text, bytes);
+    const auto *data = reinterpret_cast<const uint8_t *>(bytes.data());
+    return ScanNotes(data, uint32_t(bytes.size()), limit);
+}
+
 MelodyHighlighter::MelodyHighlighter(QPlainTextEdit *editor)
     : QSyntaxHighlighter(editor->document()), editor_(editor) {
     TakeColours();

@@ -5,6 +5,10 @@
 #include "MelodyHighlighter.h"
 #include "WindowFixture.h"
 
+#include "CodePage1250.h"
+#include "Compile.h"
+#include "TBuffer.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QHelpEvent>
 #include <QLabel>
@@ -97,6 +101,32 @@ private slots:
     void cleanup() {
         QToolTip::hideText();
         form.reset();
+    }
+
+    // What the window compiles and what the editor scans are the same notes: the text made
+    // code page 1250 with CR LF, and the editor's own text with its positions.
+    void editorTextScansAsTheCompilerReadsIt() {
+        const QString text = QStringLiteral("Zwrotka 1:\n4ąc2 4c2#\t16.-\n8") + QChar(0x00A0) +
+                             QStringLiteral("e3 2#g1\n") + Repeat(QStringLiteral("4h2"), 30);
+        const std::string bytes = platform::Utf8ToCp1250(
+            QString(text).replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8().toStdString());
+        TBuffer image(128);
+        image.Fill(0xFF);
+        Compile(reinterpret_cast<const uint8_t *>(bytes.data()), uint32_t(bytes.size()), image);
+        const auto notes = ui::ScanText(text);
+        QCOMPARE(int(notes.size()), 63);
+        for (size_t k = 0; k < notes.size(); ++k) {
+            QCOMPARE(int(notes[k].durationCode), int(image.Item(uint32_t(2 + 2 * k))));
+            QCOMPARE(int(notes[k].pitchCode), int(image.Item(uint32_t(3 + 2 * k))));
+        }
+        // Positions are the editor's, past a letter outside ASCII and the line breaks.
+        const auto noteText = [&](int k) {
+            return text.mid(int(notes[k].start), int(notes[k].end - notes[k].start));
+        };
+        QCOMPARE(text.mid(int(notes[0].start), 1), QStringLiteral("1"));
+        QCOMPARE(noteText(3), QStringLiteral("4c2#"));
+        QCOMPARE(noteText(4), QStringLiteral("16.-"));
+        QCOMPARE(noteText(6), QStringLiteral("2#g1"));
     }
 
     void formatsAtPositions() {
