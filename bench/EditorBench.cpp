@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTest>
+#include <QKeyEvent>
 #include <QTextBlock>
 
 #include <benchmark/benchmark.h>
@@ -78,6 +78,13 @@ void SetText(benchmark::State &state, bool melody, const QString &text) {
     state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
 }
 
+void Press(QWidget *widget, Qt::Key key, const QString &text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
 // A character typed at position and taken back, each a key event and a repaint: two
 // keystrokes an iteration.
 void Keystroke(benchmark::State &state, bool melody, const QString &text, int position,
@@ -89,10 +96,18 @@ void Keystroke(benchmark::State &state, bool melody, const QString &text, int po
     editor.edit->setTextCursor(cursor);
     editor.edit->centerCursor();
     editor.Repaint();
+    const int length = editor.edit->document()->characterCount();
+    Press(editor.edit.get(), key, QString(QChar(key)));
+    const bool typed = editor.edit->document()->characterCount() == length + 1;
+    Press(editor.edit.get(), Qt::Key_Backspace, QString());
+    if (!typed || editor.edit->document()->characterCount() != length) {
+        state.SkipWithError("the key events did not reach the editor");
+        return;
+    }
     for (auto _ : state) {
-        QTest::keyClick(editor.edit.get(), key);
+        Press(editor.edit.get(), key, QString(QChar(key)));
         editor.Repaint();
-        QTest::keyClick(editor.edit.get(), Qt::Key_Backspace);
+        Press(editor.edit.get(), Qt::Key_Backspace, QString());
         editor.Repaint();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * 2);
