@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextBlockUserData>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -17,6 +19,14 @@ namespace {
 // ringer's 63: past the cut every block has the same state, so an edit there re-highlights
 // one line, and an edit before it only the lines up to the cut.
 constexpr int CutReached = int(MaxNotePairs);
+
+// What a line holds, from its own text alone, kept with it: the count line adds the lines up
+// rather than scanning the whole text again at every keystroke.
+struct LineNotes : QTextBlockUserData {
+    uint32_t notes = 0;
+    uint32_t broken = 0;
+    uint32_t thirtySeconds = 0;
+};
 
 QColor Mix(const QColor &a, const QColor &b, double share) {
     return QColor::fromRgbF(float(a.redF() * share + b.redF() * (1 - share)),
@@ -97,21 +107,27 @@ void MelodyHighlighter::Rehighlight() {
 }
 
 void MelodyHighlighter::highlightBlock(const QString &text) {
-    const int before = std::max(previousBlockState(), 0);
-    if (before >= CutReached) {
-        setFormat(0, int(text.size()), formats_[Dropped]);
-        setCurrentBlockState(CutReached);
-        return;
+    auto *line = static_cast<LineNotes *>(currentBlockUserData());
+    if (!line) {
+        line = new LineNotes;
+        setCurrentBlockUserData(line);
     }
+    *line = LineNotes();
     const auto format = [this](uint32_t from, uint32_t to, Kind kind) {
         if (to > from)
             setFormat(int(from), int(to - from), formats_[kind]);
     };
     ScanBytes(text, bytes_);
     MelodyScanner scan(reinterpret_cast<const uint8_t *>(bytes_.data()), uint32_t(bytes_.size()));
-    int count = before;
+    int count = std::min(std::max(previousBlockState(), 0), CutReached);
     uint32_t at = 0;
-    for (ScannedNote note; count < CutReached && scan.Next(note); ++count) {
+    for (ScannedNote note; scan.Next(note);) {
+        ++line->notes;
+        line->broken += note.pitchRead ? 0 : 1;
+        line->thirtySeconds += note.durationCode;
+        // Notes past the cut are counted, and formatted with the rest of the line below.
+        if (count == CutReached)
+            continue;
         format(at, note.start, Ignored);
         if (note.pitchRead) {
             format(note.start, note.durationEnd, Duration);
@@ -120,9 +136,51 @@ void MelodyHighlighter::highlightBlock(const QString &text) {
             format(note.start, note.durationEnd, Broken);
         }
         at = note.end;
+        ++count;
     }
     format(at, uint32_t(bytes_.size()), count == CutReached ? Dropped : Ignored);
     setCurrentBlockState(count);
+}
+
+MelodySummary MelodyHighlighter::Summary() const {
+    MelodySummary s{0, 0, 0, 0, 0};
+    const QTextDocument *doc = document();
+    std::string bytes;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const auto *line = static_cast<const LineNotes *>(block.userData());
+        if (!line) {
+            // A line not highlighted yet: the whole text the slow way.
+            ScanBytes(doc->toRawText(), bytes);
+            return SummarizeMelody(reinterpret_cast<const uint8_t *>(bytes.data()),
+                                   uint32_t(bytes.size()));
+        }
+        if (s.notes == MaxNotePairs) {
+            s.dropped += line->notes;
+        } else if (s.notes + line->notes < MaxNotePairs) {
+            s.notes += line->notes;
+            s.broken += line->broken;
+            s.thirtySeconds += line->thirtySeconds;
+        } else {
+            // The cut falls on this line: its notes one by one.
+            ScanBytes(block.text(), bytes);
+            MelodyScanner scan(reinterpret_cast<const uint8_t *>(bytes.data()),
+                               uint32_t(bytes.size()));
+            for (ScannedNote note; scan.Next(note);) {
+                if (s.notes == MaxNotePairs) {
+                    ++s.dropped;
+                    continue;
+                }
+                ++s.notes;
+                s.broken += note.pitchRead ? 0 : 1;
+                s.thirtySeconds += note.durationCode;
+                if (s.notes == MaxNotePairs)
+                    s.cut = uint32_t(block.position()) + note.end;
+            }
+        }
+    }
+    if (s.notes < MaxNotePairs)
+        s.cut = uint32_t(std::max(doc->characterCount() - 1, 0));
+    return s;
 }
 
 } // namespace ui

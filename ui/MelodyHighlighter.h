@@ -43,6 +43,10 @@ public:
 
     QTextCharFormat Format(Kind kind) const { return formats_[kind]; }
 
+    // What the ringer gets of the whole text, from what the lines were last highlighted with;
+    // positions (the cut) are the document's.
+    MelodySummary Summary() const;
+
     // Colours the whole text again. Use it rather than rehighlight(), which tells the document's
     // listeners that its contents changed: the window would take that for typing.
     void Rehighlight();

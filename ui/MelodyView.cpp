@@ -199,9 +199,8 @@ MelodyView::MelodyView(QPlainTextEdit *editor, std::function<int32_t()> tempo,
 }
 
 void MelodyView::Summarize() {
-    ScanBytes(editor_->document()->toRawText(), bytes_);
-    summary_ = SummarizeMelody(reinterpret_cast<const uint8_t *>(bytes_.data()),
-                               uint32_t(bytes_.size()));
+    // The highlighter has seen every changed line by now: it hears of a change first.
+    summary_ = highlighter_->Summary();
     ShowLine();
 }
 

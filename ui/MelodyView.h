@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 class QHelpEvent;
 class QLabel;
@@ -61,7 +60,6 @@ private:
     MelodyHighlighter *highlighter_;
     QLabel *line_;
     MelodySummary summary_{};
-    std::string bytes_;
 };
 
 } // namespace ui

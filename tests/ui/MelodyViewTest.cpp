@@ -19,6 +19,8 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <random>
+
 using ui::MelodyHighlighter;
 
 namespace {
@@ -248,6 +250,42 @@ private slots:
         form->Tempo = 60;
         tempoDialog.done(QDialog::Accepted);
         QCOMPARE(Line(), QStringLiteral("Nuty: 17/63 · błędne: 2 · 18,0 s przy 60/min"));
+    }
+
+    // The line adds up what each line was last highlighted with; after any edit that must be
+    // what a scan of the whole text gives.
+    void countLineFollowsEveryEdit() {
+        std::mt19937 rng(20241222);
+        const QStringList pieces = {"4c2 ", "8.#f1", "16-", "4 ", "\n",
+                                    "h2",   "32.",   " ",   "1",  "4c2\n4e2 4d2 8-\n"};
+        form->Memo1->setPlainText(Repeat(QStringLiteral("4c2 4d2 4 e2\n"), 20));
+        QTextDocument *document = form->Memo1->document();
+        for (int k = 0; k < 300; ++k) {
+            QTextCursor cursor(document);
+            const int length = document->characterCount() - 1;
+            cursor.setPosition(std::uniform_int_distribution<int>(0, length)(rng));
+            switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+            case 0:
+            case 1:
+                cursor.insertText(pieces[std::uniform_int_distribution<int>(0, 9)(rng)]);
+                break;
+            case 2:
+                cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor,
+                                    std::uniform_int_distribution<int>(1, 12)(rng));
+                cursor.removeSelectedText();
+                break;
+            default:
+                document->undo();
+                break;
+            }
+            std::string bytes;
+            ui::ScanBytes(form->Memo1->toPlainText(), bytes);
+            const auto whole = SummarizeMelody(reinterpret_cast<const uint8_t *>(bytes.data()),
+                                               uint32_t(bytes.size()));
+            QCOMPARE(Line(), ui::DescribeMelody(whole, 125));
+            QCOMPARE(Highlighter()->Summary().cut, whole.cut);
+            QCOMPARE(Highlighter()->Summary().dropped, whole.dropped);
+        }
     }
 
     void tipsSayWhatTheRingerGets() {
