@@ -1,5 +1,8 @@
 #include "Dialogs.h"
 
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QQueue>
 
 namespace ui {
@@ -43,14 +46,50 @@ QMessageBox::StandardButton ShowMessageBox(QWidget *owner, QMessageBox::Icon ico
     return (buttons & QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::NoButton;
 }
 
-FileDialog::FileDialog(QWidget *owner, QFileDialog::AcceptMode mode)
-    : Dialog(new QFileDialog(owner)) {
-    // Qt's own dialog everywhere: it speaks the program's Polish on every desktop.
-    Dialog->setOption(QFileDialog::DontUseNativeDialog);
-    Dialog->setAcceptMode(mode);
-    Dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                        : QFileDialog::AnyFile);
+namespace {
+
+// Qt's file model writes sizes and dates in the desktop's locale, English wherever the desktop
+// is not set to Polish; the dialog's lists show them in the dialog's own locale instead.
+class FileColumnsInDialogLocale : public QIdentityProxyModel {
+public:
+    explicit FileColumnsInDialogLocale(QFileDialog *dialog)
+        : QIdentityProxyModel(dialog), Dialog(dialog) {}
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (files && role == Qt::DisplayRole && index.isValid()) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == SizeColumn && !files->isDir(source))
+                return PolishFileSize(files->size(source));
+            if (index.column() == DateColumn)
+                return Dialog->locale().toString(files->lastModified(source),
+                                                 QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    static constexpr int SizeColumn = 1, DateColumn = 3; // QFileSystemModel's columns
+    const QFileDialog *const Dialog;
+};
+
+} // namespace
+
+QString PolishFileSize(qint64 bytes) {
+    const QLocale polish(QLocale::Polish, QLocale::Poland);
+    if (bytes < 0 || bytes >= 1024)
+        return polish.formattedDataSize(bytes);
+    // Qt's Polish data has one word for every count ("12 bajty"); the language has three.
+    const qint64 tens = bytes % 100, ones = bytes % 10;
+    const char *word = bytes == 1                                            ? "bajt"
+                       : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "bajty"
+                                                                            : "bajtów";
+    return polish.toString(bytes) + QLatin1Char(' ') + QString::fromUtf8(word);
 }
+
+FileDialog::FileDialog(QWidget *owner, QFileDialog::AcceptMode mode, const QString &nameFilter,
+                       const QString &defaultSuffix)
+    : Owner(owner), Mode(mode), NameFilter(nameFilter), DefaultSuffix(defaultSuffix) {}
 
 bool FileDialog::Execute() {
     TestAnswers &answers = Answers();
@@ -66,11 +105,21 @@ bool FileDialog::Execute() {
         FileName = path;
         return true;
     }
+    QFileDialog dialog(Owner);
+    // Qt's own dialog everywhere: it speaks the program's Polish on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    dialog.setProxyModel(new FileColumnsInDialogLocale(&dialog));
+    dialog.setAcceptMode(Mode);
+    dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilter(NameFilter);
+    dialog.setDefaultSuffix(DefaultSuffix);
     if (!FileName.isEmpty())
-        Dialog->selectFile(FileName);
-    if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty())
+        dialog.selectFile(FileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    FileName = Dialog->selectedFiles().constFirst();
+    FileName = dialog.selectedFiles().constFirst();
     return true;
 }
 

@@ -15,17 +15,29 @@ QMessageBox::StandardButton ShowMessageBox(QWidget *owner, QMessageBox::Icon ico
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton);
 
-// A file dialog that opens with the name last chosen in it, empty the first time.
+// A file dialog made anew for each question and gone after it. One kept for the window's life
+// would keep its completer popup mapped, its half-typed name and its selection from one showing
+// to the next; what carries over is the settings below and the path last chosen, which the next
+// showing opens with (empty the first time).
 class FileDialog {
 public:
-    FileDialog(QWidget *owner, QFileDialog::AcceptMode mode);
+    FileDialog(QWidget *owner, QFileDialog::AcceptMode mode, const QString &nameFilter,
+               const QString &defaultSuffix = QString());
 
-    QFileDialog *const Dialog; // owned by the owner window
-    QString FileName;          // the full path last chosen
+    QString FileName; // the full path last chosen
 
-    // Shows the dialog modally; true when the user accepted a name, which is then FileName.
+    // Shows a dialog modally; true when the user accepted a name, which is then FileName.
     bool Execute();
+
+private:
+    QWidget *const Owner;
+    const QFileDialog::AcceptMode Mode;
+    const QString NameFilter;
+    const QString DefaultSuffix;
 };
+
+// A file size as a Polish file list writes it: "1 bajt", "3 bajty", "12 bajtów", "1,5 KiB".
+QString PolishFileSize(qint64 bytes);
 
 namespace testing {
 

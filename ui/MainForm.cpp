@@ -118,11 +118,10 @@ void TForm1::CreateComponents() {
             Memo1Change();
     });
 
-    OpenDialog1 = new ui::FileDialog(this, QFileDialog::AcceptOpen);
-    OpenDialog1->Dialog->setNameFilter(FilterTxt);
-    FileSaveAs1Dialog = new ui::FileDialog(this, QFileDialog::AcceptSave);
-    FileSaveAs1Dialog->Dialog->setNameFilter(FilterTxt);
-    FileSaveAs1Dialog->Dialog->setDefaultSuffix(QStringLiteral("txt"));
+    // Settings and the last name only: each showing builds its own dialog.
+    OpenDialog1 = std::make_unique<ui::FileDialog>(this, QFileDialog::AcceptOpen, FilterTxt);
+    FileSaveAs1Dialog = std::make_unique<ui::FileDialog>(this, QFileDialog::AcceptSave, FilterTxt,
+                                                         QStringLiteral("txt"));
 }
 
 void TForm1::CreateActions() {

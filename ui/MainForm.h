@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -68,8 +69,8 @@ public:
     QMenu *Edit1;
     QMenu *Ukad1;
 
-    ui::FileDialog *OpenDialog1;
-    ui::FileDialog *FileSaveAs1Dialog;
+    std::unique_ptr<ui::FileDialog> OpenDialog1;
+    std::unique_ptr<ui::FileDialog> FileSaveAs1Dialog;
 
     // The close query as the desktop session asks it before logging off: false refuses.
     bool QueryClose();

@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <functional>
 #include <memory>
 
@@ -31,6 +34,20 @@ template <class W> void WhenModal(const std::function<void(W *)> &act, bool &ran
             WhenModal<W>(act, ran, tries - 1);
         }
     });
+}
+
+// Keys sent where the keyboard sends them: to the popup while one is up, else to the focus.
+void UserPresses(Qt::Key key) {
+    QTest::keyClick(static_cast<QWidget *>(nullptr), key);
+}
+void UserTypes(const QString &text) {
+    QTest::keyClicks(static_cast<QWidget *>(nullptr), text);
+}
+
+// A user types once the dialog has put the keyboard focus in its name field.
+bool NameFieldFocused(QFileDialog *dialog) {
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    return QTest::qWaitFor([edit] { return edit && QApplication::focusWidget() == edit; });
 }
 
 QStringList ButtonTexts(const QMessageBox *box) {
@@ -122,7 +139,6 @@ private slots:
 
     void saveAsAddsTxtAndRemembersTheName() {
         QTest::keyClicks(form->Memo1, "4c2");
-        form->FileSaveAs1Dialog->Dialog->setDirectory(dir->path());
         bool ran = false;
         QString title;
         QStringList filters;
@@ -130,9 +146,9 @@ private slots:
             [&](QFileDialog *d) {
                 title = d->windowTitle();
                 filters = d->nameFilters();
-                auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                QTest::keyClicks(edit, "melodia");
-                QTest::keyClick(edit, Qt::Key_Return);
+                QVERIFY(NameFieldFocused(d));
+                UserTypes(Path("melodia"));
+                UserPresses(Qt::Key_Return);
             },
             ran);
         form->FileSaveAs1->trigger();
@@ -158,10 +174,127 @@ private slots:
         QCOMPARE(folder, dir->path());
     }
 
+    // The real dialog twice in a row, each time an absolute path typed as a user types it,
+    // with the name completer's popup showing when Enter goes down: each time the typed path
+    // is the one chosen, and no popup is left behind to swallow the next keys.
+    void typedPathWithThePopupUpTwice_data() {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("chosen");
+        QTest::newRow("Otwórz") << false << QStringList{"mel1.txt", "mel2.txt"}
+                                << QStringList{"mel1.txt", "mel2.txt"};
+        QTest::newRow("Zapisz jako") << true << QStringList{"me", "m"}
+                                     << QStringList{"me.txt", "m.txt"};
+    }
+    void typedPathWithThePopupUpTwice() {
+        QFETCH(bool, save);
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, chosen);
+        Write(QStringLiteral("mel1.txt"), "4c2");
+        Write(QStringLiteral("mel2.txt"), "8d2");
+        QAction *command = save ? form->FileSaveAs1 : form->FileOpen1;
+        for (int i = 0; i < typed.size(); ++i) {
+            bool ran = false, popup = false, boxes = false;
+            QString boxText;
+            WhenModal<QFileDialog>(
+                [&](QFileDialog *d) {
+                    QVERIFY(NameFieldFocused(d));
+                    // Keys go where the keyboard sends them: to the popup while it is up.
+                    UserTypes(Path(typed[i]));
+                    popup = QTest::qWaitFor([] { return QApplication::activePopupWidget(); });
+                    UserPresses(Qt::Key_Return);
+                    // A wrong path would bring up an error box: note it and close it.
+                    WhenModal<QMessageBox>(
+                        [&](QMessageBox *box) {
+                            boxText = box->text();
+                            box->reject();
+                        },
+                        boxes, 30);
+                },
+                ran);
+            command->trigger();
+            QVERIFY(ran);
+            QVERIFY2(popup, "the completer's popup never showed");
+            QVERIFY2(!QTest::qWaitFor([&boxes] { return boxes; }, 400), qPrintable(boxText));
+            QCOMPARE(QApplication::activePopupWidget(), nullptr);
+            QCOMPARE(form->FileName, Path(chosen[i]));
+            QCOMPARE(form->HasFileName, true);
+            if (save)
+                QCOMPARE(Read(chosen[i]), QByteArray());
+            else
+                QCOMPARE(form->Memo1->toPlainText(), QString::fromLatin1(Read(chosen[i])));
+        }
+        // The next keys reach the editor.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        UserTypes(QStringLiteral("#"));
+        QVERIFY(form->Memo1->toPlainText().contains(QLatin1Char('#')));
+    }
+
+    // The file list writes sizes and dates in Polish, whatever the desktop's language.
+    void fileListSpeaksPolish() {
+        Write(QStringLiteral("mel1.txt"), "4c2");
+        QDir().mkdir(Path("folder"));
+        QString size, date, folderSize;
+        bool ran = false;
+        WhenModal<QFileDialog>(
+            [&](QFileDialog *d) {
+                auto *view = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+                QVERIFY(view && NameFieldFocused(d));
+                UserTypes(Path(QString()));
+                UserPresses(Qt::Key_Return); // into the temporary folder
+                const auto row = [view](const QString &name) {
+                    QAbstractItemModel *model = view->model();
+                    for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+                        const QModelIndex i = model->index(r, 0, view->rootIndex());
+                        if (i.data().toString() == name)
+                            return i;
+                    }
+                    return QModelIndex();
+                };
+                QVERIFY(QTest::qWaitFor([&] { return row("mel1.txt").isValid(); }));
+                size = row("mel1.txt").siblingAtColumn(1).data().toString();
+                date = row("mel1.txt").siblingAtColumn(3).data().toString();
+                folderSize = row("folder").siblingAtColumn(1).data().toString();
+                d->reject();
+            },
+            ran);
+        form->FileOpen1->trigger();
+        QVERIFY(ran);
+        QCOMPARE(size, QStringLiteral("3 bajty"));
+        QCOMPARE(folderSize, QString());
+        const QLocale polish(QLocale::Polish, QLocale::Poland);
+        QCOMPARE(date, polish.toString(QFileInfo(Path("mel1.txt")).lastModified(),
+                                       QStringLiteral("d.MM.yyyy HH:mm")));
+    }
+
+    void polishFileSize_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0") << qint64(0) << "0 bajtów";
+        QTest::newRow("1") << qint64(1) << "1 bajt";
+        QTest::newRow("2") << qint64(2) << "2 bajty";
+        QTest::newRow("4") << qint64(4) << "4 bajty";
+        QTest::newRow("5") << qint64(5) << "5 bajtów";
+        QTest::newRow("11") << qint64(11) << "11 bajtów";
+        QTest::newRow("12") << qint64(12) << "12 bajtów";
+        QTest::newRow("14") << qint64(14) << "14 bajtów";
+        QTest::newRow("21") << qint64(21) << "21 bajtów";
+        QTest::newRow("22") << qint64(22) << "22 bajty";
+        QTest::newRow("112") << qint64(112) << "112 bajtów";
+        QTest::newRow("1023") << qint64(1023) << "1023 bajty";
+        QTest::newRow("1536") << qint64(1536) << "1,50 KiB";
+        QTest::newRow("3 MiB") << qint64(3) * 1024 * 1024 << "3,00 MiB";
+    }
+    void polishFileSize() {
+        QFETCH(qint64, bytes);
+        QFETCH(QString, shown);
+        QCOMPARE(ui::PolishFileSize(bytes), shown);
+    }
+
     void saveAsAsksBeforeOverwriting() {
         Write(QStringLiteral("old.txt"), "4c2");
         QTest::keyClicks(form->Memo1, "8d2");
-        form->FileSaveAs1Dialog->Dialog->setDirectory(dir->path());
         bool ran = false, asked = false;
         QString question;
         WhenModal<QFileDialog>(
@@ -174,9 +307,9 @@ private slots:
                         WhenModal<QFileDialog>([](QFileDialog *again) { again->reject(); }, ran);
                     },
                     asked);
-                auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                QTest::keyClicks(edit, "old");
-                QTest::keyClick(edit, Qt::Key_Return);
+                QVERIFY(NameFieldFocused(d));
+                UserTypes(Path("old"));
+                UserPresses(Qt::Key_Return);
             },
             ran);
         form->FileSaveAs1->trigger();
