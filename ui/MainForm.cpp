@@ -360,11 +360,10 @@ bool TForm1::SaveOrDiscardChanges() {
         return true;
     switch (AskToSave()) {
     case QMessageBox::Yes:
-        // A failed save throws and ends the command here. A cancelled Save As discards all
-        // the same: the user has seen the prompt.
+        // A failed save throws and ends the command here; a cancelled Save As leaves the text
+        // marked, and the command stops as on Cancel rather than lose what was not saved.
         ExecuteAction(FileSave1);
-        Modified = false;
-        return true;
+        return !Modified;
     case QMessageBox::No:
         Modified = false;
         return true;

@@ -124,7 +124,8 @@ private:
 
     // The prompt before unsaved changes are lost: Yes, No or Cancel.
     QMessageBox::StandardButton AskToSave();
-    // New's and Open's way past the prompt: false when the user cancelled.
+    // New's and Open's way past the prompt: false when the user cancelled it or the save it
+    // asked for.
     bool SaveOrDiscardChanges();
 
     void SetCaption();         // AppTitle + " - " + FileName, without the mark

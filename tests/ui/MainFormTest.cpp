@@ -222,7 +222,7 @@ private slots:
         AddRow("unmodified", false, "", NoPrompt, NoDialog, true, Missing);
         AddRow("cancel", false, "8d2", Cancel, NoDialog, false, Missing);
         AddRow("no", false, "8d2", No, NoDialog, true, Missing);
-        AddRow("yes, save as cancelled", false, "8d2", Yes, "", true, Missing);
+        AddRow("yes, save as cancelled", false, "8d2", Yes, "", false, Missing);
         AddRow("yes, save as named", false, "8d2", Yes, "m.txt", true, QByteArray("8d2"));
         AddRow("file, no", true, " 8d2", No, NoDialog, true, QByteArray("4c2"));
         AddRow("file, yes", true, " 8d2", Yes, NoDialog, true, QByteArray("4c2 8d2"));
@@ -295,7 +295,7 @@ private slots:
                                 << Missing;
         QTest::newRow("no") << false << "8d2" << No << NoDialog << "new.txt" << true << Missing;
         QTest::newRow("yes, save as cancelled") << false << "8d2" << Yes << ""
-                                                << "new.txt" << true << Missing;
+                                                << NoDialog << false << Missing;
         QTest::newRow("yes, save as named") << false << "8d2" << Yes << "m.txt"
                                             << "new.txt" << true << QByteArray("8d2");
         QTest::newRow("file, yes")
@@ -334,9 +334,11 @@ private slots:
         if (unreadable)
             CheckErrorBox(QStringLiteral("Nie można otworzyć pliku „") + Path(open) + "”");
         QCOMPARE(Read(withFile ? QStringLiteral("old.txt") : QStringLiteral("m.txt")), saved);
-        // Past the prompt the document is unmarked, loaded or not.
-        const bool pastPrompt = prompt == QMessageBox::Yes || prompt == QMessageBox::No;
-        QCOMPARE(form->Modified, loaded || (pastPrompt && !saveFails) ? false : modified);
+        // Past the prompt the document is unmarked, loaded or not; a save that failed or was
+        // cancelled stops the command before it.
+        const bool pastPrompt = (prompt == QMessageBox::Yes || prompt == QMessageBox::No) &&
+                                !saveFails && !saveAs.isEmpty();
+        QCOMPARE(form->Modified, loaded || pastPrompt ? false : modified);
         QCOMPARE(Text(), loaded ? QString::fromLatin1(Read(open)) : text);
         QCOMPARE(Caption(), loaded ? Title(Path(open)) : caption);
         QCOMPARE(form->FileName, loaded ? Path(open) : fileName);

@@ -101,19 +101,21 @@ private slots:
 
     void promptAnswers_data() {
         QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("open");
         QTest::addColumn<bool>("cleared");
-        QTest::newRow("Esc is Cancel") << 0 << false;
-        QTest::newRow("close box is Cancel") << 1 << false;
-        QTest::newRow("Enter is Yes") << 2 << true;
-        QTest::newRow("Nie") << 3 << true;
+        QTest::newRow("Esc is Cancel") << 0 << false << false;
+        QTest::newRow("close box is Cancel") << 1 << false << false;
+        // Yes runs Save As; cancelled there, the command stops as on Cancel.
+        QTest::newRow("Enter is Yes, Esc in the save dialog") << 2 << false << false;
+        QTest::newRow("Open: Enter is Yes, Esc in the save dialog") << 2 << true << false;
+        QTest::newRow("Nie") << 3 << false << true;
     }
     void promptAnswers() {
         QFETCH(int, way);
+        QFETCH(bool, open);
         QFETCH(bool, cleared);
         QTest::keyClicks(form->Memo1, "4c2");
-        if (way == 2)
-            ui::testing::SetNextFileName(QString()); // Yes runs Save As; cancelled, New goes on
-        bool ran = false;
+        bool ran = false, saveDialog = false, laterDialog = false;
         WhenModal<QMessageBox>(
             [&](QMessageBox *box) {
                 switch (way) {
@@ -124,6 +126,15 @@ private slots:
                     box->close();
                     break;
                 case 2:
+                    WhenModal<QFileDialog>(
+                        [&](QFileDialog *d) {
+                            QVERIFY(NameFieldFocused(d));
+                            UserPresses(Qt::Key_Escape);
+                            // Open's own dialog must not follow.
+                            WhenModal<QFileDialog>([](QFileDialog *d) { d->reject(); },
+                                                   laterDialog, 30);
+                        },
+                        saveDialog);
                     QTest::keyClick(box, Qt::Key_Return);
                     break;
                 case 3:
@@ -132,9 +143,13 @@ private slots:
                 }
             },
             ran);
-        form->FileNew1->trigger();
+        (open ? form->FileOpen1 : form->FileNew1)->trigger();
         QVERIFY(ran);
+        QCOMPARE(saveDialog, way == 2);
+        QVERIFY(!QTest::qWaitFor([&laterDialog] { return laterDialog; }, 400));
         QCOMPARE(form->Memo1->toPlainText(), cleared ? QString() : QStringLiteral("4c2"));
+        QCOMPARE(form->Modified, !cleared);
+        QCOMPARE(form->windowHandle()->title().endsWith(QLatin1Char('*')), !cleared);
     }
 
     void saveAsAddsTxtAndRemembersTheName() {
