@@ -58,6 +58,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     CreateComponents();
     CreateActions();
     CreateMenus();
+    FollowSessionEnd();
     // Creation is complete; the window takes its state from here.
     FormCreate();
     Melody = new ui::MelodyView(Memo1, [this] { return Tempo; }, this);
@@ -172,7 +173,9 @@ void TForm1::CreateActions() {
     const auto updatePaste = [this] { EditPaste1->setEnabled(Memo1->canPaste()); };
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, updatePaste);
     updatePaste();
+}
 
+void TForm1::FollowSessionEnd() {
 #if QT_CONFIG(sessionmanager)
     // Logging off asks the close query too; its refusal cancels the log-off.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
@@ -253,21 +256,9 @@ bool TForm1::QueryClose() {
 }
 
 void TForm1::FormCloseQuery(bool &CanClose) {
+    // A save that fails throws past the assignment and leaves the window open.
     CanClose = false;
-    if (Modified) {
-        switch (AskToSave()) {
-        case QMessageBox::Yes:
-            ExecuteAction(FileSave1);
-            break;
-        case QMessageBox::No:
-            Modified = false;
-            break;
-        default:
-            break;
-        }
-    }
-    if (!Modified)
-        CanClose = true;
+    CanClose = SaveOrDiscardChanges();
 }
 
 void TForm1::Memo1Change() {

@@ -84,6 +84,7 @@ private:
     void CreateComponents();
     void CreateActions();
     void CreateMenus();
+    void FollowSessionEnd();
 
     void FormCreate();
     void FormCloseQuery(bool &CanClose);
@@ -124,8 +125,8 @@ private:
 
     // The prompt before unsaved changes are lost: Yes, No or Cancel.
     QMessageBox::StandardButton AskToSave();
-    // New's and Open's way past the prompt: false when the user cancelled it or the save it
-    // asked for.
+    // New's, Open's and the close query's way past the prompt, with its answer carried out:
+    // false when the user cancelled the prompt or the save it asked for.
     bool SaveOrDiscardChanges();
 
     void SetCaption();         // AppTitle + " - " + FileName, without the mark

@@ -1,10 +1,10 @@
 #include "TempoDialog1.h"
 
 #include "CSpinEdit.h"
+#include "Dialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
@@ -75,10 +75,9 @@ void TTempoDialog::OK1Execute() {
         done(Accepted);
         return;
     }
-    QMessageBox box(QMessageBox::Warning, AppTitle,
-                    QStringLiteral("Tempo musi zawiera się w granicy\nod 30 do 300"),
-                    QMessageBox::Ok, this);
-    box.exec();
+    ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
+                       QStringLiteral("Tempo musi zawiera się w granicy\nod 30 do 300"),
+                       QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TTempoDialog::reject() {}

@@ -358,11 +358,7 @@ private slots:
         QFETCH(QByteArray, header);
         const QByteArray melody("4c2 8.#f1 16-");
         form->Memo1->setPlainText(QString::fromLatin1(melody));
-        int warnings = 0;
         int32_t tempoAtWarning = 0;
-        QString warningText, warningTitle;
-        QMessageBox::Icon warningIcon = QMessageBox::NoIcon;
-        QWidget *warningOwner = nullptr;
         bool openAfterWarning = false;
         WhenTempoAsked([&](TTempoDialog *d) {
             TypeTempo(d, typed);
@@ -370,37 +366,26 @@ private slots:
                 d->close();
                 return;
             }
-            if (warned) {
-                WhenReady(pending.get(), [&] {
-                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                    if (!box)
-                        return false;
-                    ++warnings;
-                    tempoAtWarning = form->Tempo;
-                    warningText = box->text();
-                    warningTitle = box->windowTitle();
-                    warningIcon = box->icon();
-                    warningOwner = box->parentWidget();
-                    QTest::keyClick(box, Qt::Key_Return);
-                    return true;
-                });
-            }
+            if (warned)
+                ui::testing::SetNextAnswer(QMessageBox::Ok);
             PressEnter(d);
             if (warned) {
                 openAfterWarning = d->isVisible();
+                tempoAtWarning = form->Tempo;
                 TypeTempo(d, QString::number(tempo));
                 PressEnter(d);
             }
         });
         Program();
         QCOMPARE(shownTempo, QStringLiteral("125"));
-        QCOMPARE(warnings, warned ? 1 : 0);
+        const auto &boxes = ui::testing::ShownBoxes();
+        QCOMPARE(boxes.size(), warned ? 1 : 0);
         if (warned) {
             QCOMPARE(tempoAtWarning, 301);
-            QCOMPARE(warningText, QStringLiteral("Tempo musi zawiera się w granicy\nod 30 do 300"));
-            QCOMPARE(warningTitle, App);
-            QCOMPARE(warningIcon, QMessageBox::Warning);
-            QCOMPARE(warningOwner, TempoDialog);
+            QCOMPARE(boxes[0].text, QStringLiteral("Tempo musi zawiera się w granicy\nod 30 do 300"));
+            QCOMPARE(boxes[0].caption, App);
+            QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+            QCOMPARE(boxes[0].owner, TempoDialog);
             QVERIFY(openAfterWarning);
         }
         QCOMPARE(form->Tempo, tempo);

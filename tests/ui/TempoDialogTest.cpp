@@ -1,4 +1,5 @@
 #include "CSpinEdit.h"
+#include "Dialogs.h"
 #include "TempoDialog1.h"
 
 #include <QAction>
@@ -308,6 +309,28 @@ private slots:
             QCOMPARE(warnings.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             dialog->hide();
         }
+    }
+
+    // The warning is a box like every other the program shows, so a test can answer it in
+    // advance and no modal loop is waited on.
+    void WarningCanBeAnsweredInAdvance() {
+        ShowDialog();
+        TypeOver("301");
+        ui::testing::Reset();
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        WarningAnswerer shown(*dialog); // answers a box that came up all the same
+        QTest::keyClick(Field(), Qt::Key_Enter);
+        QCOMPARE(shown.count, 0);
+        QCOMPARE(ui::testing::AnswersLeft(), 0);
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        const ui::testing::ShownBox box = ui::testing::ShownBoxes().constFirst();
+        QCOMPARE(box.owner, dialog.get());
+        QCOMPARE(box.caption, kAppTitle);
+        QCOMPARE(box.text, kWarning);
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(dialog->isVisible());
+        ExpectTempo(301);
     }
 
     void CloseBoxClosesWhateverTheTempo_data() {
