@@ -34,6 +34,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 #include <new>
 
 TForm1 *Form1 = nullptr;
@@ -90,11 +91,6 @@ void TForm1::CreateComponents() {
 
     Panel1 = new QWidget(client);
     Panel1->setFixedHeight(17);
-    // The panel was laid out for an 8-point font: at the desktop's usual size the status
-    // texts would not fit beside the 481-pixel bar, nor in the 17-pixel height.
-    QFont panelFont = Panel1->font();
-    panelFont.setPointSize(8);
-    Panel1->setFont(panelFont);
     auto *row = new QHBoxLayout(Panel1);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
@@ -107,6 +103,7 @@ void TForm1::CreateComponents() {
     ProgressBar1->setTextVisible(false);
     row->addWidget(ProgressBar1);
     column->addWidget(Panel1);
+    FitStatusFont();
 
     setCentralWidget(client);
     // The editor is the only control that takes the keyboard focus.
@@ -228,6 +225,7 @@ bool TForm1::event(QEvent *event) {
         if (!frame.isNull()) {
             Placed = true;
             resize(WindowFrame.size().shrunkBy(frame));
+            FitStatusFont();
         }
     }
     return result;
@@ -484,6 +482,28 @@ void TForm1::WriteRingtone(TBuffer &image) {
 
 bool TForm1::VerifyRingtone(TBuffer &image) {
     return ringer::VerifyRingtone(*Spi, image, [this] { StepProgress(); });
+}
+
+void TForm1::FitStatusFont() {
+    // The panel was laid out for an 8-point font; fonts differ in width, so the size comes
+    // from the widest status text and the room the label has beside the bar at the window's
+    // designed width, made smaller in quarter points until it fits.
+    static const char *const texts[] = {"Otwórz plik",       "Gotów",
+                                        "Wysyłanie dzwonka...", "Weryfikacja dzwonka...",
+                                        "Dzwonek przesłany", "Bład weryfikacji!",
+                                        "Błąd!"};
+    const int room = width() - ProgressBar1->width();
+    QFont font = Panel1->font();
+    for (qreal points = 8; points >= 5; points -= 0.25) {
+        font.setPointSizeF(points);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const char *text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(text)));
+        if (widest <= room && metrics.height() <= Panel1->height())
+            break;
+    }
+    Panel1->setFont(font);
 }
 
 void TForm1::ShowStatus(const QString &text) {

@@ -107,6 +107,9 @@ private:
     // The status label and the bar are repainted at once: a run handles no events until it
     // ends, and the user must see it move. The bar's steps go on screen as Pace decides.
     void ShowStatus(const QString &text);
+    // The status panel's font, as large as the designed 8 points or smaller, so that every
+    // status text fits beside the bar.
+    void FitStatusFont();
     void ShowProgress(int position);
     void StepProgress();
 

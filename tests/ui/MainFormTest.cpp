@@ -152,6 +152,25 @@ private slots:
         QCOMPARE(form->Memo1->height() + 17, form->centralWidget()->height());
     }
 
+    // Every text the status label shows fits beside the bar at the window's designed size,
+    // and in the panel's height.
+    void everyStatusTextFits_data() {
+        QTest::addColumn<QString>("text");
+        for (const char *text : {"Otwórz plik", "Gotów", "Wysyłanie dzwonka...",
+                                 "Weryfikacja dzwonka...", "Dzwonek przesłany",
+                                 "Bład weryfikacji!", "Błąd!"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void everyStatusTextFits() {
+        QFETCH(QString, text);
+        form->Label1->setText(text);
+        QTRY_COMPARE(form->Label1->width(), form->Panel1->width() - 481);
+        const QSize needed = form->Label1->sizeHint();
+        QVERIFY2(needed.width() <= form->Label1->width(),
+                 qPrintable(QStringLiteral("%1 px in %2").arg(needed.width()).arg(form->Label1->width())));
+        QVERIFY(needed.height() <= form->Label1->height());
+    }
+
     void menusAndShortcuts() {
         // "-" is a separator.
         const QList<QPair<QString, QStringList>> menus = {
