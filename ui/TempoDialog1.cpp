@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 
@@ -42,7 +43,8 @@ TTempoDialog::TTempoDialog(QWidget *parent, int32_t &tempo, const QString &appTi
 
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(40, 48, 89, 25);
-    // Neither default nor auto-default: Enter reaches OK1 through the field's key handler only.
+    // Neither default nor auto-default: Enter in the field reaches OK1 through the field's key
+    // handler, and on the focused button through the dialog's (keyPressEvent).
     Button1->setAutoDefault(false);
     Button1->setDefault(false);
     OK1->setObjectName(QStringLiteral("OK1"));
@@ -81,6 +83,17 @@ void TTempoDialog::OK1Execute() {
 }
 
 void TTempoDialog::reject() {}
+
+// A button that is neither default nor auto-default lets Enter pass to the dialog, which has
+// no default button to press: the focused button takes it, as it takes Space.
+void TTempoDialog::keyPressEvent(QKeyEvent *event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && Button1->hasFocus() && Button1->isEnabled()) {
+        Button1->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
 void TTempoDialog::closeEvent(QCloseEvent *event) {
     if (isVisible())

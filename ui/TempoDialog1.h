@@ -27,6 +27,7 @@ protected:
     // The close box closes whatever the tempo, with the same result as OK.
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void FormCreate();

@@ -311,6 +311,36 @@ private slots:
         }
     }
 
+    // The focused button takes Enter as it takes Space: one press of OK.
+    void FocusedButtonTakesEnter_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Return, 125") << int(Qt::Key_Return) << 125 << true;
+        QTest::newRow("Enter, 125") << int(Qt::Key_Enter) << 125 << true;
+        QTest::newRow("Space, 125") << int(Qt::Key_Space) << 125 << true;
+        QTest::newRow("Return, 301") << int(Qt::Key_Return) << 301 << false;
+    }
+    void FocusedButtonTakesEnter() {
+        QFETCH(int, key);
+        QFETCH(int, value);
+        QFETCH(bool, closes);
+        ShowDialog();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        TypeOver(QString::number(value));
+        QTest::keyClick(Field(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), dialog->Button1);
+        ui::testing::Reset();
+        if (!closes)
+            ui::testing::SetNextAnswer(QMessageBox::Ok);
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(okRuns, 1);
+        QCOMPARE(dialog->isVisible(), !closes);
+        QCOMPARE(ui::testing::ShownBoxes().size(), closes ? 0 : 1);
+        ExpectTempo(value);
+    }
+
     // The warning is a box like every other the program shows, so a test can answer it in
     // advance and no modal loop is waited on.
     void WarningCanBeAnsweredInAdvance() {
