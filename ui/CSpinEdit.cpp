@@ -50,6 +50,8 @@ void TCSpinEdit::SetValue(int32_t value) {
 }
 
 void TCSpinEdit::stepBy(int steps) {
+    // Step 1 for every gesture: Qt asks for ten at Page Up, Page Down and Ctrl with the wheel.
+    steps = (steps > 0) - (steps < 0);
     SetValue(static_cast<int32_t>(std::clamp(int64_t{Value()} + steps, kMin, kMax)));
     if (style()->styleHint(QStyle::SH_SpinBox_SelectOnStep, nullptr, this))
         selectAll();

@@ -22,7 +22,8 @@ public:
     // event is raised and the caret stays where the user put it.
     void SetValue(int32_t value);
 
-    // Steps stop at the ends of the 32-bit range instead of wrapping.
+    // One step of 1 up or down, by the sign of steps, whatever the gesture asked for; steps
+    // stop at the ends of the 32-bit range instead of wrapping.
     void stepBy(int steps) override;
 
 signals:

@@ -245,6 +245,33 @@ private slots:
         ExpectTempo(-2);
     }
 
+    // Qt's spin boxes step ten at a time for the page keys and the wheel with Ctrl; the
+    // tempo field has step 1 whatever the gesture.
+    void EveryGestureStepsByOne_data() {
+        QTest::addColumn<int>("gesture");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("Page Up") << 0 << 126;
+        QTest::newRow("Page Down") << 1 << 124;
+        QTest::newRow("wheel up") << 2 << 126;
+        QTest::newRow("Ctrl+wheel up") << 3 << 126;
+        QTest::newRow("Ctrl+wheel down") << 4 << 124;
+    }
+    void EveryGestureStepsByOne() {
+        QFETCH(int, gesture);
+        QFETCH(int, expected);
+        ShowDialog();
+        if (gesture < 2) {
+            QTest::keyClick(Field(), gesture == 0 ? Qt::Key_PageUp : Qt::Key_PageDown);
+        } else {
+            const QPoint at = Field()->rect().center();
+            QWheelEvent wheel(at, Field()->mapToGlobal(at), QPoint(), QPoint(0, gesture == 4 ? -120 : 120),
+                              Qt::NoButton, gesture == 2 ? Qt::NoModifier : Qt::ControlModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(Field(), &wheel);
+        }
+        ExpectTempo(expected);
+    }
+
     void StepsStopAtTheEndsOfTheRange_data() {
         QTest::addColumn<int>("end");
         QTest::addColumn<int>("key");
