@@ -206,6 +206,8 @@ void TForm1::CreateMenus() {
 
 void TForm1::FormCreate() {
     AppTitle = windowTitle();
+    // The task bar names the program, while the caption names the document.
+    setWindowIconText(AppTitle);
     Modified = false;
     HasFileName = false;
     FileName = QStringLiteral("Bez Nazwy.txt");

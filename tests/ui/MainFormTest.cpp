@@ -121,6 +121,7 @@ private slots:
     void rightAfterStart() {
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt")));
         QCOMPARE(form->AppTitle, App);
+        QCOMPARE(form->windowIconText(), App);
         QCOMPARE(Text(), QString());
         QVERIFY(form->Memo1->hasFocus());
         QCOMPARE(form->Label1->text(), QStringLiteral("Otwórz plik"));
