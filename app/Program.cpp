@@ -18,7 +18,8 @@ void ShowStartError(const QString &title, const QString &message) {
 } // namespace
 
 int RunProgram(const char *argv0, const QString &designedCaption,
-               const std::function<void()> &prepare, const std::function<void()> &finish) {
+               const std::function<void()> &prepare, const std::function<void()> &finish,
+               const std::function<void()> &created) {
     // The program reads no command line, so Qt is given none either.
     int qtArgc = 1;
     char *qtArgv[] = {const_cast<char *>(argv0 ? argv0 : "zelvaro"), nullptr};
@@ -34,6 +35,8 @@ int RunProgram(const char *argv0, const QString &designedCaption,
         Form1 = new TForm1(designedCaption);
         // Hidden until the programming command shows it; it edits Form1's tempo directly.
         TempoDialog = new TTempoDialog(Form1, Form1->Tempo, Form1->AppTitle);
+        if (created)
+            created();
         Form1->show();
         QApplication::exec();
         if (finish)

@@ -5,7 +5,9 @@
 #include <functional>
 
 // prepare runs once Qt is up and before the windows exist (the virtual program attaches its
-// ringer there); finish runs after the loop ends. An error either throws is shown in an
-// error box, and the program ends.
+// ringer there); created runs once they exist, before the main window is shown; finish runs
+// after the loop ends. An error any of them throws is shown in an error box, and the program
+// ends.
 int RunProgram(const char *argv0, const QString &designedCaption,
-               const std::function<void()> &prepare = {}, const std::function<void()> &finish = {});
+               const std::function<void()> &prepare = {}, const std::function<void()> &finish = {},
+               const std::function<void()> &created = {});

@@ -2,11 +2,14 @@
 // the whole program can be tried without hardware. The ringer's EEPROM is kept in a file under
 // the user's data folder and survives restarts.
 #include "Application.h"
+#include "MainForm.h"
 #include "PortBus.h"
 #include "Program.h"
 #include "VirtualRinger.h"
+#include "VirtualRingerInfo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace {
@@ -20,18 +23,20 @@ QString EepromPath() {
 
 int main(int argc, char *argv[]) {
     sim::VirtualRinger ringer;
-    std::string path;
+    QString path;
     const int result = RunProgram(
         argc > 0 ? argv[0] : nullptr,
         ui::ApplicationTitle() + QStringLiteral(" (dzwonek wirtualny)"),
         [&] {
-            path = QDir::toNativeSeparators(EepromPath()).toStdString();
+            path = QDir::toNativeSeparators(EepromPath());
+            const std::string file = QFile::encodeName(path).toStdString();
             // A file that cannot be read stops the program here, before anything overwrites it.
-            ringer.LoadEeprom(path);
-            ringer.PersistTo(path, sim::VirtualRinger::SaveWhen::OnRelease);
+            ringer.LoadEeprom(file);
+            ringer.PersistTo(file, sim::VirtualRinger::SaveWhen::OnRelease);
             platform::InstallPortBackend(&ringer);
         },
-        [&] { ringer.Flush(); });
+        [&] { ringer.Flush(); },
+        [&] { ui::AddVirtualRingerInfo(*Form1, path); });
     platform::InstallPortBackend(nullptr);
     return result;
 }

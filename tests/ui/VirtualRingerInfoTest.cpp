@@ -1,0 +1,51 @@
+// zelvaro-virtual's menu item that says its ringer is virtual and where its EEPROM is kept.
+#include "Application.h"
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "VirtualRingerInfo.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+class VirtualRingerInfoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(ui::InstallPolishTranslation(*qApp));
+        ui::testing::SetStrict(true);
+    }
+
+    void menuItemShowsTheEepromFile() {
+        ui::testing::Reset();
+        const QString caption = ui::ApplicationTitle() + QStringLiteral(" (dzwonek wirtualny)");
+        TForm1 form(caption);
+        const QString path = QStringLiteral("/home/ala/.local/share/zelvaro/dzwonek-wirtualny.eeprom");
+        QAction *info = ui::AddVirtualRingerInfo(form, path);
+        const QList<QAction *> items = form.Ukad1->actions();
+        QCOMPARE(items.size(), 3); // the programming command, a separator, the new item
+        QCOMPARE(items[0], form.ChipProgramEEPROM1);
+        QVERIFY(items[1]->isSeparator());
+        QCOMPARE(items[2], info);
+        QCOMPARE(info->text(), QStringLiteral("Dzwonek &wirtualny..."));
+        QVERIFY(info->isEnabled());
+
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        info->trigger();
+        QCOMPARE(ui::testing::Unexpected(), 0);
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        const ui::testing::ShownBox box = ui::testing::ShownBoxes().constFirst();
+        QCOMPARE(box.owner, &form);
+        QCOMPARE(box.caption, caption);
+        QCOMPARE(box.icon, QMessageBox::Information);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(box.text, QStringLiteral("Ten program nie łączy się z prawdziwym dzwonkiem: "
+                                          "programuje dzwonek wirtualny.\nJego pamięć EEPROM jest "
+                                          "zapisywana w pliku:\n") +
+                               path);
+    }
+};
+
+QTEST_MAIN(VirtualRingerInfoTest)
+#include "VirtualRingerInfoTest.moc"
