@@ -32,8 +32,7 @@ void TempoHeader(int32_t tempo, TBuffer &image) {
     // negative tempo would give the ringer a meaningless wrapped reload.
     if (tempo <= 0)
         throw platform::ArithmeticError("Nieprawidłowe tempo: " + std::to_string(tempo) +
-                                        ". Tempo musi być dodatnie; okno tempa przyjmuje "
-                                        "wartości od 30 do 300.");
+                                        ". Tempo musi być dodatnie.");
 
     // One beat, 60 / tempo seconds, counted in steps of 2.048 ms.
     const float x = float(SecondsPerMinute / (double(tempo) * StepSeconds));

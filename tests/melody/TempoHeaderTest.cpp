@@ -75,7 +75,10 @@ TEST(TempoHeader, ZeroAndNegativeTemposAreRefusedBeforeAnyWrite) {
             TempoHeader(tempo, image);
             ADD_FAILURE() << "tempo " << tempo << " gave a header";
         } catch (const platform::ArithmeticError &e) {
-            EXPECT_NE(std::string(e.what()).find("od 30 do 300"), std::string::npos) << e.what();
+            // The library knows nothing of the window's range: its message says only what
+            // the header itself cannot take.
+            EXPECT_EQ(std::string(e.what()),
+                      "Nieprawidłowe tempo: " + std::to_string(tempo) + ". Tempo musi być dodatnie.");
         }
         for (uint32_t k = 0; k < 128; ++k)
             ASSERT_EQ(image.Item(k), 0xFF) << "tempo " << tempo << ", byte " << k;
