@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "ProgramStyle.h"
 #include "TempoDialog1.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int RunProgram(const char *argv0, const QString &designedCaption,
     QApplication::setApplicationName(QStringLiteral("zelvaro"));
     // Task bars on Wayland find the menu entry, and with it the bell icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvaro"));
+    ui::InstallProgramStyle();
     try {
         ui::InstallPolishTranslation(application);
         if (prepare)

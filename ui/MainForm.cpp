@@ -14,6 +14,7 @@
 #include "TSPI.h"
 #include "TextFile.h"
 #include "Ticks.h"
+#include "icons/bell.xpm"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -73,7 +75,9 @@ TForm1::~TForm1() {
 }
 
 void TForm1::CreateComponents() {
-    setWindowIcon(QIcon(QStringLiteral(":/icons/bell.xpm")));
+    // Built from the XPM data compiled in: read from a file or resource, the image would go
+    // through Qt's image readers, which load every image-format plugin to ask about it.
+    setWindowIcon(QIcon(QPixmap(bell_xpm)));
     move(WindowFrame.topLeft());
     resize(WindowFrame.size());
 
@@ -167,9 +171,12 @@ void TForm1::CreateActions() {
     connect(Memo1, &QPlainTextEdit::copyAvailable, EditCopy1, &QAction::setEnabled);
     connect(Memo1, &QPlainTextEdit::textChanged, this,
             [this] { EditSelectAll1->setEnabled(!Memo1->document()->isEmpty()); });
-    const auto updatePaste = [this] { EditPaste1->setEnabled(Memo1->canPaste()); };
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, updatePaste);
-    updatePaste();
+    // Paste follows the clipboard from its first change, and the menu asks it before it shows;
+    // not asked at start: on X11 the first question about the clipboard loads every installed
+    // image-format plugin, and only the menu shows the state.
+    EditPaste1->setEnabled(false);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &TForm1::UpdatePasteAction);
 }
 
 void TForm1::FollowSessionEnd() {
@@ -200,8 +207,13 @@ void TForm1::CreateMenus() {
     Edit1->addAction(EditSelectAll1);
     Edit1->addSeparator();
     Edit1->addActions({EditCut1, EditCopy1, EditPaste1});
+    connect(Edit1, &QMenu::aboutToShow, this, &TForm1::UpdatePasteAction);
     Ukad1 = MainMenu1->addMenu(QStringLiteral("&Układ"));
     Ukad1->addAction(ChipProgramEEPROM1);
+}
+
+void TForm1::UpdatePasteAction() {
+    EditPaste1->setEnabled(Memo1->canPaste());
 }
 
 void TForm1::FormCreate() {

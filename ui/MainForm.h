@@ -85,6 +85,7 @@ private:
     void CreateActions();
     void CreateMenus();
     void FollowSessionEnd();
+    void UpdatePasteAction(); // enabled while the clipboard holds text
 
     void FormCreate();
     void FormCloseQuery(bool &CanClose);

@@ -222,6 +222,20 @@ private slots:
         QCOMPARE(Text(), QStringLiteral("4c2"));
     }
 
+    // Text already on the clipboard when the window is built: the menu finds it before it
+    // shows; later changes of the clipboard are followed at once.
+    void pasteFollowsTheClipboardFromTheMenu() {
+        QGuiApplication::clipboard()->setText(QStringLiteral("4c2"));
+        TForm1 other;
+        other.Edit1->popup(QPoint(0, 0));
+        QVERIFY(other.EditPaste1->isEnabled());
+        other.Edit1->hide();
+        QGuiApplication::clipboard()->clear();
+        QVERIFY(!other.EditPaste1->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("8d2"));
+        QVERIFY(other.EditPaste1->isEnabled());
+    }
+
     void captionMarkIsAppendedOnce() {
         QTest::keyClicks(form->Memo1, "4");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));

@@ -1,0 +1,33 @@
+#include "ProgramStyle.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QWidget>
+
+namespace ui {
+
+QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
+                                 const QWidget *widget) const {
+    if (icon != SP_ToolBarHorizontalExtensionButton)
+        return QProxyStyle::standardIcon(icon, option, widget);
+    // The button shows only when the menus do not fit: a "»" pointing at the rest.
+    QPixmap chevrons(16, 16);
+    chevrons.fill(Qt::transparent);
+    QPainter painter(&chevrons);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen((widget ? widget->palette() : QApplication::palette()).windowText(), 1.5));
+    for (const int x : {4, 9}) {
+        const QPointF tip(x + 3.5, 8);
+        painter.drawLine(QPointF(x, 4.5), tip);
+        painter.drawLine(QPointF(x, 11.5), tip);
+    }
+    return QIcon(chevrons);
+}
+
+void InstallProgramStyle() {
+    QApplication::setStyle(new ProgramStyle);
+}
+
+} // namespace ui
