@@ -77,8 +77,8 @@ TEST(TempoHeader, ZeroAndNegativeTemposAreRefusedBeforeAnyWrite) {
         } catch (const platform::ArithmeticError &e) {
             // The library knows nothing of the window's range: its message says only what
             // the header itself cannot take.
-            EXPECT_EQ(std::string(e.what()),
-                      "Nieprawidłowe tempo: " + std::to_string(tempo) + ". Tempo musi być dodatnie.");
+            EXPECT_EQ(std::string(e.what()), "Nieprawidłowe tempo: " + std::to_string(tempo) +
+                                                 ". Tempo musi być dodatnie.");
         }
         for (uint32_t k = 0; k < 128; ++k)
             ASSERT_EQ(image.Item(k), 0xFF) << "tempo " << tempo << ", byte " << k;

@@ -167,8 +167,9 @@ private slots:
         form->Label1->setText(text);
         QTRY_COMPARE(form->Label1->width(), form->Panel1->width() - 481);
         const QSize needed = form->Label1->sizeHint();
-        QVERIFY2(needed.width() <= form->Label1->width(),
-                 qPrintable(QStringLiteral("%1 px in %2").arg(needed.width()).arg(form->Label1->width())));
+        const QString room =
+            QStringLiteral("%1 px in %2").arg(needed.width()).arg(form->Label1->width());
+        QVERIFY2(needed.width() <= form->Label1->width(), qPrintable(room));
         QVERIFY(needed.height() <= form->Label1->height());
     }
 

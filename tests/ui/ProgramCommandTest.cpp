@@ -382,7 +382,8 @@ private slots:
         QCOMPARE(boxes.size(), warned ? 1 : 0);
         if (warned) {
             QCOMPARE(tempoAtWarning, 301);
-            QCOMPARE(boxes[0].text, QStringLiteral("Tempo musi zawiera się w granicy\nod 30 do 300"));
+            QCOMPARE(boxes[0].text,
+                     QStringLiteral("Tempo musi zawiera się w granicy\nod 30 do 300"));
             QCOMPARE(boxes[0].caption, App);
             QCOMPARE(boxes[0].icon, QMessageBox::Warning);
             QCOMPARE(boxes[0].owner, TempoDialog);

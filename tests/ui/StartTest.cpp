@@ -29,15 +29,15 @@ QStringList ImagePluginsMapped() {
 TEST(Start, FirstScreenLoadsNoImagePlugin) {
     bool shown = false;
     QStringList plugins;
-    const int result = RunProgram("StartTest", QStringLiteral("Syntezator dzwonków Zelvaro"), {},
-                                  {}, [&] {
-                                      QTimer::singleShot(0, [&] {
-                                          shown = QTest::qWaitForWindowExposed(Form1);
-                                          QTest::qWait(200); // painted, idle
-                                          plugins = ImagePluginsMapped();
-                                          Form1->close();
-                                      });
-                                  });
+    const int result =
+        RunProgram("StartTest", QStringLiteral("Syntezator dzwonków Zelvaro"), {}, {}, [&] {
+            QTimer::singleShot(0, [&] {
+                shown = QTest::qWaitForWindowExposed(Form1);
+                QTest::qWait(200); // painted, idle
+                plugins = ImagePluginsMapped();
+                Form1->close();
+            });
+        });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(plugins.isEmpty()) << plugins.join(QLatin1Char('\n')).toStdString();

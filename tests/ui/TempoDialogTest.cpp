@@ -264,8 +264,9 @@ private slots:
             QTest::keyClick(Field(), gesture == 0 ? Qt::Key_PageUp : Qt::Key_PageDown);
         } else {
             const QPoint at = Field()->rect().center();
-            QWheelEvent wheel(at, Field()->mapToGlobal(at), QPoint(), QPoint(0, gesture == 4 ? -120 : 120),
-                              Qt::NoButton, gesture == 2 ? Qt::NoModifier : Qt::ControlModifier,
+            const QPoint turn(0, gesture == 4 ? -120 : 120);
+            QWheelEvent wheel(at, Field()->mapToGlobal(at), QPoint(), turn, Qt::NoButton,
+                              gesture == 2 ? Qt::NoModifier : Qt::ControlModifier,
                               Qt::NoScrollPhase, false);
             QApplication::sendEvent(Field(), &wheel);
         }

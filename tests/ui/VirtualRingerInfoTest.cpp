@@ -1,8 +1,8 @@
 // zelvaro-virtual's menu item that says its ringer is virtual and where its EEPROM is kept.
+#include "VirtualRingerInfo.h"
 #include "Application.h"
 #include "Dialogs.h"
 #include "MainForm.h"
-#include "VirtualRingerInfo.h"
 
 #include <QAction>
 #include <QMenu>
@@ -21,7 +21,8 @@ private slots:
         ui::testing::Reset();
         const QString caption = ui::ApplicationTitle() + QStringLiteral(" (dzwonek wirtualny)");
         TForm1 form(caption);
-        const QString path = QStringLiteral("/home/ala/.local/share/zelvaro/dzwonek-wirtualny.eeprom");
+        const QString path =
+            QStringLiteral("/home/ala/.local/share/zelvaro/dzwonek-wirtualny.eeprom");
         QAction *info = ui::AddVirtualRingerInfo(form, path);
         const QList<QAction *> items = form.Ukad1->actions();
         QCOMPARE(items.size(), 3); // the programming command, a separator, the new item
