@@ -1,0 +1,291 @@
+#include "ImageFiles.h"
+
+#include "CodePage1250.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace convert {
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+bool IsHex(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return HexDigit(c) >= 0; });
+}
+
+// A byte that no text file holds: a control character other than tab and the line ends, or
+// 0xFF, the erased EEPROM byte.
+bool IsBinary(uint8_t b) {
+    return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F || b == 0xFF;
+}
+
+struct Line {
+    size_t number;
+    std::string_view text; // without surrounding spaces
+};
+
+std::vector<Line> Lines(std::string_view bytes) {
+    std::vector<Line> lines;
+    size_t number = 1, from = 0;
+    for (size_t i = 0; i <= bytes.size(); ++i)
+        if (i == bytes.size() || bytes[i] == '\n') {
+            std::string_view t = bytes.substr(from, i - from);
+            while (!t.empty() && IsSpace(t.front()))
+                t.remove_prefix(1);
+            while (!t.empty() && IsSpace(t.back()))
+                t.remove_suffix(1);
+            lines.push_back({number++, t});
+            from = i + 1;
+        }
+    return lines;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsSpace(text[i]))
+            ++i;
+        const size_t from = i;
+        while (i < text.size() && !IsSpace(text[i]))
+            ++i;
+        if (i > from)
+            words.push_back(text.substr(from, i - from));
+    }
+    return words;
+}
+
+bool FirstNonSpaceIs(std::string_view bytes, char c) {
+    for (const char b : bytes)
+        if (!IsSpace(b))
+            return b == c;
+    return false;
+}
+
+bool LooksLikeIntelHex(std::string_view bytes) {
+    if (!FirstNonSpaceIs(bytes, ':'))
+        return false;
+    for (const Line &l : Lines(bytes))
+        if (!l.text.empty() && (l.text[0] != ':' || !IsHex(l.text.substr(1))))
+            return false;
+    return true;
+}
+
+bool IsHexListingWords(std::string_view bytes) {
+    const auto words = Words(bytes);
+    return !words.empty() && std::all_of(words.begin(), words.end(), [](std::string_view w) {
+        return w.size() == 2 && IsHex(w);
+    });
+}
+
+bool LooksLikeRtttl(std::string_view bytes) {
+    const size_t colons = size_t(std::count(bytes.begin(), bytes.end(), ':'));
+    if (colons < 1 || colons > 2)
+        return false;
+    const size_t last = bytes.rfind(':');
+    const size_t first = colons == 2 ? bytes.find(':') + 1 : 0;
+    std::string settings;
+    for (const char c : bytes.substr(first, last - first))
+        if (!IsSpace(c))
+            settings += c;
+    // Settings are key=value items with letters for keys; notes use a few characters only.
+    size_t from = 0;
+    while (!settings.empty() && from <= settings.size()) {
+        const size_t comma = std::min(settings.find(',', from), settings.size());
+        const std::string item = settings.substr(from, comma - from);
+        const size_t eq = item.find('=');
+        if (eq == std::string::npos || eq == 0 ||
+            !std::all_of(item.begin(), item.begin() + long(eq), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            }))
+            return false;
+        from = comma + 1;
+    }
+    static const std::string NoteCharacters = "0123456789abcdefghpABCDEFGHP#.,";
+    for (const char c : bytes.substr(last + 1))
+        if (!IsSpace(c) && NoteCharacters.find(c) == std::string::npos)
+            return false;
+    return true;
+}
+
+bool IsUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const uint8_t b = uint8_t(s[i]);
+        size_t extra;
+        uint32_t cp;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= s.size())
+            return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const uint8_t c = uint8_t(s[i + k]);
+            if ((c & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are no UTF-8.
+        static const uint32_t Least[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < Least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+[[noreturn]] void Refuse(const std::string &message) { throw ConvertError(message); }
+
+Image ReadIntelHex(std::string_view bytes) {
+    Image image;
+    image.fill(NoCode);
+    bool ended = false;
+    for (const Line &l : Lines(bytes)) {
+        if (l.text.empty())
+            continue;
+        const std::string where = "Intel HEX, wiersz " + std::to_string(l.number) + ": ";
+        if (ended)
+            Refuse(where + "zapis po rekordzie końca.");
+        const std::string_view digits = l.text.substr(1);
+        if (l.text[0] != ':' || !IsHex(digits) || digits.size() % 2 != 0 || digits.size() < 10)
+            Refuse(where + "to nie jest rekord (dwukropek i pary cyfr szesnastkowych).");
+        std::vector<uint8_t> record;
+        for (size_t k = 0; k < digits.size(); k += 2)
+            record.push_back(uint8_t(HexDigit(digits[k]) * 16 + HexDigit(digits[k + 1])));
+        const size_t count = record[0];
+        if (record.size() != count + 5)
+            Refuse(where + "długość rekordu nie zgadza się z liczbą bajtów.");
+        uint8_t sum = 0;
+        for (const uint8_t b : record)
+            sum = uint8_t(sum + b);
+        if (sum != 0)
+            Refuse(where + "zła suma kontrolna.");
+        const size_t address = record[1] * 256u + record[2];
+        switch (record[3]) {
+        case 0x00:
+            if (address + count > image.size())
+                Refuse(where + "dane poza 128 bajtami obrazu (adresy 0 do 127).");
+            std::copy(record.begin() + 4, record.begin() + 4 + long(count),
+                      image.begin() + long(address));
+            break;
+        case 0x01:
+            ended = true;
+            break;
+        default:
+            Refuse(where + "rekord typu " + std::to_string(record[3]) +
+                   " nie jest obsługiwany (obraz ma tylko dane i koniec).");
+        }
+    }
+    if (!ended)
+        Refuse("Intel HEX: brak rekordu końca (:00000001FF).");
+    return image;
+}
+
+Image ReadHexListing(std::string_view bytes) {
+    Image image;
+    size_t at = 0;
+    for (const Line &l : Lines(bytes))
+        for (const std::string_view w : Words(l.text)) {
+            if (w.size() != 2 || !IsHex(w))
+                Refuse("Listing szesnastkowy, wiersz " + std::to_string(l.number) + ": „" +
+                       std::string(w) + "” nie jest bajtem (dwie cyfry szesnastkowe).");
+            if (at < image.size())
+                image[at] = uint8_t(HexDigit(w[0]) * 16 + HexDigit(w[1]));
+            ++at;
+        }
+    if (at != image.size())
+        Refuse("Listing szesnastkowy ma " + std::to_string(at) +
+               " bajtów, a obraz ma ich 128.");
+    return image;
+}
+
+} // namespace
+
+Input Sniff(std::string_view bytes) {
+    const bool binary =
+        std::any_of(bytes.begin(), bytes.end(), [](char c) { return IsBinary(uint8_t(c)); });
+    if (bytes.size() == Image().size() && binary)
+        return Input::RawImage;
+    if (LooksLikeIntelHex(bytes))
+        return Input::IntelHex;
+    if (IsHexListingWords(bytes) && Words(bytes).size() == Image().size())
+        return Input::HexListing;
+    if (LooksLikeRtttl(bytes))
+        return Input::Rtttl;
+    return Input::Notes;
+}
+
+Input SniffImage(std::string_view bytes) {
+    if (FirstNonSpaceIs(bytes, ':'))
+        return Input::IntelHex;
+    if (IsHexListingWords(bytes))
+        return Input::HexListing;
+    return Input::RawImage;
+}
+
+const char *InputName(Input form) {
+    switch (form) {
+    case Input::Notes:
+        return "zapis nut";
+    case Input::Rtttl:
+        return "RTTTL";
+    case Input::RawImage:
+        return "obraz (surowe 128 bajtów)";
+    case Input::IntelHex:
+        return "obraz w formacie Intel HEX";
+    case Input::HexListing:
+        return "obraz jako listing szesnastkowy";
+    }
+    return "";
+}
+
+Image ReadImageFile(std::string_view bytes, Input form) {
+    switch (form) {
+    case Input::IntelHex:
+        return ReadIntelHex(bytes);
+    case Input::HexListing:
+        return ReadHexListing(bytes);
+    default:
+        if (bytes.size() != Image().size())
+            Refuse("Obraz ma " + std::to_string(bytes.size()) +
+                   " bajtów, a powinien mieć 128 (albo być zapisany w formacie Intel HEX lub "
+                   "jako listing szesnastkowy).");
+        Image image;
+        std::copy(bytes.begin(), bytes.end(), image.begin());
+        return image;
+    }
+}
+
+std::string DecodeText(std::string_view bytes) {
+    if (IsUtf8(bytes)) {
+        if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+            bytes.remove_prefix(3);
+        return std::string(bytes);
+    }
+    return platform::Cp1250ToUtf8(bytes);
+}
+
+} // namespace convert

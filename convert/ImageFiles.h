@@ -1,0 +1,31 @@
+#pragma once
+// The files a melody can come in: notation, RTTTL, or the ringer image as raw bytes, Intel HEX
+// or the hex listing that zelvaro-image writes. Told apart by their content.
+#include "NotePairs.h"
+
+#include <string>
+#include <string_view>
+
+namespace convert {
+
+enum class Input { Notes, Rtttl, RawImage, IntelHex, HexListing };
+
+// What the bytes hold: an image in one of its three forms when they look like one, RTTTL
+// when they have its shape (name:settings:notes or settings:notes, settings key=value), and
+// otherwise notation, which accepts any text.
+Input Sniff(std::string_view bytes);
+// Which of the three image forms the bytes are in: Intel HEX when they start with ':', the
+// listing when they are text of two-digit hex numbers, raw bytes otherwise.
+Input SniffImage(std::string_view bytes);
+// How a message names the form: "RTTTL", "obraz w formacie Intel HEX", ...
+const char *InputName(Input form);
+
+// The 128-byte image from a file in the given image form; bytes that Intel HEX leaves out are
+// 0xFF. Throws ConvertError, naming the line, for anything that is not a whole image.
+Image ReadImageFile(std::string_view bytes, Input form);
+
+// Text from a file or the clipboard as UTF-8: valid UTF-8 as it is (a byte-order mark left
+// out), anything else read as code page 1250.
+std::string DecodeText(std::string_view bytes);
+
+} // namespace convert

@@ -1,0 +1,264 @@
+#include "NotePairs.h"
+
+#include "Compile.h"
+#include "TBuffer.h"
+#include "TempoHeader.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace convert {
+namespace {
+
+constexpr int Lengths[] = {1, 2, 4, 8, 16, 32};
+// How the notation writes a semitone: the sharp before the letter, as in "8.#f1".
+const char *const SemitoneNames[Semitones] = {"c",  "#c", "d",  "#d", "e",  "f",
+                                              "#f", "g",  "#g", "a",  "#a", "b"};
+
+// The codes come from the compiler itself, so the converters cannot disagree with it.
+std::vector<uint8_t> CompileNote(const std::string &text) {
+    TBuffer image(128);
+    image.Fill(NoCode);
+    Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), image);
+    return {image.Data(), image.Data() + 128};
+}
+
+struct Tables {
+    uint8_t pitch[3][Semitones];
+    uint8_t duration[6][2];
+    Tables() {
+        for (int o = 0; o < 3; ++o)
+            for (int s = 0; s < Semitones; ++s)
+                pitch[o][s] = CompileNote(std::string("4") + SemitoneNames[s] + char('1' + o))[3];
+        for (int l = 0; l < 6; ++l)
+            for (int dot = 0; dot < 2; ++dot)
+                duration[l][dot] =
+                    CompileNote(std::to_string(Lengths[l]) + (dot ? "." : "") + "c1")[2];
+    }
+};
+
+const Tables &Codes() {
+    static const Tables tables;
+    return tables;
+}
+
+int LengthIndex(int length) {
+    for (int l = 0; l < 6; ++l)
+        if (Lengths[l] == length)
+            return l;
+    return -1;
+}
+
+std::string DurationText(const DurationOf &d) {
+    return std::to_string(d.length) + (d.dotted ? "." : "");
+}
+
+std::string PitchText(const PitchOf &p) {
+    return p.pause ? std::string("-") : SemitoneNames[p.semitone] + std::to_string(p.octave);
+}
+
+// The table code nearest to code, ties to the smaller one.
+template <typename Accept> uint8_t Nearest(uint8_t code, Accept accept) {
+    for (int distance = 1; distance < 256; ++distance) {
+        if (code - distance >= 0 && accept(uint8_t(code - distance)))
+            return uint8_t(code - distance);
+        if (code + distance <= 255 && accept(uint8_t(code + distance)))
+            return uint8_t(code + distance);
+    }
+    return code;
+}
+
+bool IsDuration(uint8_t code) {
+    DurationOf d;
+    return DecodeDuration(code, d);
+}
+
+// A tone stays a tone: a code that no note gives takes the nearest note, never the pause.
+bool IsNote(uint8_t code) {
+    PitchOf p;
+    return code != Pause && DecodePitch(code, p);
+}
+
+std::string Hex(uint8_t b) {
+    char s[8];
+    std::snprintf(s, sizeof s, "%02X", b);
+    return s;
+}
+
+std::pair<uint8_t, uint8_t> HeaderOf(int32_t tempo) {
+    TBuffer image(128);
+    TempoHeader(tempo, image);
+    return {image.Item(0), image.Item(1)};
+}
+
+// Headers in the order that rising tempos give them: the divisor falls, the reload rises.
+int HeaderKey(uint8_t divisor, uint8_t reload) { return (6 - divisor) * 256 + reload; }
+int HeaderKey(int32_t tempo) {
+    const auto h = HeaderOf(tempo);
+    return HeaderKey(h.first, h.second);
+}
+
+} // namespace
+
+uint8_t PitchCode(int octave, int semitone) { return Codes().pitch[octave - 1][semitone]; }
+
+uint8_t DurationCode(int length, bool dotted) {
+    return Codes().duration[LengthIndex(length)][dotted ? 1 : 0];
+}
+
+bool DecodePitch(uint8_t code, PitchOf &pitch) {
+    if (code == Pause) {
+        pitch = {true, 0, 0};
+        return true;
+    }
+    for (int o = 0; o < 3; ++o)
+        for (int s = 0; s < Semitones; ++s)
+            if (Codes().pitch[o][s] == code) {
+                pitch = {false, o + 1, s};
+                return true;
+            }
+    return false;
+}
+
+bool DecodeDuration(uint8_t code, DurationOf &duration) {
+    // Plain first, so the thirty-second note, whose dot changes nothing, reads as plain.
+    for (int dot = 0; dot < 2; ++dot)
+        for (int l = 0; l < 6; ++l)
+            if (Codes().duration[l][dot] == code) {
+                duration = {Lengths[l], dot == 1};
+                return true;
+            }
+    return false;
+}
+
+std::vector<NotePair> NotesOf(const Image &image) {
+    std::vector<NotePair> notes;
+    for (size_t p = 2; p + 1 < image.size() && image[p] != NoCode; p += 2)
+        notes.push_back({image[p], image[p + 1]});
+    return notes;
+}
+
+std::optional<int32_t> TempoOf(uint8_t divisor, uint8_t reload) {
+    constexpr int32_t Lowest = 20;
+    constexpr int32_t Highest = INT32_MAX;
+    const int target = HeaderKey(divisor, reload);
+    // Rising tempos give headers in rising key order, so each header's tempos form one range,
+    // found by halving.
+    const auto firstAtLeast = [](int key) {
+        int32_t lo = Lowest, hi = Highest;
+        if (HeaderKey(hi) < key)
+            return int64_t(Highest) + 1;
+        while (lo < hi) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            if (HeaderKey(mid) >= key)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return int64_t(lo);
+    };
+    const int64_t first = firstAtLeast(target);
+    if (first > Highest || HeaderKey(int32_t(first)) != target)
+        return std::nullopt;
+    const int64_t last = firstAtLeast(target + 1) - 1;
+    // The beat the header describes, divisor × count steps of 2.048 ms; a count of 0 is taken
+    // as the half step below which the header rounds to it.
+    const int count = 255 - reload;
+    const double exact = 60.0 / (divisor * (count > 0 ? count : 0.5) * 0.002048);
+    const double nearest = std::round(exact);
+    if (nearest <= double(first))
+        return int32_t(first);
+    if (nearest >= double(last))
+        return int32_t(last);
+    return int32_t(nearest);
+}
+
+Melody ReadImage(const Image &image) {
+    Melody melody;
+    melody.tempo = TempoOf(image[0], image[1]);
+    if (!melody.tempo)
+        melody.changes.push_back("Nagłówek tempa (bajty 0 i 1: " + Hex(image[0]) + " " +
+                                 Hex(image[1]) + ") nie odpowiada żadnemu tempu od 20 w górę.");
+    const std::vector<NotePair> found = NotesOf(image);
+    for (size_t k = 0; k < found.size(); ++k) {
+        NotePair note = found[k];
+        const std::string which = "Nuta nr " + std::to_string(k + 1);
+        if (!IsDuration(note.duration)) {
+            note.duration = Nearest(note.duration, IsDuration);
+            DurationOf d;
+            DecodeDuration(note.duration, d);
+            melody.changes.push_back(which + ": kod długości " + std::to_string(found[k].duration) +
+                                     " nie odpowiada żadnej długości; przyjęto najbliższą, " +
+                                     DurationText(d) + " (kod " + std::to_string(note.duration) +
+                                     ").");
+        }
+        PitchOf p;
+        if (note.pitch != NoCode && !DecodePitch(note.pitch, p)) {
+            note.pitch = Nearest(note.pitch, IsNote);
+            DecodePitch(note.pitch, p);
+            melody.changes.push_back(which + ": kod wysokości " + std::to_string(found[k].pitch) +
+                                     " nie odpowiada żadnej nucie; przyjęto najbliższą, " +
+                                     PitchText(p) + " (kod " + std::to_string(note.pitch) + ").");
+        }
+        melody.notes.push_back(note);
+    }
+    const size_t end = 2 + 2 * found.size();
+    for (size_t b = end + 1; b < image.size(); ++b)
+        if (image[b] != NoCode) {
+            melody.changes.push_back("Bajty po końcu melodii (od bajtu " + std::to_string(end) +
+                                     ") pominięto; nie wszystkie mają wartość FF.");
+            break;
+        }
+    return melody;
+}
+
+Image BuildImage(const std::vector<NotePair> &notes, int32_t tempo) {
+    TBuffer ringtone(128);
+    ringtone.Fill(NoCode);
+    for (size_t k = 0; k < notes.size() && k < MaxNotes; ++k) {
+        ringtone.Item(uint32_t(2 + 2 * k)) = notes[k].duration;
+        ringtone.Item(uint32_t(3 + 2 * k)) = notes[k].pitch;
+    }
+    TempoHeader(tempo, ringtone);
+    Image image;
+    std::memcpy(image.data(), ringtone.Data(), image.size());
+    return image;
+}
+
+std::string WriteNotation(const std::vector<NotePair> &notes) {
+    constexpr size_t PerLine = 16;
+    std::string text;
+    for (size_t k = 0; k < notes.size(); ++k) {
+        if (k > 0) {
+            if (k % PerLine == 0)
+                text += "\r\n";
+            else if (notes[k - 1].pitch != NoCode) // a note without a pitch ends with its space
+                text += ' ';
+        }
+        DurationOf d{};
+        DecodeDuration(notes[k].duration, d);
+        text += DurationText(d);
+        PitchOf p{};
+        if (notes[k].pitch == NoCode) {
+            // The space keeps the duration apart from whatever follows, which the compiler
+            // would otherwise try to read as its pitch.
+            text += ' ';
+        } else {
+            DecodePitch(notes[k].pitch, p);
+            text += PitchText(p);
+        }
+    }
+    return text;
+}
+
+std::string Counted(size_t n, const char *one, const char *few, const char *many) {
+    const size_t tens = n % 100, units = n % 10;
+    const char *form = n == 1                                                ? one
+                       : units >= 2 && units <= 4 && (tens < 12 || tens > 14) ? few
+                                                                              : many;
+    return std::to_string(n) + " " + form;
+}
+
+} // namespace convert

@@ -1,0 +1,94 @@
+#pragma once
+// Note pairs, the ringer image's content, and the ways between them and texts: the codes of
+// every note the notation can write, the image back to notes and a tempo, and notes to the
+// notation. No Qt: the window and zelvaro-image share all of it.
+#include "PlatformError.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace convert {
+
+// One note of the image: a duration code and a pitch code (0 a pause, 0xFF none read).
+struct NotePair {
+    uint8_t duration;
+    uint8_t pitch;
+    bool operator==(const NotePair &o) const { return duration == o.duration && pitch == o.pitch; }
+    bool operator!=(const NotePair &o) const { return !(*this == o); }
+};
+
+constexpr uint8_t Pause = 0;
+// The pitch byte of a duration whose pitch the compiler could not read; as a duration byte,
+// the end of the melody.
+constexpr uint8_t NoCode = 0xFF;
+constexpr size_t MaxNotes = 63;
+
+using Image = std::array<uint8_t, 128>;
+// What a conversion changed, one Polish sentence each, in the order found.
+using Changes = std::vector<std::string>;
+
+// A melody as the converters give it: at most 63 notes, the tempo when the source had one,
+// and what had to change on the way.
+struct Melody {
+    std::vector<NotePair> notes;
+    std::optional<int32_t> tempo;
+    Changes changes;
+};
+
+// A text that cannot be converted: nothing is imported or written. The message is Polish.
+class ConvertError : public platform::PlatformError {
+public:
+    using PlatformError::PlatformError;
+};
+
+// Semitones from c upwards: c c# d d# e f f# g g# a a# b.
+constexpr int Semitones = 12;
+
+// The pitch code of a note of octave 1 to 3 and a semitone 0 to 11, as the compiler gives it.
+uint8_t PitchCode(int octave, int semitone);
+// The duration code of a length (1, 2, 4, 8, 16 or 32), dotted or not, as the compiler gives
+// it (a dotted 32 is a plain 32).
+uint8_t DurationCode(int length, bool dotted);
+
+// What a table code stands for. False for a code that no note of the notation gives.
+struct PitchOf {
+    bool pause;
+    int octave;   // 1 to 3
+    int semitone; // 0 to 11
+};
+bool DecodePitch(uint8_t code, PitchOf &pitch);
+struct DurationOf {
+    int length; // 1, 2, 4, 8, 16 or 32
+    bool dotted;
+};
+bool DecodeDuration(uint8_t code, DurationOf &duration);
+
+// The pairs of an image from byte 2 on, up to the first duration byte 0xFF, as they stand.
+std::vector<NotePair> NotesOf(const Image &image);
+
+// The tempo from 20 up whose header is these two bytes (the one nearest to the beat they
+// describe), or none.
+std::optional<int32_t> TempoOf(uint8_t divisor, uint8_t reload);
+
+// An image read back: its notes, each code that no note gives replaced by the nearest one
+// that does (ties to the smaller code), and its tempo from the header. Every replacement, a
+// header that no tempo gives and bytes after the end of the melody are reported.
+Melody ReadImage(const Image &image);
+
+// The image the window would program: 0xFF fill, the notes from byte 2, the tempo header.
+// Throws platform::ArithmeticError for a tempo of 0 or below.
+Image BuildImage(const std::vector<NotePair> &notes, int32_t tempo);
+
+// The notation whose compilation gives exactly these pairs: one note per pair, separated by a
+// space, at most 16 notes a line, CR LF between lines. A pair without a pitch (0xFF) is its
+// duration followed by a space. Every code must be a table code (as ReadImage leaves them).
+std::string WriteNotation(const std::vector<NotePair> &notes);
+
+// "1 nutę", "2 nuty", "5 nut": the Polish plural forms a count takes.
+std::string Counted(size_t n, const char *one, const char *few, const char *many);
+
+} // namespace convert

@@ -1,0 +1,178 @@
+// Files told apart by their content, the image read from its three forms, and text decoding.
+#include "ConvertTestSupport.h"
+#include "ImageFiles.h"
+
+#include <gtest/gtest.h>
+
+using convert::ConvertError;
+using convert::Image;
+using convert::Input;
+
+namespace {
+
+std::string Hex2(uint8_t b) {
+    static const char d[] = "0123456789ABCDEF";
+    return {d[b >> 4], d[b & 15]};
+}
+
+// One Intel HEX data record (type 0), its checksum computed here.
+std::string Record(size_t address, const std::vector<uint8_t> &data, uint8_t type = 0) {
+    std::vector<uint8_t> bytes{uint8_t(data.size()), uint8_t(address >> 8), uint8_t(address), type};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    uint8_t sum = 0;
+    std::string s = ":";
+    for (const uint8_t b : bytes) {
+        s += Hex2(b);
+        sum = uint8_t(sum + b);
+    }
+    return s + Hex2(uint8_t(-sum)) + "\n";
+}
+const std::string EndRecord = ":00000001FF\n";
+
+Image Melody() { return ToImage(CompileText("4c2 8.#f1 16- 4 8d1")); }
+
+Image WithHeader(Image image) {
+    image[0] = 1;
+    image[1] = 21;
+    return image;
+}
+
+std::string IntelHex(const Image &image, size_t perRecord = 16) {
+    std::string s;
+    for (size_t at = 0; at < image.size(); at += perRecord)
+        s += Record(at, std::vector<uint8_t>(image.begin() + long(at),
+                                             image.begin() + long(at + perRecord)));
+    return s + EndRecord;
+}
+
+std::string Listing(const Image &image, const char *lead = "", size_t count = 128) {
+    std::string s;
+    for (size_t k = 0; k < count; ++k)
+        s += (k % 16 == 0 ? lead : " ") + Hex2(image[k]) + (k % 16 == 15 ? "\n" : "");
+    return s;
+}
+
+std::string Raw(const Image &image) { return std::string(image.begin(), image.end()); }
+
+} // namespace
+
+TEST(Sniff, TellsTheFormsApartByContent) {
+    const Image image = WithHeader(Melody());
+    Image blank;
+    blank.fill(0xFF);
+    std::string crlfHex = IntelHex(image);
+    for (size_t at = crlfHex.find('\n'); at != std::string::npos; at = crlfHex.find('\n', at + 2))
+        crlfHex.insert(at, "\r");
+    const struct {
+        const char *what;
+        std::string bytes;
+        Input form;
+    } cases[] = {
+        {"raw image", Raw(image), Input::RawImage},
+        {"raw blank ringer", Raw(blank), Input::RawImage},
+        {"notation of 128 bytes", std::string(32 * 4, ' ').replace(0, 3, "4c2"), Input::Notes},
+        {"Intel HEX", IntelHex(image), Input::IntelHex},
+        {"Intel HEX, CR LF and lower case", crlfHex, Input::IntelHex},
+        {"listing", Listing(image), Input::HexListing},
+        {"listing as od prints it", Listing(image, " "), Input::HexListing},
+        {"127 two-digit numbers are no image", Listing(image, "", 127), Input::Notes},
+        {"RTTTL", "Oda:d=4,o=5,b=125:c,d#,8p\n", Input::Rtttl},
+        {"RTTTL without a name", "d = 8 : c , d", Input::Rtttl},
+        {"RTTTL without settings", "x::c", Input::Rtttl},
+        {"notation", "4c2 8.#f1 16-", Input::Notes},
+        {"notation with a title", "Oda: 4c2 4d2\r\n4e2", Input::Notes},
+        {"notation with a line like a setting", "tempo=120: la la\r\n4c2", Input::Notes},
+        {"empty", "", Input::Notes},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(convert::Sniff(c.bytes), c.form) << c.what;
+    EXPECT_EQ(convert::SniffImage(IntelHex(image)), Input::IntelHex);
+    EXPECT_EQ(convert::SniffImage(Listing(image, "", 127)), Input::HexListing);
+    EXPECT_EQ(convert::SniffImage(Raw(image)), Input::RawImage);
+    EXPECT_EQ(convert::SniffImage("4c2"), Input::RawImage);
+}
+
+TEST(ReadImageFile, EachFormGivesTheBytes) {
+    const Image image = WithHeader(Melody());
+    Image head;
+    head.fill(0xFF);
+    std::copy(image.begin(), image.begin() + 8, head.begin());
+    std::string lower = IntelHex(image, 32);
+    for (char &c : lower)
+        c = char(std::tolower(uint8_t(c)));
+    const struct {
+        const char *what;
+        std::string bytes;
+        Input form;
+        Image image;
+    } cases[] = {
+        {"raw", Raw(image), Input::RawImage, image},
+        {"Intel HEX", IntelHex(image), Input::IntelHex, image},
+        {"Intel HEX, 32 bytes a record, lower case", lower, Input::IntelHex, image},
+        {"Intel HEX, the rest left out is 0xFF",
+         Record(0, std::vector<uint8_t>(image.begin(), image.begin() + 8)) + "\n" + EndRecord,
+         Input::IntelHex, head},
+        {"listing", Listing(image), Input::HexListing, image},
+        {"listing, one line", [&] {
+             std::string s = Listing(image, " ");
+             for (char &c : s)
+                 c = c == '\n' ? ' ' : c;
+             return s;
+         }(),
+         Input::HexListing, image},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(convert::ReadImageFile(c.bytes, c.form), c.image) << c.what;
+}
+
+TEST(ReadImageFile, RefusesWhatIsNoWholeImageNamingTheLine) {
+    const Image image = WithHeader(Melody());
+    std::string badSum = Record(0, {1, 2, 3});
+    badSum[badSum.size() - 2] = badSum[badSum.size() - 2] == '0' ? '1' : '0';
+    const struct {
+        std::string bytes;
+        Input form;
+        std::string message;
+    } cases[] = {
+        {badSum + EndRecord, Input::IntelHex, "Intel HEX, wiersz 1: zła suma kontrolna."},
+        {Record(0, {1, 2}), Input::IntelHex, "Intel HEX: brak rekordu końca (:00000001FF)."},
+        {Record(0, {1}) + Record(120, std::vector<uint8_t>(16, 0)) + EndRecord, Input::IntelHex,
+         "Intel HEX, wiersz 2: dane poza 128 bajtami obrazu (adresy 0 do 127)."},
+        {Record(0, {0, 0}, 4) + EndRecord, Input::IntelHex,
+         "Intel HEX, wiersz 1: rekord typu 4 nie jest obsługiwany (obraz ma tylko dane i "
+         "koniec)."},
+        {EndRecord + Record(0, {1}), Input::IntelHex, "Intel HEX, wiersz 2: zapis po rekordzie końca."},
+        {":01000000FF\n" + EndRecord, Input::IntelHex,
+         "Intel HEX, wiersz 1: długość rekordu nie zgadza się z liczbą bajtów."},
+        {Record(0, {1}) + "\n\nhello\n" + EndRecord, Input::IntelHex,
+         "Intel HEX, wiersz 4: to nie jest rekord (dwukropek i pary cyfr szesnastkowych)."},
+        {Listing(image, "", 127), Input::HexListing,
+         "Listing szesnastkowy ma 127 bajtów, a obraz ma ich 128."},
+        {Listing(image) + "FF", Input::HexListing,
+         "Listing szesnastkowy ma 129 bajtów, a obraz ma ich 128."},
+        {"01 15\n08 76\n08 zz\n", Input::HexListing,
+         "Listing szesnastkowy, wiersz 3: „zz” nie jest bajtem (dwie cyfry szesnastkowe)."},
+        {std::string(100, '\x01'), Input::RawImage,
+         "Obraz ma 100 bajtów, a powinien mieć 128 (albo być zapisany w formacie Intel HEX lub "
+         "jako listing szesnastkowy)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        try {
+            convert::ReadImageFile(c.bytes, c.form);
+            ADD_FAILURE() << "accepted";
+        } catch (const ConvertError &e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(DecodeText, Utf8AsItIsOtherwiseCodePage1250) {
+    EXPECT_EQ(convert::DecodeText("Żółw:d=4:c"), "Żółw:d=4:c");
+    EXPECT_EQ(convert::DecodeText("\xEF\xBB\xBFŻółw"), "Żółw");
+    EXPECT_EQ(convert::DecodeText("\xAF\xF3\xB3w"), "Żółw");
+    // An overlong form is no UTF-8: C0 is Ŕ and AF is Ż in code page 1250.
+    EXPECT_EQ(convert::DecodeText("\xC0\xAF"), "ŔŻ");
+    // A surrogate is no UTF-8 either: ED is í, A0 the no-break space, 80 the euro sign.
+    EXPECT_EQ(convert::DecodeText("\xED\xA0\x80"), "í\u00A0€");
+}
