@@ -241,7 +241,8 @@ Input Sniff(std::string_view bytes) {
 Input SniffImage(std::string_view bytes) {
     if (FirstNonSpaceIs(bytes, ':'))
         return Input::IntelHex;
-    if (IsHexListingWords(bytes))
+    // A raw image always holds a byte that text does not: its divisor (1 to 6) or 0xFF.
+    if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return IsBinary(uint8_t(c)); }))
         return Input::HexListing;
     return Input::RawImage;
 }
@@ -253,11 +254,11 @@ const char *InputName(Input form) {
     case Input::Rtttl:
         return "RTTTL";
     case Input::RawImage:
-        return "obraz (surowe 128 bajtów)";
+        return "obraz w postaci surowych 128 bajtów";
     case Input::IntelHex:
         return "obraz w formacie Intel HEX";
     case Input::HexListing:
-        return "obraz jako listing szesnastkowy";
+        return "obraz w postaci listingu szesnastkowego";
     }
     return "";
 }

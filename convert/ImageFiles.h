@@ -15,7 +15,7 @@ enum class Input { Notes, Rtttl, RawImage, IntelHex, HexListing };
 // otherwise notation, which accepts any text.
 Input Sniff(std::string_view bytes);
 // Which of the three image forms the bytes are in: Intel HEX when they start with ':', the
-// listing when they are text of two-digit hex numbers, raw bytes otherwise.
+// listing when they are text, raw bytes otherwise.
 Input SniffImage(std::string_view bytes);
 // How a message names the form: "RTTTL", "obraz w formacie Intel HEX", ...
 const char *InputName(Input form);

@@ -1,6 +1,8 @@
 #include "ImageTool.h"
 
 #include "Compile.h"
+#include "ImageFiles.h"
+#include "Rtttl.h"
 #include "PlatformError.h"
 #include "TBuffer.h"
 #include "TempoHeader.h"
@@ -22,26 +24,38 @@ namespace imagetool {
 namespace {
 
 const char *const HelpText =
-    "Użycie: zelvaro-image [--tempo N] [--format ihex|bin|hex] [-o PLIK] MELODIA.txt\n"
+    "Użycie: zelvaro-image [--input notes|rtttl|image] [--tempo N]\n"
+    "                      [--format ihex|bin|hex|notes|rtttl] [-o PLIK] PLIK\n"
     "\n"
     "Kompiluje melodię z pliku tekstowego (strona kodowa 1250, dowolne końce wierszy)\n"
     "do 128-bajtowego obrazu pamięci EEPROM dzwonka: nagłówek tempa w bajtach 0 i 1,\n"
     "do 63 nut w bajtach 2 do 127. Obraz jest taki sam, jaki program zapisuje w dzwonku.\n"
+    "Czyta też melodie w RTTTL i gotowe obrazy, a melodię zapisuje także jako tekst:\n"
+    "w zapisie nut programu albo w RTTTL. Każdą zmianę melodii zgłasza jako uwagę.\n"
     "\n"
     "Opcje:\n"
-    "  --tempo N      tempo w uderzeniach na minutę (domyślnie 125; okno tempa\n"
-    "                 przyjmuje wartości od 30 do 300)\n"
-    "  --format ihex  Intel HEX (domyślnie)\n"
-    "  --format bin   surowe 128 bajtów\n"
-    "  --format hex   8 wierszy po 16 bajtów zapisanych szesnastkowo\n"
-    "  -o PLIK        zapisz obraz do PLIKU (domyślnie na standardowe wyjście)\n"
-    "  -h, --help     wyświetl tę pomoc\n"
+    "  --input notes   plik w zapisie nut\n"
+    "  --input rtttl   plik RTTTL (nazwa:d=4,o=5,b=125:8c6,8d6,e6)\n"
+    "  --input image   obraz: surowe 128 bajtów, Intel HEX albo listing szesnastkowy\n"
+    "                  (bez --input rodzaj pliku rozpoznaje się po jego zawartości)\n"
+    "  --tempo N       tempo w uderzeniach na minutę (domyślnie tempo b melodii RTTTL,\n"
+    "                  tempo z nagłówka obrazu albo 125; okno tempa przyjmuje\n"
+    "                  wartości od 30 do 300)\n"
+    "  --format ihex   obraz w formacie Intel HEX (domyślnie)\n"
+    "  --format bin    obraz jako surowe 128 bajtów\n"
+    "  --format hex    obraz jako 8 wierszy po 16 bajtów zapisanych szesnastkowo\n"
+    "  --format notes  melodia w zapisie nut programu\n"
+    "  --format rtttl  melodia w RTTTL z tempem b\n"
+    "  -o PLIK         zapisz wynik do PLIKU (domyślnie na standardowe wyjście)\n"
+    "  -h, --help      wyświetl tę pomoc\n"
     "\n"
-    "Zamiast MELODIA.txt można podać -, aby czytać melodię ze standardowego wejścia.\n"
+    "Zamiast PLIKU można podać -, aby czytać ze standardowego wejścia.\n"
     "\n"
     "Przykład: obraz w formacie Intel HEX zapisany do EEPROM programatorem avrdude:\n"
     "  zelvaro-image --tempo 140 -o dzwonek.hex melodia.txt\n"
-    "  avrdude -c PROGRAMATOR -p UKŁAD -U eeprom:w:dzwonek.hex:i\n";
+    "  avrdude -c PROGRAMATOR -p UKŁAD -U eeprom:w:dzwonek.hex:i\n"
+    "Przykład: melodia RTTTL w zapisie nut:\n"
+    "  zelvaro-image --format notes -o melodia.txt dzwonek.rtttl\n";
 
 const std::string HelpHint = "Pomoc: zelvaro-image --help";
 
@@ -81,12 +95,29 @@ std::optional<Format> ParseFormat(std::string_view text) {
         return Format::Binary;
     if (text == "hex")
         return Format::HexListing;
+    if (text == "notes")
+        return Format::Notes;
+    if (text == "rtttl")
+        return Format::Rtttl;
+    return std::nullopt;
+}
+
+enum class InputOption { Notes, Rtttl, Image };
+
+std::optional<InputOption> ParseInput(std::string_view text) {
+    if (text == "notes")
+        return InputOption::Notes;
+    if (text == "rtttl")
+        return InputOption::Rtttl;
+    if (text == "image")
+        return InputOption::Image;
     return std::nullopt;
 }
 
 struct Options {
     bool help = false;
-    int32_t tempo = DefaultTempo;
+    std::optional<InputOption> kind; // none: told by the content
+    std::optional<int32_t> tempo;
     Format format = Format::IntelHex;
     std::string output; // empty: standard output
     std::string input;
@@ -123,8 +154,16 @@ Options ParseArgs(const std::vector<std::string> &args) {
             const std::string text = value("--format");
             const auto format = ParseFormat(text);
             if (!format)
-                throw Failure{"nieznany format " + Quoted(text) + ": wybierz ihex, bin albo hex."};
+                throw Failure{"nieznany format " + Quoted(text) +
+                              ": wybierz ihex, bin, hex, notes albo rtttl."};
             o.format = *format;
+        } else if (!optionsEnd && is("--input")) {
+            const std::string text = value("--input");
+            const auto kind = ParseInput(text);
+            if (!kind)
+                throw Failure{"nieznany rodzaj wejścia " + Quoted(text) +
+                              ": wybierz notes, rtttl albo image."};
+            o.kind = *kind;
         } else if (!optionsEnd && a == "-o") {
             o.output = value("-o");
             if (o.output.empty())
@@ -242,9 +281,74 @@ std::string FormatImage(const Image &image, Format format) {
         }
         s += ":00000001FF\n";
         break;
+    case Format::Notes:
+    case Format::Rtttl:
+        // Melodies, not images: written from the notes, with the reports they need.
+        break;
     }
     return s;
 }
+
+namespace {
+
+// The output for the file's bytes, with what the user should know on the way: the form taken
+// when the content told it, and every change to the melody.
+std::string Produce(const Options &o, const std::string &bytes, std::vector<std::string> &notes) {
+    convert::Input kind = convert::Input::Notes;
+    if (!o.kind) {
+        kind = convert::Sniff(bytes);
+        if (kind != convert::Input::Notes)
+            notes.push_back(std::string("wejście rozpoznane jako ") + convert::InputName(kind) +
+                            ".");
+    } else if (*o.kind == InputOption::Rtttl) {
+        kind = convert::Input::Rtttl;
+    } else if (*o.kind == InputOption::Image) {
+        kind = convert::SniffImage(bytes);
+    }
+
+    convert::Melody melody;
+    Image image{};
+    if (kind == convert::Input::Notes) {
+        image = BuildImage(bytes, o.tempo.value_or(DefaultTempo));
+        melody.notes = convert::NotesOf(image);
+        melody.tempo = o.tempo.value_or(DefaultTempo);
+    } else {
+        melody = kind == convert::Input::Rtttl
+                     ? convert::ReadRtttl(convert::DecodeText(bytes))
+                     : convert::ReadImage(convert::ReadImageFile(bytes, kind));
+        // The tempo given wins over the tune's own; an image without one gets the default.
+        melody.tempo = o.tempo ? o.tempo : melody.tempo ? melody.tempo : DefaultTempo;
+        image = convert::BuildImage(melody.notes, *melody.tempo);
+    }
+    const int32_t tempo = *melody.tempo;
+    for (const std::string &change : melody.changes)
+        notes.push_back("uwaga: " + change);
+
+    switch (o.format) {
+    case Format::Notes:
+        if (kind != convert::Input::Notes && !o.tempo)
+            notes.push_back("uwaga: zapis nut nie zawiera tempa; tempo melodii to " +
+                            std::to_string(tempo) + ".");
+        return convert::WriteNotation(melody.notes);
+    case Format::Rtttl: {
+        convert::Changes changes;
+        const std::string rtttl = convert::WriteRtttl(
+            melody.notes, tempo, convert::RtttlName(o.input == "-" ? "Bez nazwy" : o.input),
+            changes);
+        for (const std::string &change : changes)
+            notes.push_back("uwaga: " + change);
+        return rtttl + "\n";
+    }
+    default:
+        if (tempo > 0 && tempo < 20)
+            notes.push_back("uwaga: tempo " + std::to_string(tempo) +
+                            " jest wolniejsze, niż dzwonek potrafi zagrać; zapisano "
+                            "najwolniejsze możliwe (około 19 na minutę).");
+        return FormatImage(image, o.format);
+    }
+}
+
+} // namespace
 
 int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &out,
         std::ostream &err, int inFd) {
@@ -258,18 +362,17 @@ int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &ou
                                   : inFd >= 0    ? platform::ReadTextInputBytes(inFd)
                                                  : ReadStream(in);
         RefuseOutputOverInput(o, inFd);
-        if (o.tempo > 0 && o.tempo < 20)
-            err << "zelvaro-image: uwaga: tempo " << o.tempo
-                << " jest wolniejsze, niż dzwonek potrafi zagrać; zapisano najwolniejsze "
-                   "możliwe (około 19 na minutę).\n";
-        const std::string image = FormatImage(BuildImage(bytes, o.tempo), o.format);
+        std::vector<std::string> notes;
+        const std::string output = Produce(o, bytes, notes);
+        for (const std::string &note : notes)
+            err << "zelvaro-image: " << note << '\n';
         if (o.output.empty() || o.output == "-") {
-            out.write(image.data(), std::streamsize(image.size()));
+            out.write(output.data(), std::streamsize(output.size()));
             out.flush();
             if (!out)
                 throw Failure{"nie można zapisać na standardowe wyjście."};
         } else {
-            platform::ReplaceFile(o.output, image);
+            platform::ReplaceFile(o.output, output);
         }
         return ExitOk;
     } catch (const Failure &f) {

@@ -1,5 +1,6 @@
 #pragma once
-// zelvaro-image: a melody file compiled into the ringer image, for other AVR programmers.
+// zelvaro-image: a melody file compiled into the ringer image, for other AVR programmers; and
+// melodies converted between the notation, RTTTL and images.
 #include <array>
 #include <cstdint>
 #include <iosfwd>
@@ -15,7 +16,8 @@ constexpr int32_t DefaultTempo = 125;
 
 using Image = std::array<uint8_t, 128>;
 
-enum class Format { IntelHex, Binary, HexListing };
+// The last two write the melody as text, not the image.
+enum class Format { IntelHex, Binary, HexListing, Notes, Rtttl };
 
 // The image the window would program for this file's bytes and tempo: line ends made CR LF as
 // when the file is opened, then the note pairs and the tempo header over a 0xFF fill.
@@ -23,7 +25,8 @@ enum class Format { IntelHex, Binary, HexListing };
 Image BuildImage(std::string_view fileBytes, int32_t tempo);
 
 // Intel HEX: 16 data bytes a record, addresses 0 to 127, then the end record.
-// Binary: the 128 bytes. Hex listing: 8 lines of 16 bytes as two hex digits each.
+// Binary: the 128 bytes. Hex listing: 8 lines of 16 bytes as two hex digits each. Only the
+// three image formats.
 std::string FormatImage(const Image &image, Format format);
 
 // The whole command: args[0] is the program name. "-" as the melody reads the descriptor inFd

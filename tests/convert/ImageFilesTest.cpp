@@ -89,7 +89,8 @@ TEST(Sniff, TellsTheFormsApartByContent) {
     EXPECT_EQ(convert::SniffImage(IntelHex(image)), Input::IntelHex);
     EXPECT_EQ(convert::SniffImage(Listing(image, "", 127)), Input::HexListing);
     EXPECT_EQ(convert::SniffImage(Raw(image)), Input::RawImage);
-    EXPECT_EQ(convert::SniffImage("4c2"), Input::RawImage);
+    EXPECT_EQ(convert::SniffImage("4c2"), Input::HexListing);
+    EXPECT_EQ(convert::SniffImage("\x01\x15"), Input::RawImage);
 }
 
 TEST(ReadImageFile, EachFormGivesTheBytes) {

@@ -1,0 +1,211 @@
+// zelvaro-image between forms: --input, the content told apart, the tempo's sources, the text
+// formats, and refusals that write nothing.
+#include "ImageFiles.h"
+#include "ImageTool.h"
+#include "NotePairs.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result Tool(std::vector<std::string> args, const std::string &input = "") {
+    args.insert(args.begin(), "zelvaro-image");
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = imagetool::Run(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string Read(const fs::path &path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+void Write(const fs::path &path, const std::string &bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string HeaderHex(int32_t tempo) {
+    return imagetool::FormatImage(imagetool::BuildImage("", tempo), imagetool::Format::HexListing)
+        .substr(0, 6);
+}
+
+const std::string Oda = "Oda:d=4,o=5,b=140:c,c,d,e,e,d,c,h4,a4,a4,h4,c,c.,8h4,2h4\n";
+const std::string OdaNotation =
+    "4c2 4c2 4d2 4e2 4e2 4d2 4c2 4b1 4a1 4a1 4b1 4c2 4.c2 8b1 2b1";
+
+class ImageToolConvert : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zelvaro-convert-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        Write(Path("oda.rtttl"), Oda);
+        Write(Path("oda.txt"), OdaNotation + "\r\n");
+        const imagetool::Image image = imagetool::BuildImage(OdaNotation, 180);
+        Write(Path("oda.bin"), std::string(image.begin(), image.end()));
+        Write(Path("oda.hex"), imagetool::FormatImage(image, imagetool::Format::IntelHex));
+        Write(Path("oda.lst"), imagetool::FormatImage(image, imagetool::Format::HexListing));
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    std::string Path(const std::string &name) const { return (folder / name).string(); }
+
+    fs::path folder;
+};
+
+} // namespace
+
+TEST_F(ImageToolConvert, EveryInputGivesTheMelodyAndSaysWhatTheContentWas) {
+    const struct {
+        std::vector<std::string> args;
+        std::string told; // on standard error; empty when nothing is said
+    } cases[] = {
+        {{"oda.txt"}, ""},
+        {{"--input", "notes", "oda.txt"}, ""},
+        {{"oda.rtttl"}, "zelvaro-image: wejście rozpoznane jako RTTTL.\n"},
+        {{"--input=rtttl", "oda.rtttl"}, ""},
+        {{"oda.bin"}, "zelvaro-image: wejście rozpoznane jako obraz w postaci surowych 128 "
+                      "bajtów.\n"},
+        {{"oda.hex"}, "zelvaro-image: wejście rozpoznane jako obraz w formacie Intel HEX.\n"},
+        {{"oda.lst"}, "zelvaro-image: wejście rozpoznane jako obraz w postaci listingu "
+                      "szesnastkowego.\n"},
+        {{"--input", "image", "oda.bin"}, ""},
+        {{"--input", "image", "oda.hex"}, ""},
+        {{"--input", "image", "oda.lst"}, ""},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = c.args;
+        args.back() = Path(args.back());
+        args.insert(args.begin(), {"--format", "notes", "--tempo", "99"});
+        const Result r = Tool(args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, OdaNotation);
+        EXPECT_EQ(r.err, c.told);
+    }
+}
+
+TEST_F(ImageToolConvert, TempoFromTheOptionTheTuneTheHeaderOrTheDefault) {
+    Write(Path("bez-b.rtttl"), "x:d=4,o=5:c");
+    imagetool::Image noTempo = imagetool::BuildImage("4c2", 125);
+    noTempo[0] = 7;
+    Write(Path("bez-tempa.bin"), std::string(noTempo.begin(), noTempo.end()));
+    const struct {
+        std::vector<std::string> args;
+        int32_t tempo;
+    } cases[] = {
+        {{"--tempo", "90", "oda.rtttl"}, 90}, {{"oda.rtttl"}, 140},     {{"bez-b.rtttl"}, 63},
+        {{"--tempo", "90", "oda.hex"}, 90},   {{"oda.hex"}, 180},       {{"bez-tempa.bin"}, 125},
+        {{"oda.txt"}, 125},                   {{"--tempo", "90", "oda.txt"}, 90},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = c.args;
+        args.back() = Path(args.back());
+        args.insert(args.begin(), {"--format", "hex"});
+        const Result r = Tool(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.substr(0, 6), HeaderHex(c.tempo)) << testing::PrintToString(c.args);
+
+        args[1] = "rtttl";
+        EXPECT_NE(Tool(args).out.find(",b=" + std::to_string(c.tempo) + ":"), std::string::npos)
+            << testing::PrintToString(c.args);
+    }
+    const Result r = Tool({"--format", "hex", Path("bez-tempa.bin")});
+    EXPECT_NE(r.err.find("zelvaro-image: uwaga: Nagłówek tempa (bajty 0 i 1: 07 15) nie "
+                         "odpowiada żadnemu tempu od 20 w górę.\n"),
+              std::string::npos)
+        << r.err;
+}
+
+// The README's round trip: RTTTL -> image -> notation.
+TEST_F(ImageToolConvert, RtttlToImageToNotation) {
+    const std::string hex = Path("dzwonek.hex");
+    Result r = Tool({"-o", hex, Path("oda.rtttl")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(convert::ReadImageFile(Read(hex), convert::Input::IntelHex),
+              convert::BuildImage(convert::NotesOf(imagetool::BuildImage(OdaNotation, 140)), 140));
+    r = Tool({"--format", "notes", hex});
+    EXPECT_EQ(r.out, OdaNotation);
+    EXPECT_EQ(r.err, "zelvaro-image: wejście rozpoznane jako obraz w formacie Intel HEX.\n"
+                     "zelvaro-image: uwaga: zapis nut nie zawiera tempa; tempo melodii to 140.\n");
+    r = Tool({"--format", "rtttl", hex});
+    EXPECT_EQ(r.out, "dzwonek:d=4,o=5,b=140:c,c,d,e,e,d,c,b4,a4,a4,b4,c,c.,8b4,2b4\n");
+}
+
+TEST_F(ImageToolConvert, EveryChangeIsReported) {
+    Write(Path("wysoko.rtttl"), "x:d=4,o=7:c,d,64e.");
+    Result r = Tool({"--format", "notes", Path("wysoko.rtttl")});
+    EXPECT_EQ(r.out, "4c3 4d3 32e3");
+    EXPECT_EQ(r.err,
+              "zelvaro-image: wejście rozpoznane jako RTTTL.\n"
+              "zelvaro-image: uwaga: Melodia przesunięta o 1 oktawę w dół, aby zmieściła się w "
+              "oktawach 1–3 dzwonka.\n"
+              "zelvaro-image: uwaga: Nuty krótsze niż trzydziestodwójka zagrane jako "
+              "trzydziestodwójki: 1.\n"
+              "zelvaro-image: uwaga: Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie "
+              "ma dłuższej trzydziestodwójki): 1.\n"
+              "zelvaro-image: uwaga: zapis nut nie zawiera tempa; tempo melodii to 63.\n");
+    r = Tool({"--format", "rtttl", "-"}, "4c2 4 8d1");
+    EXPECT_EQ(r.out, "Bez nazwy:d=4,o=4,b=125:c5,8d\n");
+    EXPECT_EQ(r.err, "zelvaro-image: uwaga: Nuty bez wysokości pominięte (RTTTL nie ma takich "
+                     "nut): nr 2.\n");
+}
+
+TEST_F(ImageToolConvert, RefusalsWriteNothing) {
+    Write(Path("zla.rtttl"), "x:d=4:c,3c");
+    Write(Path("krotki.bin"), std::string(100, '\x01'));
+    std::string badSum = Read(Path("oda.hex"));
+    badSum[10] = badSum[10] == '0' ? '1' : '0';
+    Write(Path("zla.hex"), badSum);
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--input", "midi", "oda.txt"},
+         "zelvaro-image: nieznany rodzaj wejścia „midi”: wybierz notes, rtttl albo image.\n"},
+        {{"--format", "wave", "oda.txt"},
+         "zelvaro-image: nieznany format „wave”: wybierz ihex, bin, hex, notes albo rtttl.\n"},
+        {{"zla.rtttl"}, "zelvaro-image: Nuta nr 2 „3c” (pozycja 9): długości 3 nie ma w RTTTL; "
+                        "dozwolone są 1, 2, 4, 8, 16 i 32 oraz krótsze (64, 128…).\n"},
+        {{"--input", "rtttl", "oda.txt"},
+         "zelvaro-image: Tekst RTTTL musi mieć postać nazwa:ustawienia:nuty albo "
+         "ustawienia:nuty.\n"},
+        {{"--input", "image", "krotki.bin"},
+         "zelvaro-image: Obraz ma 100 bajtów, a powinien mieć 128 (albo być zapisany w formacie "
+         "Intel HEX lub jako listing szesnastkowy).\n"},
+        {{"--input", "image", "oda.txt"},
+         "zelvaro-image: Listing szesnastkowy, wiersz 1: „4c2” nie jest bajtem (dwie cyfry "
+         "szesnastkowe).\n"},
+        {{"zla.hex"}, "zelvaro-image: Intel HEX, wiersz 1: zła suma kontrolna.\n"},
+        {{"--format", "rtttl", "--tempo", "0", "oda.txt"}, "Tempo musi być dodatnie"},
+        {{"--format", "notes", "--tempo", "0", "oda.rtttl"}, "Tempo musi być dodatnie"},
+    };
+    const auto before = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    for (const auto &c : cases) {
+        std::vector<std::string> args = c.args;
+        args.back() = Path(args.back());
+        args.insert(args.begin(), {"-o", Path("wynik")});
+        const Result r = Tool(args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(r.status, imagetool::ExitError);
+        if (c.message.back() == '\n')
+            EXPECT_EQ(r.err, c.message);
+        else
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(Path("wynik")));
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), before);
+    }
+}
