@@ -7,6 +7,7 @@
 #include "LinkSession.h"
 #include "MelodyView.h"
 #include "RingerProtocol.h"
+#include "RtttlCommands.h"
 #include "TBuffer.h"
 #include "TempoDialog1.h"
 #include "TempoHeader.h"
@@ -62,6 +63,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     CreateActions();
     CreateMenus();
     FollowSessionEnd();
+    RtttlCommands = new ui::RtttlCommands(*this);
     // Creation is complete; the window takes its state from here.
     FormCreate();
     Melody = new ui::MelodyView(Memo1, [this] { return Tempo; }, this);

@@ -24,6 +24,8 @@ class TSPI;
 namespace ui {
 class FileDialog;
 class MelodyView;
+class RtttlCommands;
+class WindowSteps;
 }
 
 class TForm1 : public QMainWindow {
@@ -71,6 +73,7 @@ public:
 
     std::unique_ptr<ui::FileDialog> OpenDialog1;
     std::unique_ptr<ui::FileDialog> FileSaveAs1Dialog;
+    ui::RtttlCommands *RtttlCommands; // RTTTL in and out: import, paste, export
 
     // The close query as the desktop session asks it before logging off: false refuses.
     bool QueryClose();
@@ -81,6 +84,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class ui::WindowSteps; // the added commands take the window's own steps
     void CreateComponents();
     void CreateActions();
     void CreateMenus();

@@ -177,11 +177,11 @@ private slots:
         // "-" is a separator.
         const QList<QPair<QString, QStringList>> menus = {
             {"&Plik",
-             {"&Nowy|Ctrl+N", "&Otwórz|Ctrl+O", "&Zapisz|Ctrl+S", "Zapisz &Jako...|", "-",
-              "&Wyjście|Alt+F4"}},
+             {"&Nowy|Ctrl+N", "&Otwórz|Ctrl+O", "&Zapisz|Ctrl+S", "Zapisz &Jako...|",
+              "&Importuj RTTTL...|", "&Eksportuj RTTTL...|", "-", "&Wyjście|Alt+F4"}},
             {"&Edycja",
              {"Cofnij|Ctrl+Z", "-", "Zaznacz Wszystko|Ctrl+A", "-", "Wytnij|Ctrl+X",
-              "Kopiuj|Ctrl+C", "Wklej|Ctrl+V"}},
+              "Kopiuj|Ctrl+C", "Wklej|Ctrl+V", "Wklej RTTTL|"}},
             {"&Układ", {"Programowanie &Dzwonka|Ctrl+D"}},
         };
         const auto bar = form->MainMenu1->actions();
@@ -196,7 +196,7 @@ private slots:
                                     a->shortcut().toString(QKeySequence::PortableText));
             QCOMPARE(shown, menus[m].second);
         }
-        QCOMPARE(form->ActionList1->actions().size(), 11);
+        QCOMPARE(form->ActionList1->actions().size(), 14);
         QVERIFY(form->ChipProgramEEPROM1->isEnabled());
     }
 

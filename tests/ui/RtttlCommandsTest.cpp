@@ -1,0 +1,222 @@
+// RTTTL in and out of the window: the import from a file and from the clipboard into a new
+// untitled document past the same gate as New, the report of what changed, the export.
+#include "Application.h"
+#include "CSpinEdit.h"
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "RtttlCommands.h"
+#include "TempoDialog1.h"
+#include "WindowFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWindow>
+
+namespace {
+
+using Button = QMessageBox::StandardButton;
+constexpr int NoPrompt = QMessageBox::NoButton;
+constexpr int Yes = QMessageBox::Yes, No = QMessageBox::No, Cancel = QMessageBox::Cancel;
+const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+const QString NoDialog = QStringLiteral("<no dialog>");
+
+QString Title(const QString &name, const QString &mark = QString()) {
+    return App + QStringLiteral(" - ") + name + mark;
+}
+
+// An octave too high, with a dotted 32nd: both changes are reported.
+const QByteArray HighTune = "Wysoko:d=8,o=7,b=140:c,d,e,32f.,4g";
+const QString HighNotation = QStringLiteral("8c3 8d3 8e3 32f3 4g3");
+const QString HighReport =
+    QStringLiteral("Import RTTTL zmienił melodię:\n"
+                   "• Melodia przesunięta o 1 oktawę w dół, aby zmieściła się w oktawach 1–3 "
+                   "dzwonka.\n"
+                   "• Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie ma dłuższej "
+                   "trzydziestodwójki): 1.");
+
+} // namespace
+
+class RtttlCommandsTest : public QObject, WindowFixture {
+    Q_OBJECT
+
+    ui::RtttlCommands *Commands() const { return form->RtttlCommands; }
+    QString Caption() const { return form->windowHandle()->title(); }
+    QString Text() const { return form->Memo1->toPlainText(); }
+    QList<ui::testing::ShownBox> Boxes() const { return ui::testing::ShownBoxes(); }
+    void CheckBox(int index, QMessageBox::Icon icon, const QString &text) {
+        QVERIFY(Boxes().size() > index);
+        const auto box = Boxes()[index];
+        QCOMPARE(box.icon, icon);
+        QCOMPARE(box.caption, App);
+        QCOMPARE(box.owner, form.get());
+        QCOMPARE(box.text, text);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(ui::InstallPolishTranslation(*qApp));
+        ui::testing::SetStrict(true);
+    }
+    void init() {
+        QVERIFY(StartWindow());
+        TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
+    }
+    void cleanup() {
+        QCOMPARE(ui::testing::Unexpected(), 0);
+        QCOMPARE(ui::testing::AnswersLeft(), 0);
+        form.reset();
+        TempoDialog = nullptr;
+    }
+
+    // The gate as New has it; past it the tune becomes a new untitled document.
+    void importFromAFile_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("prompt");
+        QTest::addColumn<QString>("saveAs");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("unmodified") << QString() << NoPrompt << NoDialog << "tune.rtttl" << true;
+        QTest::newRow("cancel") << "4c2" << Cancel << NoDialog << NoDialog << false;
+        QTest::newRow("no") << "4c2" << No << NoDialog << "tune.rtttl" << true;
+        QTest::newRow("yes, saved") << "4c2" << Yes << "m.txt" << "tune.rtttl" << true;
+        QTest::newRow("no, import dialog cancelled") << "4c2" << No << NoDialog << "" << false;
+    }
+    void importFromAFile() {
+        QFETCH(QString, edit);
+        QFETCH(int, prompt);
+        QFETCH(QString, saveAs);
+        QFETCH(QString, open);
+        QFETCH(bool, imported);
+        Write(QStringLiteral("tune.rtttl"), HighTune + "\n");
+        if (!edit.isEmpty())
+            QTest::keyClicks(form->Memo1, edit);
+        const QString caption = Caption();
+        if (prompt != NoPrompt)
+            ui::testing::SetNextAnswer(Button(prompt));
+        for (const QString &name : {saveAs, open})
+            if (name != NoDialog)
+                ui::testing::SetNextFileName(name.isEmpty() ? name : Path(name));
+        if (imported)
+            ui::testing::SetNextAnswer(QMessageBox::Ok);
+
+        Commands()->FileImportRtttl1->trigger();
+        if (prompt != NoPrompt)
+            QCOMPARE(Boxes().constFirst().text,
+                     QStringLiteral("Plik Bez Nazwy.txt zmodyfikowany.\nZapisać?"));
+        if (!saveAs.isEmpty() && saveAs != NoDialog)
+            QCOMPARE(Read(saveAs), QByteArray("4c2"));
+        if (!imported) {
+            QCOMPARE(Text(), edit);
+            QCOMPARE(Caption(), caption);
+            QCOMPARE(form->Tempo, 125);
+            return;
+        }
+        CheckBox(prompt == NoPrompt ? 0 : 1, QMessageBox::Information, HighReport);
+        QCOMPARE(Text(), HighNotation);
+        // A new untitled document whose text is in no melody file yet.
+        QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt"), QStringLiteral("*")));
+        QVERIFY(form->Modified);
+        QVERIFY(!form->HasFileName);
+        QVERIFY(!form->EditUndo1->isEnabled());
+        QCOMPARE(form->Tempo, 140);
+        QCOMPARE(TempoDialog->CSpinEdit1->text(), QStringLiteral("140"));
+    }
+
+    void nothingChangedGivesNoReport() {
+        Write(QStringLiteral("oda.rtttl"), "d=4,o=5,b=125:c,c,d,e,e,d,c,h4");
+        ui::testing::SetNextFileName(Path(QStringLiteral("oda.rtttl")));
+        Commands()->FileImportRtttl1->trigger();
+        QVERIFY(Boxes().isEmpty());
+        QCOMPARE(Text(), QStringLiteral("4c2 4c2 4d2 4e2 4e2 4d2 4c2 4b1"));
+        QCOMPARE(form->Tempo, 125);
+    }
+
+    void refusedTuneOrFileChangesNothing_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a refused note")
+            << QByteArray("x:d=4:c,d,8y")
+            << QStringLiteral("Nuta nr 3 „8y” (pozycja 11) nie ma postaci nuty RTTTL: [długość] "
+                              "litera [#] [.] [oktawa] [.].");
+        QTest::newRow("no file") << QByteArray()
+                                 << QStringLiteral("Nie można otworzyć pliku „%1”: nie ma takiego "
+                                                   "pliku ani folderu.");
+    }
+    void refusedTuneOrFileChangesNothing() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        const QString path = Path(QStringLiteral("tune.rtttl"));
+        if (!bytes.isEmpty())
+            Write(QStringLiteral("tune.rtttl"), bytes);
+        QTest::keyClicks(form->Memo1, QStringLiteral("4c2"));
+        ui::testing::SetNextAnswer(QMessageBox::No);
+        ui::testing::SetNextFileName(path);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Commands()->FileImportRtttl1->trigger();
+        CheckBox(1, QMessageBox::Critical, message.contains("%1") ? message.arg(path) : message);
+        // As when Open fails: the text stays, unmarked after the No.
+        QCOMPARE(Text(), QStringLiteral("4c2"));
+        QVERIFY(!form->Modified);
+        QCOMPARE(form->Tempo, 125);
+    }
+
+    void pasteTakesTheClipboard() {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(HighTune));
+        QTest::keyClicks(form->Memo1, QStringLiteral("4c2"));
+        ui::testing::SetNextAnswer(QMessageBox::No);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Commands()->EditPasteRtttl1->trigger();
+        CheckBox(1, QMessageBox::Information, HighReport);
+        QCOMPARE(Text(), HighNotation);
+        QCOMPARE(form->Tempo, 140);
+        QCOMPARE(ui::testing::FileDialogsShown(), 0);
+    }
+
+    void pasteOfNoTuneAsksNothing() {
+        QGuiApplication::clipboard()->setText(QStringLiteral("4c2 8d1"));
+        QTest::keyClicks(form->Memo1, QStringLiteral("4e2"));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Commands()->EditPasteRtttl1->trigger();
+        CheckBox(0, QMessageBox::Critical,
+                 QStringLiteral("Tekst RTTTL musi mieć postać nazwa:ustawienia:nuty albo "
+                                "ustawienia:nuty."));
+        QCOMPARE(Boxes().size(), 1);
+        QCOMPARE(Text(), QStringLiteral("4e2"));
+        QVERIFY(form->Modified);
+    }
+
+    void exportWritesTheDocumentWithTheWindowsTempo() {
+        form->Memo1->setPlainText(QStringLiteral("4c2 4 8d1\n8.#f1 16-"));
+        form->Tempo = 140;
+        Write(QStringLiteral("old.rtttl"), "stare");
+        ui::testing::SetNextFileName(Path(QStringLiteral("old.rtttl")));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Commands()->FileExportRtttl1->trigger();
+        QCOMPARE(Read(QStringLiteral("old.rtttl")),
+                 QByteArray("Bez Nazwy:d=8,o=4,b=140:4c5,d,f#.,16p\n"));
+        CheckBox(0, QMessageBox::Information,
+                 QStringLiteral("Eksport RTTTL zmienił melodię:\n• Nuty bez wysokości pominięte "
+                                "(RTTTL nie ma takich nut): nr 2."));
+        // The export changes neither the document nor its state.
+        QVERIFY(form->Modified);
+        QCOMPARE(form->FileName, QStringLiteral("Bez Nazwy.txt"));
+    }
+
+    void exportRefusesBeforeTheDialogOrWritesNothingWhenCancelled() {
+        form->Memo1->setPlainText(QStringLiteral("4c2 \u266A"));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Commands()->FileExportRtttl1->trigger();
+        QCOMPARE(ui::testing::FileDialogsShown(), 0);
+        QVERIFY(Boxes().constFirst().text.contains(QStringLiteral("U+266A")));
+
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        ui::testing::SetNextFileName(QString());
+        Commands()->FileExportRtttl1->trigger();
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
+    }
+};
+
+QTEST_MAIN(RtttlCommandsTest)
+#include "RtttlCommandsTest.moc"

@@ -1,0 +1,43 @@
+#include "MelodyDocument.h"
+
+#include "CSpinEdit.h"
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "TempoDialog1.h"
+#include "WindowSteps.h"
+
+#include <QPlainTextEdit>
+
+namespace ui {
+
+void OpenAsNewDocument(TForm1 &form, const convert::Melody &melody, const QString &lead) {
+    // Past the gate the document is unmarked, so New clears without asking again.
+    WindowSteps::ExecuteAction(form, form.FileNew1);
+    // The editor's line breaks are LF.
+    const QString text = QString::fromStdString(convert::WriteNotation(melody.notes))
+                             .replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (!text.isEmpty())
+        form.Memo1->setPlainText(text);
+    if (melody.tempo)
+        SetTempo(form, *melody.tempo);
+    ShowChanges(form, melody.changes, lead);
+}
+
+void ShowChanges(TForm1 &form, const convert::Changes &changes, const QString &lead) {
+    if (changes.empty())
+        return;
+    QString text = lead;
+    for (const std::string &change : changes)
+        text += QStringLiteral("\n• ") + QString::fromStdString(change);
+    ShowMessageBox(&form, QMessageBox::Information, form.AppTitle, text, QMessageBox::Ok,
+                   QMessageBox::Ok);
+}
+
+void SetTempo(TForm1 &form, int32_t tempo) {
+    form.Tempo = tempo;
+    // The dialog edits the tempo of the window that owns it, and its field always shows it.
+    if (TempoDialog && TempoDialog->parentWidget() == &form)
+        TempoDialog->CSpinEdit1->SetValue(tempo);
+}
+
+} // namespace ui

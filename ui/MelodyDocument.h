@@ -1,0 +1,24 @@
+#pragma once
+// A melody that came from elsewhere (an RTTTL tune, a ringer) opened as a new untitled document.
+#include "NotePairs.h"
+
+#include <QString>
+
+class TForm1;
+
+namespace ui {
+
+// Call once the unsaved-changes gate has let the command through. Runs New's own steps, puts
+// the notation of the notes into the editor (the document is then marked modified: its text is
+// in no melody file yet) and makes the melody's tempo, when it has one, the window's tempo and
+// the tempo dialog's. One box lists what changed on the way, under lead; none when nothing did.
+void OpenAsNewDocument(TForm1 &form, const convert::Melody &melody, const QString &lead);
+
+// One box listing changes under lead (information icon, the window's caption); none for none.
+void ShowChanges(TForm1 &form, const convert::Changes &changes, const QString &lead);
+
+// The window's tempo and the tempo dialog's field together, so the dialog shows the tempo in
+// force at its next showing.
+void SetTempo(TForm1 &form, int32_t tempo);
+
+} // namespace ui

@@ -1,0 +1,124 @@
+#include "RtttlCommands.h"
+
+#include "CodePage1250.h"
+#include "Compile.h"
+#include "Dialogs.h"
+#include "ImageFiles.h"
+#include "MainForm.h"
+#include "MelodyDocument.h"
+#include "Rtttl.h"
+#include "TBuffer.h"
+#include "TextFile.h"
+#include "WindowSteps.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <cstring>
+
+namespace ui {
+
+namespace {
+
+const QString ImportedLead = QStringLiteral("Import RTTTL zmienił melodię:");
+const QString ExportedLead = QStringLiteral("Eksport RTTTL zmienił melodię:");
+
+// The document's name with .rtttl in place of .txt.
+QString RtttlFileName(QString name) {
+    if (name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name + QStringLiteral(".rtttl");
+}
+
+// The editor's text compiled as the programming run compiles it.
+std::vector<convert::NotePair> EditorNotes(const TForm1 &form) {
+    const std::string text = platform::Utf8ToCp1250(WindowSteps::EditorText(form)
+                                                        .replace(QLatin1Char('\n'),
+                                                                 QLatin1String("\r\n"))
+                                                        .toUtf8()
+                                                        .toStdString());
+    TBuffer buffer(convert::Image().size());
+    buffer.Fill(convert::NoCode);
+    Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), buffer);
+    convert::Image image;
+    std::memcpy(image.data(), buffer.Data(), image.size());
+    return convert::NotesOf(image);
+}
+
+} // namespace
+
+RtttlCommands::RtttlCommands(TForm1 &form) : QObject(&form), Form(form) {
+    FileImportRtttl1 = MakeAction(QStringLiteral("&Importuj RTTTL..."));
+    FileExportRtttl1 = MakeAction(QStringLiteral("&Eksportuj RTTTL..."));
+    EditPasteRtttl1 = MakeAction(QStringLiteral("Wklej RTTTL"));
+    Bind(FileImportRtttl1, [this] { FileImportRtttl1Execute(); });
+    Bind(FileExportRtttl1, [this] { FileExportRtttl1Execute(); });
+    Bind(EditPasteRtttl1, [this] { EditPasteRtttl1Execute(); });
+
+    // Beside the other ways of opening and saving, before the separator above "&Wyjście".
+    const QList<QAction *> items = Form.File1->actions();
+    QAction *const after = items.value(items.indexOf(Form.FileSaveAs1) + 1);
+    Form.File1->insertActions(after, {FileImportRtttl1, FileExportRtttl1});
+    Form.Edit1->addAction(EditPasteRtttl1);
+
+    ImportDialog = std::make_unique<FileDialog>(
+        &Form, QFileDialog::AcceptOpen,
+        QStringLiteral("Pliki RTTTL (*.rtttl *.rtx *.txt);;Wszystkie pliki (*)"));
+    ExportDialog = std::make_unique<FileDialog>(&Form, QFileDialog::AcceptSave,
+                                                QStringLiteral("Pliki RTTTL (*.rtttl)"),
+                                                QStringLiteral("rtttl"));
+}
+
+RtttlCommands::~RtttlCommands() = default;
+
+void RtttlCommands::FileImportRtttl1Execute() {
+    // As Open: the question first, then the file; a file that cannot be read or a tune that
+    // breaks the rules stops the command before the document changes.
+    if (!WindowSteps::SaveOrDiscardChanges(Form))
+        return;
+    if (!ImportDialog->Execute())
+        return;
+    const std::string text = platform::LoadTextFile(
+        QFile::encodeName(ImportDialog->FileName).toStdString());
+    OpenAsNewDocument(Form, convert::ReadRtttl(text), ImportedLead);
+}
+
+void RtttlCommands::EditPasteRtttl1Execute() {
+    // A clipboard that holds no tune is refused before anything is asked.
+    const convert::Melody melody =
+        convert::ReadRtttl(QGuiApplication::clipboard()->text().toUtf8().toStdString());
+    if (!WindowSteps::SaveOrDiscardChanges(Form))
+        return;
+    OpenAsNewDocument(Form, melody, ImportedLead);
+}
+
+void RtttlCommands::FileExportRtttl1Execute() {
+    // Everything that can refuse comes before the dialog: a character outside code page 1250,
+    // a tempo that RTTTL cannot carry.
+    convert::Changes changes;
+    const std::string name = convert::RtttlName(QFileInfo(Form.FileName).fileName().toStdString());
+    const std::string rtttl = convert::WriteRtttl(EditorNotes(Form), Form.Tempo, name, changes);
+    ExportDialog->FileName = RtttlFileName(Form.FileName);
+    if (!ExportDialog->Execute())
+        return;
+    // Written whole or not at all.
+    platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(), rtttl + "\n");
+    ShowChanges(Form, changes, ExportedLead);
+}
+
+QAction *RtttlCommands::MakeAction(const QString &caption) {
+    auto *action = new QAction(caption, Form.ActionList1);
+    Form.addAction(action);
+    return action;
+}
+
+void RtttlCommands::Bind(QAction *action, std::function<void()> command) {
+    connect(action, &QAction::triggered, this,
+            [this, command] { WindowSteps::Guard(Form, command); });
+}
+
+} // namespace ui
