@@ -186,10 +186,9 @@ Image ReadIntelHex(std::string_view bytes) {
         const size_t address = record[1] * 256u + record[2];
         switch (record[3]) {
         case 0x00:
-            if (address + count > image.size())
-                Refuse(where + "dane poza 128 bajtami obrazu (adresy 0 do 127).");
-            std::copy(record.begin() + 4, record.begin() + 4 + long(count),
-                      image.begin() + long(address));
+            // A dump of a larger EEPROM goes on past the image: only addresses 0 to 127 count.
+            for (size_t k = 0; k < count && address + k < image.size(); ++k)
+                image[address + k] = record[4 + k];
             break;
         case 0x01:
             ended = true;

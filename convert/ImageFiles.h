@@ -20,8 +20,9 @@ Input SniffImage(std::string_view bytes);
 // How a message names the form: "RTTTL", "obraz w formacie Intel HEX", ...
 const char *InputName(Input form);
 
-// The 128-byte image from a file in the given image form; bytes that Intel HEX leaves out are
-// 0xFF. Throws ConvertError, naming the line, for anything that is not a whole image.
+// The 128-byte image from a file in the given image form. Intel HEX gives addresses 0 to 127;
+// those it leaves out are 0xFF, those past them (a larger EEPROM's dump) are passed over.
+// Throws ConvertError, naming the line, for anything that is not a whole image.
 Image ReadImageFile(std::string_view bytes, Input form);
 
 // Text from a file or the clipboard as UTF-8: valid UTF-8 as it is (a byte-order mark left

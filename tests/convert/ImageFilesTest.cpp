@@ -113,6 +113,14 @@ TEST(ReadImageFile, EachFormGivesTheBytes) {
         {"Intel HEX, the rest left out is 0xFF",
          Record(0, std::vector<uint8_t>(image.begin(), image.begin() + 8)) + "\n" + EndRecord,
          Input::IntelHex, head},
+        {"Intel HEX of a 512-byte EEPROM", [&] {
+             std::string s = IntelHex(image);
+             s.erase(s.size() - EndRecord.size());
+             for (size_t at = 128; at < 512; at += 32)
+                 s += Record(at, std::vector<uint8_t>(32, 0x5A));
+             return s + EndRecord;
+         }(),
+         Input::IntelHex, image},
         {"listing", Listing(image), Input::HexListing, image},
         {"listing, one line", [&] {
              std::string s = Listing(image, " ");
@@ -137,8 +145,6 @@ TEST(ReadImageFile, RefusesWhatIsNoWholeImageNamingTheLine) {
     } cases[] = {
         {badSum + EndRecord, Input::IntelHex, "Intel HEX, wiersz 1: zła suma kontrolna."},
         {Record(0, {1, 2}), Input::IntelHex, "Intel HEX: brak rekordu końca (:00000001FF)."},
-        {Record(0, {1}) + Record(120, std::vector<uint8_t>(16, 0)) + EndRecord, Input::IntelHex,
-         "Intel HEX, wiersz 2: dane poza 128 bajtami obrazu (adresy 0 do 127)."},
         {Record(0, {0, 0}, 4) + EndRecord, Input::IntelHex,
          "Intel HEX, wiersz 1: rekord typu 4 nie jest obsługiwany (obraz ma tylko dane i "
          "koniec)."},
