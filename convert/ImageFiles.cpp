@@ -166,7 +166,7 @@ Image ReadIntelHex(std::string_view bytes) {
     for (const Line &l : Lines(bytes)) {
         if (l.text.empty())
             continue;
-        const std::string where = "Intel HEX, wiersz " + std::to_string(l.number) + ": ";
+        const std::string where = "Plik Intel HEX, wiersz " + std::to_string(l.number) + ": ";
         if (ended)
             Refuse(where + "zapis po rekordzie końca.");
         const std::string_view digits = l.text.substr(1);
@@ -199,7 +199,7 @@ Image ReadIntelHex(std::string_view bytes) {
         }
     }
     if (!ended)
-        Refuse("Intel HEX: brak rekordu końca (:00000001FF).");
+        Refuse("Plik Intel HEX nie ma rekordu końca (:00000001FF).");
     return image;
 }
 

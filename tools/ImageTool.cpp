@@ -322,7 +322,7 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
     }
     const int32_t tempo = *melody.tempo;
     for (const std::string &change : melody.changes)
-        notes.push_back("uwaga: " + change);
+        notes.push_back("uwaga: " + LowerFirst(change));
 
     switch (o.format) {
     case Format::Notes:
@@ -336,7 +336,7 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
             melody.notes, tempo, convert::RtttlName(o.input == "-" ? "Bez nazwy" : o.input),
             changes);
         for (const std::string &change : changes)
-            notes.push_back("uwaga: " + change);
+            notes.push_back("uwaga: " + LowerFirst(change));
         return rtttl + "\n";
     }
     default:

@@ -82,9 +82,10 @@ void RtttlCommands::FileImportRtttl1Execute() {
         return;
     if (!ImportDialog->Execute())
         return;
-    const std::string text = platform::LoadTextFile(
+    // Read as a melody file is, within the same limit; UTF-8 or code page 1250.
+    const std::string bytes = platform::ReadTextFileBytes(
         QFile::encodeName(ImportDialog->FileName).toStdString());
-    OpenAsNewDocument(Form, convert::ReadRtttl(text), ImportedLead);
+    OpenAsNewDocument(Form, convert::ReadRtttl(convert::DecodeText(bytes)), ImportedLead);
 }
 
 void RtttlCommands::EditPasteRtttl1Execute() {

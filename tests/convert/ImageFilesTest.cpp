@@ -143,16 +143,16 @@ TEST(ReadImageFile, RefusesWhatIsNoWholeImageNamingTheLine) {
         Input form;
         std::string message;
     } cases[] = {
-        {badSum + EndRecord, Input::IntelHex, "Intel HEX, wiersz 1: zła suma kontrolna."},
-        {Record(0, {1, 2}), Input::IntelHex, "Intel HEX: brak rekordu końca (:00000001FF)."},
+        {badSum + EndRecord, Input::IntelHex, "Plik Intel HEX, wiersz 1: zła suma kontrolna."},
+        {Record(0, {1, 2}), Input::IntelHex, "Plik Intel HEX nie ma rekordu końca (:00000001FF)."},
         {Record(0, {0, 0}, 4) + EndRecord, Input::IntelHex,
-         "Intel HEX, wiersz 1: rekord typu 4 nie jest obsługiwany (obraz ma tylko dane i "
+         "Plik Intel HEX, wiersz 1: rekord typu 4 nie jest obsługiwany (obraz ma tylko dane i "
          "koniec)."},
-        {EndRecord + Record(0, {1}), Input::IntelHex, "Intel HEX, wiersz 2: zapis po rekordzie końca."},
+        {EndRecord + Record(0, {1}), Input::IntelHex, "Plik Intel HEX, wiersz 2: zapis po rekordzie końca."},
         {":01000000FF\n" + EndRecord, Input::IntelHex,
-         "Intel HEX, wiersz 1: długość rekordu nie zgadza się z liczbą bajtów."},
+         "Plik Intel HEX, wiersz 1: długość rekordu nie zgadza się z liczbą bajtów."},
         {Record(0, {1}) + "\n\nhello\n" + EndRecord, Input::IntelHex,
-         "Intel HEX, wiersz 4: to nie jest rekord (dwukropek i pary cyfr szesnastkowych)."},
+         "Plik Intel HEX, wiersz 4: to nie jest rekord (dwukropek i pary cyfr szesnastkowych)."},
         {Listing(image, "", 127), Input::HexListing,
          "Listing szesnastkowy ma 127 bajtów, a obraz ma ich 128."},
         {Listing(image) + "FF", Input::HexListing,

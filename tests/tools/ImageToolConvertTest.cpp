@@ -123,7 +123,7 @@ TEST_F(ImageToolConvert, TempoFromTheOptionTheTuneTheHeaderOrTheDefault) {
             << testing::PrintToString(c.args);
     }
     const Result r = Tool({"--format", "hex", Path("bez-tempa.bin")});
-    EXPECT_NE(r.err.find("zelvaro-image: uwaga: Nagłówek tempa (bajty 0 i 1: 07 15) nie "
+    EXPECT_NE(r.err.find("zelvaro-image: uwaga: nagłówek tempa (bajty 0 i 1: 07 15) nie "
                          "odpowiada żadnemu tempu od 20 w górę.\n"),
               std::string::npos)
         << r.err;
@@ -150,16 +150,16 @@ TEST_F(ImageToolConvert, EveryChangeIsReported) {
     EXPECT_EQ(r.out, "4c3 4d3 32e3");
     EXPECT_EQ(r.err,
               "zelvaro-image: wejście rozpoznane jako RTTTL.\n"
-              "zelvaro-image: uwaga: Melodia przesunięta o 1 oktawę w dół, aby zmieściła się w "
+              "zelvaro-image: uwaga: melodia przesunięta o 1 oktawę w dół, aby zmieściła się w "
               "oktawach 1–3 dzwonka.\n"
-              "zelvaro-image: uwaga: Nuty krótsze niż trzydziestodwójka zagrane jako "
+              "zelvaro-image: uwaga: nuty krótsze niż trzydziestodwójka zagrane jako "
               "trzydziestodwójki: 1.\n"
-              "zelvaro-image: uwaga: Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie "
+              "zelvaro-image: uwaga: trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie "
               "ma dłuższej trzydziestodwójki): 1.\n"
               "zelvaro-image: uwaga: zapis nut nie zawiera tempa; tempo melodii to 63.\n");
     r = Tool({"--format", "rtttl", "-"}, "4c2 4 8d1");
     EXPECT_EQ(r.out, "Bez nazwy:d=4,o=4,b=125:c5,8d\n");
-    EXPECT_EQ(r.err, "zelvaro-image: uwaga: Nuty bez wysokości pominięte (RTTTL nie ma takich "
+    EXPECT_EQ(r.err, "zelvaro-image: uwaga: nuty bez wysokości pominięte (RTTTL nie ma takich "
                      "nut): nr 2.\n");
 }
 
@@ -177,18 +177,18 @@ TEST_F(ImageToolConvert, RefusalsWriteNothing) {
          "zelvaro-image: nieznany rodzaj wejścia „midi”: wybierz notes, rtttl albo image.\n"},
         {{"--format", "wave", "oda.txt"},
          "zelvaro-image: nieznany format „wave”: wybierz ihex, bin, hex, notes albo rtttl.\n"},
-        {{"zla.rtttl"}, "zelvaro-image: Nuta nr 2 „3c” (pozycja 9): długości 3 nie ma w RTTTL; "
+        {{"zla.rtttl"}, "zelvaro-image: nuta nr 2 „3c” (pozycja 9): długości 3 nie ma w RTTTL; "
                         "dozwolone są 1, 2, 4, 8, 16 i 32 oraz krótsze (64, 128…).\n"},
         {{"--input", "rtttl", "oda.txt"},
-         "zelvaro-image: Tekst RTTTL musi mieć postać nazwa:ustawienia:nuty albo "
+         "zelvaro-image: tekst RTTTL musi mieć postać nazwa:ustawienia:nuty albo "
          "ustawienia:nuty.\n"},
         {{"--input", "image", "krotki.bin"},
-         "zelvaro-image: Obraz ma 100 bajtów, a powinien mieć 128 (albo być zapisany w formacie "
+         "zelvaro-image: obraz ma 100 bajtów, a powinien mieć 128 (albo być zapisany w formacie "
          "Intel HEX lub jako listing szesnastkowy).\n"},
         {{"--input", "image", "oda.txt"},
-         "zelvaro-image: Listing szesnastkowy, wiersz 1: „4c2” nie jest bajtem (dwie cyfry "
+         "zelvaro-image: listing szesnastkowy, wiersz 1: „4c2” nie jest bajtem (dwie cyfry "
          "szesnastkowe).\n"},
-        {{"zla.hex"}, "zelvaro-image: Intel HEX, wiersz 1: zła suma kontrolna.\n"},
+        {{"zla.hex"}, "zelvaro-image: plik Intel HEX, wiersz 1: zła suma kontrolna.\n"},
         {{"--format", "rtttl", "--tempo", "0", "oda.txt"}, "Tempo musi być dodatnie"},
         {{"--format", "notes", "--tempo", "0", "oda.rtttl"}, "Tempo musi być dodatnie"},
     };

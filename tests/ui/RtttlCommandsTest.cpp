@@ -140,6 +140,11 @@ private slots:
             << QByteArray("x:d=4:c,d,8y")
             << QStringLiteral("Nuta nr 3 „8y” (pozycja 11) nie ma postaci nuty RTTTL: [długość] "
                               "litera [#] [.] [oktawa] [.].");
+        // Positions count characters: the name is UTF-8, its two letters one each.
+        QTest::newRow("a UTF-8 name")
+            << QByteArray("Żółw:d=4:c,d,8y")
+            << QStringLiteral("Nuta nr 3 „8y” (pozycja 14) nie ma postaci nuty RTTTL: [długość] "
+                              "litera [#] [.] [oktawa] [.].");
         QTest::newRow("no file") << QByteArray()
                                  << QStringLiteral("Nie można otworzyć pliku „%1”: nie ma takiego "
                                                    "pliku ani folderu.");
