@@ -30,6 +30,15 @@ bool IsBinary(uint8_t b) {
     return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F || b == 0xFF;
 }
 
+// The image itself, or a whole EEPROM read out (AVR parts have 128 to 4096 bytes of it), which
+// holds the image in its first 128 bytes.
+bool IsRawSize(size_t size) {
+    for (size_t eeprom = Image().size(); eeprom <= 4096; eeprom *= 2)
+        if (size == eeprom)
+            return true;
+    return false;
+}
+
 struct Line {
     size_t number;
     std::string_view text; // without surrounding spaces
@@ -226,7 +235,7 @@ Image ReadHexListing(std::string_view bytes) {
 Input Sniff(std::string_view bytes) {
     const bool binary =
         std::any_of(bytes.begin(), bytes.end(), [](char c) { return IsBinary(uint8_t(c)); });
-    if (bytes.size() == Image().size() && binary)
+    if (binary && IsRawSize(bytes.size()))
         return Input::RawImage;
     if (LooksLikeIntelHex(bytes))
         return Input::IntelHex;
@@ -269,12 +278,13 @@ Image ReadImageFile(std::string_view bytes, Input form) {
     case Input::HexListing:
         return ReadHexListing(bytes);
     default:
-        if (bytes.size() != Image().size())
+        if (!IsRawSize(bytes.size()))
             Refuse("Obraz ma " + std::to_string(bytes.size()) +
-                   " bajtów, a powinien mieć 128 (albo być zapisany w formacie Intel HEX lub "
-                   "jako listing szesnastkowy).");
+                   " bajtów, a powinien mieć 128 albo tyle, ile cała pamięć EEPROM (256, 512, "
+                   "1024, 2048 lub 4096), albo być zapisany w formacie Intel HEX lub jako listing "
+                   "szesnastkowy.");
         Image image;
-        std::copy(bytes.begin(), bytes.end(), image.begin());
+        std::copy(bytes.begin(), bytes.begin() + long(image.size()), image.begin());
         return image;
     }
 }

@@ -10,7 +10,8 @@ namespace convert {
 
 enum class Input { Notes, Rtttl, RawImage, IntelHex, HexListing };
 
-// What the bytes hold: an image in one of its three forms when they look like one, RTTTL
+// What the bytes hold: an image in one of its three forms when they look like one (raw: 128
+// bytes, or a whole EEPROM's, with a byte that text does not hold), RTTTL
 // when they have its shape (name:settings:notes or settings:notes, settings key=value), and
 // otherwise notation, which accepts any text.
 Input Sniff(std::string_view bytes);
@@ -20,8 +21,9 @@ Input SniffImage(std::string_view bytes);
 // How a message names the form: "RTTTL", "obraz w formacie Intel HEX", ...
 const char *InputName(Input form);
 
-// The 128-byte image from a file in the given image form. Intel HEX gives addresses 0 to 127;
-// those it leaves out are 0xFF, those past them (a larger EEPROM's dump) are passed over.
+// The 128-byte image from a file in the given image form. Raw bytes are the image or a whole
+// EEPROM read out (256 to 4096 bytes), whose first 128 bytes count. Intel HEX gives addresses
+// 0 to 127; those it leaves out are 0xFF, those past them (a larger EEPROM's) are passed over.
 // Throws ConvertError, naming the line, for anything that is not a whole image.
 Image ReadImageFile(std::string_view bytes, Input form);
 

@@ -70,6 +70,8 @@ TEST(Sniff, TellsTheFormsApartByContent) {
     } cases[] = {
         {"raw image", Raw(image), Input::RawImage},
         {"raw blank ringer", Raw(blank), Input::RawImage},
+        {"raw EEPROM of 512 bytes", Raw(image) + std::string(384, '\xFF'), Input::RawImage},
+        {"129 bytes are no EEPROM", Raw(image) + "\xFF", Input::Notes},
         {"notation of 128 bytes", std::string(32 * 4, ' ').replace(0, 3, "4c2"), Input::Notes},
         {"Intel HEX", IntelHex(image), Input::IntelHex},
         {"Intel HEX, CR LF and lower case", crlfHex, Input::IntelHex},
@@ -108,6 +110,8 @@ TEST(ReadImageFile, EachFormGivesTheBytes) {
         Image image;
     } cases[] = {
         {"raw", Raw(image), Input::RawImage, image},
+        {"raw EEPROM of 4096 bytes", Raw(image) + std::string(4096 - 128, '\x5A'), Input::RawImage,
+         image},
         {"Intel HEX", IntelHex(image), Input::IntelHex, image},
         {"Intel HEX, 32 bytes a record, lower case", lower, Input::IntelHex, image},
         {"Intel HEX, the rest left out is 0xFF",
@@ -160,8 +164,13 @@ TEST(ReadImageFile, RefusesWhatIsNoWholeImageNamingTheLine) {
         {"01 15\n08 76\n08 zz\n", Input::HexListing,
          "Listing szesnastkowy, wiersz 3: „zz” nie jest bajtem (dwie cyfry szesnastkowe)."},
         {std::string(100, '\x01'), Input::RawImage,
-         "Obraz ma 100 bajtów, a powinien mieć 128 (albo być zapisany w formacie Intel HEX lub "
-         "jako listing szesnastkowy)."},
+         "Obraz ma 100 bajtów, a powinien mieć 128 albo tyle, ile cała pamięć EEPROM (256, 512, "
+         "1024, 2048 lub 4096), albo być zapisany w formacie Intel HEX lub jako listing "
+         "szesnastkowy."},
+        {std::string(8192, '\x01'), Input::RawImage,
+         "Obraz ma 8192 bajtów, a powinien mieć 128 albo tyle, ile cała pamięć EEPROM (256, 512, "
+         "1024, 2048 lub 4096), albo być zapisany w formacie Intel HEX lub jako listing "
+         "szesnastkowy."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.bytes);

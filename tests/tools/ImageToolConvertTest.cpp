@@ -183,8 +183,9 @@ TEST_F(ImageToolConvert, RefusalsWriteNothing) {
          "zelvaro-image: tekst RTTTL musi mieć postać nazwa:ustawienia:nuty albo "
          "ustawienia:nuty.\n"},
         {{"--input", "image", "krotki.bin"},
-         "zelvaro-image: obraz ma 100 bajtów, a powinien mieć 128 (albo być zapisany w formacie "
-         "Intel HEX lub jako listing szesnastkowy).\n"},
+         "zelvaro-image: obraz ma 100 bajtów, a powinien mieć 128 albo tyle, ile cała pamięć "
+         "EEPROM (256, 512, 1024, 2048 lub 4096), albo być zapisany w formacie Intel HEX lub jako "
+         "listing szesnastkowy.\n"},
         {{"--input", "image", "oda.txt"},
          "zelvaro-image: listing szesnastkowy, wiersz 1: „4c2” nie jest bajtem (dwie cyfry "
          "szesnastkowe).\n"},
