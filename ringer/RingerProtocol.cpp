@@ -50,4 +50,14 @@ bool VerifyRingtone(TSPI &spi, TBuffer &image, const StepFn &step) {
     return true;
 }
 
+void ReadRingtone(TSPI &spi, TBuffer &image, const StepFn &step) {
+    for (uint32_t a = 0; a < ImageSize; ++a) {
+        spi.Transfer(ReadEeprom);
+        spi.Transfer(0x00);
+        spi.Transfer(int(a));
+        image.Item(a) = uint8_t(spi.Receive());
+        step();
+    }
+}
+
 } // namespace ringer

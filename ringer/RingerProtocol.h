@@ -1,7 +1,8 @@
 #pragma once
 // The ringer's programming steps over the serial link: three instructions of the AVR serial
-// programming set (Programming Enable, Write EEPROM, Read EEPROM) with fixed timings. The
-// window's operations of the same names delegate here; nothing in this file throws on its own.
+// programming set (Programming Enable, Write EEPROM, Read EEPROM) with fixed timings, and the
+// read-back of what a ringer holds. The window's operations of the same names delegate here;
+// nothing in this file throws on its own.
 #include "TBuffer.h"
 #include "TSPI.h"
 
@@ -37,5 +38,9 @@ void WriteRingtone(TSPI &spi, TBuffer &image, const WaitDuringFn &wait, const St
 // Reads addresses 0 to 127 back and compares them with the image; stops at the first
 // difference with false, the progress then standing at the number of bytes that matched.
 bool VerifyRingtone(TSPI &spi, TBuffer &image, const StepFn &step);
+
+// Reads EEPROM addresses 0 to 127 into image bytes 0 to 127: what the ringer holds, with
+// Read EEPROM Memory instructions alone, one progress step per address and no waits.
+void ReadRingtone(TSPI &spi, TBuffer &image, const StepFn &step);
 
 } // namespace ringer

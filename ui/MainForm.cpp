@@ -7,6 +7,7 @@
 #include "LinkSession.h"
 #include "MelodyView.h"
 #include "RingerProtocol.h"
+#include "RingerReadback.h"
 #include "RtttlCommands.h"
 #include "TBuffer.h"
 #include "TempoDialog1.h"
@@ -64,6 +65,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     CreateMenus();
     FollowSessionEnd();
     RtttlCommands = new ui::RtttlCommands(*this);
+    RingerReadback = new ui::RingerReadback(*this);
     // Creation is complete; the window takes its state from here.
     FormCreate();
     Melody = new ui::MelodyView(Memo1, [this] { return Tempo; }, this);

@@ -24,6 +24,7 @@ class TSPI;
 namespace ui {
 class FileDialog;
 class MelodyView;
+class RingerReadback;
 class RtttlCommands;
 class WindowSteps;
 }
@@ -74,6 +75,7 @@ public:
     std::unique_ptr<ui::FileDialog> OpenDialog1;
     std::unique_ptr<ui::FileDialog> FileSaveAs1Dialog;
     ui::RtttlCommands *RtttlCommands; // RTTTL in and out: import, paste, export
+    ui::RingerReadback *RingerReadback; // what a ringer holds, read into a new document
 
     // The close query as the desktop session asks it before logging off: false refuses.
     bool QueryClose();

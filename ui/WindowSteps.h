@@ -12,7 +12,11 @@ public:
     static void ExecuteAction(TForm1 &form, QAction *action) { form.ExecuteAction(action); }
     static void Guard(TForm1 &form, const std::function<void()> &command) { form.Guard(command); }
     static QString EditorText(const TForm1 &form) { return form.EditorText(); }
+    static void OnRingerLink(TForm1 &form, const std::function<void()> &use) {
+        form.OnRingerLink(use);
+    }
     static int EnterProgramming(TForm1 &form) { return form.EnterProgramming(); }
+    static ringer::ProgressPace &Pace(TForm1 &form) { return form.Pace; }
     static void ShowStatus(TForm1 &form, const QString &text) { form.ShowStatus(text); }
     static void ShowProgress(TForm1 &form, int position) { form.ShowProgress(position); }
     static void StepProgress(TForm1 &form) { form.StepProgress(); }

@@ -234,6 +234,28 @@ TEST_F(ProtocolTest, DeviceThatStopsAnsweringFailsVerification) {
     EXPECT_EQ(progress_, 10);
 }
 
+TEST_F(ProtocolTest, ReadBackGivesTheEepromWithReadInstructionsOnly) {
+    for (uint32_t a = 0; a < sim::VirtualRinger::EepromSize; ++a)
+        ringer_.SetEeprom(a, uint8_t(a < 128 ? 255 - a : 0x5A));
+    ASSERT_EQ(ringer::EnterProgramming(spi_, wait_), ringer::EnableEcho);
+    TBuffer read(129);
+    read.Fill(0x11); // a byte past the image stays as it was
+    ringer::ReadRingtone(spi_, read, step_);
+    spi_.SetReset(true);
+    for (uint32_t a = 0; a < 128; ++a)
+        ASSERT_EQ(read.Item(a), 255 - a) << "address " << a;
+    EXPECT_EQ(read.Item(128), 0x11);
+    EXPECT_EQ(progress_, 128);
+    const sim::RingerRecord &r = Record();
+    EXPECT_EQ(r.instructions.size(), 1u + 128);
+    EXPECT_EQ(r.Count(0xA0), 128u);
+    EXPECT_EQ(r.Count(0xC0), 0u);
+    EXPECT_EQ(r.eepromWrites, 0u);
+    EXPECT_EQ(r.instructions[1 + 127].sent, (sim::Bytes4{0xA0, 0x00, 127, 0x00}));
+    EXPECT_EQ(waits_, (std::vector<int32_t>{2, 21})) << "the reads must not wait";
+    EXPECT_FALSE(ringer_.InProgrammingMode());
+}
+
 // The real tick counter and real busy waits: the timings hold without the virtual clock.
 TEST(ProtocolRealTime, FullRunKeepsTheDeviceTimings) {
     sim::VirtualRinger ringer;

@@ -182,7 +182,7 @@ private slots:
             {"&Edycja",
              {"Cofnij|Ctrl+Z", "-", "Zaznacz Wszystko|Ctrl+A", "-", "Wytnij|Ctrl+X",
               "Kopiuj|Ctrl+C", "Wklej|Ctrl+V", "Wklej RTTTL|"}},
-            {"&Układ", {"Programowanie &Dzwonka|Ctrl+D"}},
+            {"&Układ", {"Programowanie &Dzwonka|Ctrl+D", "&Odczytaj dzwonek|Ctrl+R"}},
         };
         const auto bar = form->MainMenu1->actions();
         QCOMPARE(bar.size(), menus.size());
@@ -196,7 +196,7 @@ private slots:
                                     a->shortcut().toString(QKeySequence::PortableText));
             QCOMPARE(shown, menus[m].second);
         }
-        QCOMPARE(form->ActionList1->actions().size(), 14);
+        QCOMPARE(form->ActionList1->actions().size(), 15);
         QVERIFY(form->ChipProgramEEPROM1->isEnabled());
     }
 

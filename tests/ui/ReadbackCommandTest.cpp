@@ -1,0 +1,292 @@
+// "&Odczytaj dzwonek" against the virtual ringer and the virtual clock: a programmed melody read
+// back into a new untitled document, a blank ringer, no ringer with the reset line released
+// only after the warning, and the gate that New has.
+#include "Application.h"
+#include "CSpinEdit.h"
+#include "Compile.h"
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "PlatformError.h"
+#include "PortBus.h"
+#include "RingerReadback.h"
+#include "TBuffer.h"
+#include "TempoDialog1.h"
+#include "TempoHeader.h"
+#include "VirtualClock.h"
+#include "VirtualRinger.h"
+#include "WindowFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+const QString Reading = QStringLiteral("Odczytywanie dzwonka...");
+const QString ReadBackDone = QStringLiteral("Dzwonek odczytany");
+const QString Blank = QStringLiteral("Dzwonek nie zawiera melodii");
+const QString NoDevice = QStringLiteral("Brak dołączonego układu!\nSprawdź kabel i zasilanie.");
+const QString Failed = QStringLiteral("Błąd!");
+constexpr uint8_t ReadEepromOp = 0xA0, WriteEepromOp = 0xC0;
+
+QByteArray Image(const QByteArray &melody, int32_t tempo) {
+    TBuffer image(128);
+    image.Fill(0xFF);
+    Compile(reinterpret_cast<const uint8_t *>(melody.constData()), uint32_t(melody.size()), image);
+    TempoHeader(tempo, image);
+    return QByteArray(reinterpret_cast<const char *>(image.Data()), 128);
+}
+
+// The ringer, with the window's status noted whenever it changed at a port write.
+class ObservingPort : public platform::PortBackend {
+public:
+    ObservingPort(sim::VirtualRinger &ringer, TForm1 &form) : ringer_(ringer), form_(form) {}
+    uint8_t In(uint16_t address) override { return ringer_.In(address); }
+    void Out(uint16_t address, uint8_t value) override {
+        const QString status = form_.Label1->text();
+        if (statuses.isEmpty() || statuses.constLast() != status)
+            statuses << status;
+        bars << form_.ProgressBar1->value();
+        ringer_.Out(address, value);
+    }
+    QStringList statuses;
+    QList<int> bars;
+
+private:
+    sim::VirtualRinger &ringer_;
+    TForm1 &form_;
+};
+
+class UnreachablePort : public platform::PortBackend {
+public:
+    static constexpr const char *Message = "Nie można otworzyć portu (próba).";
+    uint8_t In(uint16_t) override { throw platform::PortError(Message); }
+    void Out(uint16_t, uint8_t) override { throw platform::PortError(Message); }
+};
+
+} // namespace
+
+class ReadbackCommandTest : public QObject, WindowFixture {
+    Q_OBJECT
+
+    std::unique_ptr<VirtualClock> clock;
+    std::unique_ptr<sim::VirtualRinger> ringer;
+    std::unique_ptr<QObject> pending;
+
+    QString Caption() const { return form->windowHandle()->title(); }
+    QString Text() const { return form->Memo1->toPlainText(); }
+    QString Status() const { return form->Label1->text(); }
+    const sim::RingerRecord &Record() const { return ringer->Record(); }
+    void Hold(const QByteArray &image) {
+        for (int a = 0; a < image.size(); ++a)
+            ringer->SetEeprom(uint32_t(a), uint8_t(image[a]));
+    }
+    QByteArray Eeprom() const {
+        return QByteArray(reinterpret_cast<const char *>(ringer->EepromBytes().data()), 512);
+    }
+    // Runs the command as the user does and checks what every read-back leaves behind: no
+    // write, the ringer released and out of programming mode.
+    void ReadBack(bool byKey = false) {
+        const QByteArray before = Eeprom();
+        if (byKey)
+            QTest::keyClick(form->Memo1, Qt::Key_R, Qt::ControlModifier);
+        else
+            form->RingerReadback->ChipReadEEPROM1->trigger();
+        QCOMPARE(Record().Count(WriteEepromOp), 0u);
+        QCOMPARE(Record().eepromWrites, 0u);
+        QCOMPARE(Eeprom(), before);
+        QVERIFY(!ringer->InProgrammingMode());
+        if (!Record().resetEdges.empty())
+            QVERIFY(Record().resetEdges.back().level);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(ui::InstallPolishTranslation(*qApp));
+    }
+    void init() {
+        pending = std::make_unique<QObject>();
+        QVERIFY(StartWindow());
+        ui::testing::SetStrict(true);
+        Form1 = form.get();
+        TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
+        clock = std::make_unique<VirtualClock>(1000, 100);
+        ringer = std::make_unique<sim::VirtualRinger>();
+        ringer->KeepEvents(true);
+        platform::InstallPortBackend(ringer.get());
+    }
+    void cleanup() {
+        pending.reset();
+        QCOMPARE(ui::testing::Unexpected(), 0);
+        QCOMPARE(ui::testing::AnswersLeft(), 0);
+        platform::InstallPortBackend(nullptr);
+        form.reset();
+        Form1 = nullptr;
+        TempoDialog = nullptr;
+        ringer.reset();
+        clock.reset();
+    }
+
+    void programmedMelodyIsReadBack_data() {
+        QTest::addColumn<QByteArray>("melody");
+        QTest::addColumn<int>("tempo");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("notation");
+        QTest::newRow("Ctrl+R, notes without pitch")
+            << QByteArray("4c2 8.#f1 16- 4 c2 32b3") << 140 << true
+            << QStringLiteral("4c2 8.#f1 16- 4 2 32b3");
+        // 63 notes, 16 a line.
+        QStringList notes, lines;
+        for (int k = 0; k < 63; ++k)
+            notes << (k % 2 ? QStringLiteral("8d3") : QStringLiteral("16.#g1"));
+        for (int line = 0; line < 4; ++line)
+            lines << notes.mid(line * 16, 16).join(' ');
+        QTest::newRow("63 notes") << notes.join(' ').toLatin1() << 180 << false << lines.join('\n');
+    }
+    void programmedMelodyIsReadBack() {
+        QFETCH(QByteArray, melody);
+        QFETCH(int, tempo);
+        QFETCH(bool, byKey);
+        QFETCH(QString, notation);
+        const QByteArray image = Image(melody, tempo);
+        Hold(image);
+        ReadBack(byKey);
+        QCOMPARE(Status(), ReadBackDone);
+        QCOMPARE(form->ProgressBar1->value(), 128);
+        QCOMPARE(Text(), notation);
+        // The text compiles to exactly the image's notes, and the tempo gives its header.
+        QCOMPARE(Image(Text().replace('\n', QStringLiteral("\r\n")).toLatin1(), form->Tempo), image);
+        QCOMPARE(form->Tempo, tempo);
+        QCOMPARE(TempoDialog->CSpinEdit1->text(), QString::number(tempo));
+        QCOMPARE(Caption(), App + QStringLiteral(" - Bez nazwy.txt*"));
+        QVERIFY(!form->HasFileName);
+        QVERIFY(ui::testing::ShownBoxes().isEmpty());
+        QCOMPARE(Record().Count(ReadEepromOp), 128u);
+        QCOMPARE(Record().resetPulses, 1u);
+        QVERIFY(Record().timingFaults.empty());
+    }
+
+    void statusAndBarDuringTheReadBack() {
+        ObservingPort port(*ringer, *form);
+        platform::InstallPortBackend(&port);
+        Hold(Image("4c2", 125));
+        ReadBack();
+        platform::InstallPortBackend(ringer.get());
+        QCOMPARE(port.statuses, (QStringList{QString(), Reading}));
+        QCOMPARE(port.bars.constFirst(), 0);
+        QCOMPARE(port.bars.constLast(), 128);
+        QVERIFY(std::is_sorted(port.bars.begin(), port.bars.end()));
+        QCOMPARE(Status(), ReadBackDone);
+    }
+
+    void blankRingerGivesAnEmptyDocument() {
+        QTest::keyClicks(form->Memo1, QStringLiteral("4c2"));
+        ui::testing::SetNextAnswer(QMessageBox::No);
+        ReadBack();
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1); // the question only, no report
+        QCOMPARE(Text(), QString());
+        QCOMPARE(Status(), Blank);
+        QCOMPARE(form->Tempo, 125);
+        QVERIFY(!form->Modified);
+        QCOMPARE(Caption(), App + QStringLiteral(" - Bez nazwy.txt"));
+        QCOMPARE(Record().Count(ReadEepromOp), 128u);
+    }
+
+    void codesThatNoNoteGivesAreReported() {
+        QByteArray image = Image("4c2 4d2", 125);
+        image[3] = char(117);
+        // Divisor 2 with a count that divisor 1 would hold: no tempo gives it.
+        image[0] = char(2);
+        image[1] = char(200);
+        Hold(image);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        ReadBack();
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        const auto box = ui::testing::ShownBoxes().constFirst();
+        QCOMPARE(box.icon, QMessageBox::Information);
+        QCOMPARE(box.caption, App);
+        QCOMPARE(box.text,
+                 QStringLiteral("Odczyt dzwonka zmienił melodię:\n"
+                                "• Nagłówek tempa (bajty 0 i 1: 02 C8) nie odpowiada żadnemu "
+                                "tempu od 20 w górę.\n"
+                                "• Nuta nr 1: kod wysokości 117 nie odpowiada żadnej nucie; "
+                                "przyjęto najbliższą, c2 (kod 118)."));
+        QCOMPARE(Text(), QStringLiteral("4c2 4d2"));
+        QCOMPARE(form->Tempo, 125); // no tempo in the header: the window's stays
+        QCOMPARE(Status(), ReadBackDone);
+    }
+
+    void noRingerWarnsWithTheResetHeldUntilTheBoxIsGone() {
+        ringer->SetNoDevice(false);
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        const QString caption = Caption();
+        ui::testing::SetStrict(false);
+        ui::testing::SetNextAnswer(QMessageBox::No);
+        bool boxShown = false, heldInReset = false;
+        size_t edgesAtBox = 0;
+        QString boxText;
+        QTimer::singleShot(0, pending.get(), [&] {
+            std::function<void()> look;
+            look = [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box) {
+                    QTimer::singleShot(0, pending.get(), look);
+                    return;
+                }
+                boxShown = true;
+                boxText = box->text();
+                heldInReset = !Record().resetEdges.empty() && !Record().resetEdges.back().level;
+                edgesAtBox = Record().resetEdges.size();
+                box->button(QMessageBox::Ok)->click();
+            };
+            look();
+        });
+        ReadBack();
+        QVERIFY(boxShown);
+        QCOMPARE(boxText, NoDevice);
+        QVERIFY(heldInReset);
+        QCOMPARE(Record().resetEdges.size(), edgesAtBox + 1);
+        QCOMPARE(Status(), Failed);
+        QCOMPARE(form->ProgressBar1->value(), 0);
+        QCOMPARE(Record().Count(ReadEepromOp), 0u);
+        // Past the question the document stays as it was, as after a cancelled Open.
+        QCOMPARE(Text(), QStringLiteral("4c2"));
+        QCOMPARE(Caption(), caption);
+    }
+
+    void cancelledQuestionTouchesNoPort() {
+        Hold(Image("4c2", 125));
+        QTest::keyClicks(form->Memo1, QStringLiteral("8d1"));
+        ui::testing::SetNextAnswer(QMessageBox::Cancel);
+        ReadBack();
+        QCOMPARE(Record().dataWrites, 0u);
+        QCOMPARE(Text(), QStringLiteral("8d1"));
+        QVERIFY(form->Modified);
+        QCOMPARE(Status(), QStringLiteral("Otwórz plik"));
+    }
+
+    void unreachablePortEndsWithItsError() {
+        UnreachablePort port;
+        platform::InstallPortBackend(&port);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        form->RingerReadback->ChipReadEEPROM1->trigger();
+        platform::InstallPortBackend(ringer.get());
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        QCOMPARE(ui::testing::ShownBoxes().constFirst().text,
+                 QString::fromUtf8(UnreachablePort::Message));
+        QCOMPARE(ui::testing::ShownBoxes().constFirst().icon, QMessageBox::Critical);
+        QCOMPARE(Status(), Failed);
+        QCOMPARE(Text(), QString());
+    }
+};
+
+QTEST_MAIN(ReadbackCommandTest)
+#include "ReadbackCommandTest.moc"
