@@ -12,7 +12,8 @@
 //   window     the window's way: steps paced by ringer::ProgressPace, each write phase step
 //              inside its wait
 // over_floor_pct is the run against the floor; outside_waits_ms the time the run spent outside
-// the protocol's waits (transfers and the progress that no wait hides).
+// the protocol's waits (transfers and the progress that no wait hides). BM_ReadBack reads the
+// image back as the window's read-back command does.
 #include "LinkSession.h"
 #include "ProgressPace.h"
 #include "RingerProtocol.h"
@@ -50,6 +51,9 @@ void Repaint() {
 }
 
 enum class Progress { Free, EachStep, Window };
+
+// The mean of the window's full run, for the read-back's ratio.
+double FullRunSeconds = 0;
 
 // One run as the programming command makes it, with its waits timed into waited.
 bool Run(Progress progress, double &waited) {
@@ -115,6 +119,8 @@ void BM_FullRun(benchmark::State &state, Progress progress) {
     }
     const double runs = double(state.iterations());
     state.counters["mean_s"] = total / runs;
+    if (progress == Progress::Window)
+        FullRunSeconds = total / runs;
     state.counters["over_floor_pct"] = (total / runs / FloorSeconds - 1) * 100;
     state.counters["outside_waits_ms"] = (total - waited) / runs * 1000;
 }
@@ -124,6 +130,41 @@ BENCHMARK_CAPTURE(BM_FullRun, each_step, Progress::EachStep)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_FullRun, window, Progress::Window)
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// A read-back as the window makes it ("&Odczytaj dzwonek"): Programming Enable and 128 Read
+// EEPROM Memory instructions, the bar paced as in a run. Its floor is the 23 ms of the reset
+// pulse; the rest is 516 transfers and the progress. to_full_run is against the window's full
+// run measured before it in the same process.
+
+void BM_ReadBack(benchmark::State &state) {
+    constexpr double ReadFloorSeconds = 0.023;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        ringer::ProgressPace pace([](int) { Repaint(); }, 128);
+        TSPI spi(0x378, 0);
+        ringer::LinkSession link(spi);
+        TBuffer read(128);
+        if (ringer::EnterProgramming(spi, platform::BusyWait) != ringer::EnableEcho) {
+            state.SkipWithError("no ringer");
+            return;
+        }
+        Repaint();
+        pace.Start();
+        ringer::ReadRingtone(spi, read, [&] { pace.Step(); });
+        pace.Flush();
+        Repaint();
+        link.End();
+        total += std::chrono::duration<double>(Clock::now() - start).count();
+        benchmark::DoNotOptimize(read.Data());
+    }
+    const double mean = total / double(state.iterations());
+    state.counters["mean_s"] = mean;
+    state.counters["over_floor_ms"] = (mean - ReadFloorSeconds) * 1000;
+    if (FullRunSeconds > 0)
+        state.counters["to_full_run"] = mean / FullRunSeconds;
+}
+BENCHMARK(BM_ReadBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 // One byte: 17 data writes and 8 status reads.
 void BM_Transfer(benchmark::State &state) {
