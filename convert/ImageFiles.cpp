@@ -115,9 +115,8 @@ bool LooksLikeRtttl(std::string_view bytes) {
         const std::string item = settings.substr(from, comma - from);
         const size_t eq = item.find('=');
         if (eq == std::string::npos || eq == 0 ||
-            !std::all_of(item.begin(), item.begin() + long(eq), [](char c) {
-                return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-            }))
+            !std::all_of(item.begin(), item.begin() + long(eq),
+                         [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }))
             return false;
         from = comma + 1;
     }
@@ -166,7 +165,9 @@ bool IsUtf8(std::string_view s) {
     return true;
 }
 
-[[noreturn]] void Refuse(const std::string &message) { throw ConvertError(message); }
+[[noreturn]] void Refuse(const std::string &message) {
+    throw ConvertError(message);
+}
 
 Image ReadIntelHex(std::string_view bytes) {
     Image image;
@@ -225,8 +226,7 @@ Image ReadHexListing(std::string_view bytes) {
             ++at;
         }
     if (at != image.size())
-        Refuse("Listing szesnastkowy ma " + std::to_string(at) +
-               " bajtów, a obraz ma ich 128.");
+        Refuse("Listing szesnastkowy ma " + std::to_string(at) + " bajtów, a obraz ma ich 128.");
     return image;
 }
 

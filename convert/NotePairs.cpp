@@ -94,7 +94,9 @@ std::pair<uint8_t, uint8_t> HeaderOf(int32_t tempo) {
 }
 
 // Headers in the order that rising tempos give them: the divisor falls, the reload rises.
-int HeaderKey(uint8_t divisor, uint8_t reload) { return (6 - divisor) * 256 + reload; }
+int HeaderKey(uint8_t divisor, uint8_t reload) {
+    return (6 - divisor) * 256 + reload;
+}
 int HeaderKey(int32_t tempo) {
     const auto h = HeaderOf(tempo);
     return HeaderKey(h.first, h.second);
@@ -102,7 +104,9 @@ int HeaderKey(int32_t tempo) {
 
 } // namespace
 
-uint8_t PitchCode(int octave, int semitone) { return Codes().pitch[octave - 1][semitone]; }
+uint8_t PitchCode(int octave, int semitone) {
+    return Codes().pitch[octave - 1][semitone];
+}
 
 uint8_t DurationCode(int length, bool dotted) {
     return Codes().duration[LengthIndex(length)][dotted ? 1 : 0];
@@ -255,7 +259,7 @@ std::string WriteNotation(const std::vector<NotePair> &notes) {
 
 std::string Counted(size_t n, const char *one, const char *few, const char *many) {
     const size_t tens = n % 100, units = n % 10;
-    const char *form = n == 1                                                ? one
+    const char *form = n == 1                                                 ? one
                        : units >= 2 && units <= 4 && (tens < 12 || tens > 14) ? few
                                                                               : many;
     return std::to_string(n) + " " + form;

@@ -20,10 +20,16 @@ const char *const RtttlNames[Semitones] = {"c",  "c#", "d",  "d#", "e",  "f",
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
-std::string Quoted(std::string_view s) { return "„" + std::string(s) + "”"; }
+std::string Quoted(std::string_view s) {
+    return "„" + std::string(s) + "”";
+}
 
 // A part of the text by byte offsets.
 struct Span {
@@ -197,8 +203,8 @@ Melody ReadRtttl(std::string_view text) {
     const auto items = r.Items(settings);
     for (size_t k = 0; k < items.size(); ++k) {
         const std::string c = r.Compact(items[k]);
-        const std::string setting = Quoted(r.Written(items[k])) + " (pozycja " +
-                                    std::to_string(r.Start(items[k])) + ")";
+        const std::string setting =
+            Quoted(r.Written(items[k])) + " (pozycja " + std::to_string(r.Start(items[k])) + ")";
         const size_t eq = c.find('=');
         if (eq == std::string::npos || eq == 0)
             throw ConvertError("Ustawienie nr " + std::to_string(k + 1) + " " + setting +
@@ -281,8 +287,8 @@ Melody ReadRtttl(std::string_view text) {
             "trzydziestodwójki): " +
             std::to_string(dotsLost) + ".");
     if (dropped > 0)
-        melody.changes.push_back("Nuty po 63. pominięte (dzwonek mieści 63 nuty): " +
-                                 std::to_string(dropped) + ".");
+        melody.changes.push_back(
+            "Nuty po 63. pominięte (dzwonek mieści 63 nuty): " + std::to_string(dropped) + ".");
     return melody;
 }
 

@@ -36,11 +36,11 @@ QString RtttlFileName(QString name) {
 
 // The editor's text compiled as the programming run compiles it.
 std::vector<convert::NotePair> EditorNotes(const TForm1 &form) {
-    const std::string text = platform::Utf8ToCp1250(WindowSteps::EditorText(form)
-                                                        .replace(QLatin1Char('\n'),
-                                                                 QLatin1String("\r\n"))
-                                                        .toUtf8()
-                                                        .toStdString());
+    const std::string text =
+        platform::Utf8ToCp1250(WindowSteps::EditorText(form)
+                                   .replace(QLatin1Char('\n'), QLatin1String("\r\n"))
+                                   .toUtf8()
+                                   .toStdString());
     TBuffer buffer(convert::Image().size());
     buffer.Fill(convert::NoCode);
     Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), buffer);
@@ -83,8 +83,8 @@ void RtttlCommands::FileImportRtttl1Execute() {
     if (!ImportDialog->Execute())
         return;
     // Read as a melody file is, within the same limit; UTF-8 or code page 1250.
-    const std::string bytes = platform::ReadTextFileBytes(
-        QFile::encodeName(ImportDialog->FileName).toStdString());
+    const std::string bytes =
+        platform::ReadTextFileBytes(QFile::encodeName(ImportDialog->FileName).toStdString());
     OpenAsNewDocument(Form, convert::ReadRtttl(convert::DecodeText(bytes)), ImportedLead);
 }
 
