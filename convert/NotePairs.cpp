@@ -1,9 +1,11 @@
 #include "NotePairs.h"
 
 #include "Compile.h"
+#include "MelodyScan.h"
 #include "TBuffer.h"
 #include "TempoHeader.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -215,6 +217,19 @@ Melody ReadImage(const Image &image) {
                                      ") pominięto; nie wszystkie mają wartość FF.");
             break;
         }
+    return melody;
+}
+
+Melody ReadNotation(std::string_view text) {
+    const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
+    const uint32_t n = uint32_t(std::min<size_t>(text.size(), UINT32_MAX));
+    Melody melody;
+    for (const ScannedNote &note : ScanNotes(bytes, n))
+        melody.notes.push_back({note.durationCode, note.pitchCode});
+    const MelodySummary summary = SummarizeMelody(bytes, n);
+    if (summary.dropped > 0)
+        melody.changes.push_back("Nuty po 63. pominięte (dzwonek mieści 63 nuty): " +
+                                 std::to_string(summary.dropped) + ".");
     return melody;
 }
 

@@ -83,6 +83,10 @@ Melody ReadImage(const Image &image);
 // Throws platform::ArithmeticError for a tempo of 0 or below.
 Image BuildImage(const std::vector<NotePair> &notes, int32_t tempo);
 
+// The notes the compiler makes of a melody text (code page 1250, lines joined by CR LF), as the
+// window programs them; the notes past the 63rd, which the ringer never gets, are reported.
+Melody ReadNotation(std::string_view text);
+
 // The notation whose compilation gives exactly these pairs: one note per pair, separated by a
 // space, at most 16 notes a line, CR LF between lines. A pair without a pitch (0xFF) is its
 // duration followed by a space. Every code must be a table code (as ReadImage leaves them).

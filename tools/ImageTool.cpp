@@ -310,7 +310,7 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
     Image image{};
     if (kind == convert::Input::Notes) {
         image = BuildImage(bytes, o.tempo.value_or(DefaultTempo));
-        melody.notes = convert::NotesOf(image);
+        melody = convert::ReadNotation(platform::ToCrLfText(bytes));
         melody.tempo = o.tempo.value_or(DefaultTempo);
     } else {
         melody = kind == convert::Input::Rtttl

@@ -1,13 +1,11 @@
 #include "RtttlCommands.h"
 
 #include "CodePage1250.h"
-#include "Compile.h"
 #include "Dialogs.h"
 #include "ImageFiles.h"
 #include "MainForm.h"
 #include "MelodyDocument.h"
 #include "Rtttl.h"
-#include "TBuffer.h"
 #include "TextFile.h"
 #include "WindowSteps.h"
 
@@ -18,7 +16,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
-#include <cstring>
 
 namespace ui {
 
@@ -34,19 +31,14 @@ QString RtttlFileName(QString name) {
     return name + QStringLiteral(".rtttl");
 }
 
-// The editor's text compiled as the programming run compiles it.
-std::vector<convert::NotePair> EditorNotes(const TForm1 &form) {
-    const std::string text =
+// The editor's text compiled as the programming run compiles it, the notes past the 63rd
+// reported.
+convert::Melody EditorMelody(const TForm1 &form) {
+    return convert::ReadNotation(
         platform::Utf8ToCp1250(WindowSteps::EditorText(form)
                                    .replace(QLatin1Char('\n'), QLatin1String("\r\n"))
                                    .toUtf8()
-                                   .toStdString());
-    TBuffer buffer(convert::Image().size());
-    buffer.Fill(convert::NoCode);
-    Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), buffer);
-    convert::Image image;
-    std::memcpy(image.data(), buffer.Data(), image.size());
-    return convert::NotesOf(image);
+                                   .toStdString()));
 }
 
 } // namespace
@@ -100,15 +92,15 @@ void RtttlCommands::EditPasteRtttl1Execute() {
 void RtttlCommands::FileExportRtttl1Execute() {
     // Everything that can refuse comes before the dialog: a character outside code page 1250,
     // a tempo that RTTTL cannot carry.
-    convert::Changes changes;
+    convert::Melody melody = EditorMelody(Form);
     const std::string name = convert::RtttlName(QFileInfo(Form.FileName).fileName().toStdString());
-    const std::string rtttl = convert::WriteRtttl(EditorNotes(Form), Form.Tempo, name, changes);
+    const std::string rtttl = convert::WriteRtttl(melody.notes, Form.Tempo, name, melody.changes);
     ExportDialog->FileName = RtttlFileName(Form.FileName);
     if (!ExportDialog->Execute())
         return;
     // Written whole or not at all.
     platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(), rtttl + "\n");
-    ShowChanges(Form, changes, ExportedLead);
+    ShowChanges(Form, melody.changes, ExportedLead);
 }
 
 QAction *RtttlCommands::MakeAction(const QString &caption) {

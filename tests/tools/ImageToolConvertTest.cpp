@@ -157,6 +157,11 @@ TEST_F(ImageToolConvert, EveryChangeIsReported) {
               "zelvaro-image: uwaga: trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie "
               "ma dłuższej trzydziestodwójki): 1.\n"
               "zelvaro-image: uwaga: zapis nut nie zawiera tempa; tempo melodii to 63.\n");
+    std::string seventy;
+    for (int k = 0; k < 70; ++k)
+        seventy += "8d1 ";
+    r = Tool({"--format", "hex", "-"}, seventy);
+    EXPECT_EQ(r.err, "zelvaro-image: uwaga: nuty po 63. pominięte (dzwonek mieści 63 nuty): 7.\n");
     r = Tool({"--format", "rtttl", "-"}, "4c2 4 8d1");
     EXPECT_EQ(r.out, "Bez nazwy:d=4,o=4,b=125:c5,8d\n");
     EXPECT_EQ(r.err, "zelvaro-image: uwaga: nuty bez wysokości pominięte (RTTTL nie ma takich "

@@ -209,6 +209,18 @@ private slots:
         QCOMPARE(form->FileName, QStringLiteral("Bez Nazwy.txt"));
     }
 
+    void exportReportsTheNotesPastThe63rd() {
+        form->Memo1->setPlainText(QStringLiteral("4c2 ").repeated(65));
+        ui::testing::SetNextFileName(Path(QStringLiteral("long.rtttl")));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Commands()->FileExportRtttl1->trigger();
+        const QByteArray rtttl = Read(QStringLiteral("long.rtttl")).trimmed();
+        QCOMPARE(rtttl.mid(rtttl.lastIndexOf(':') + 1).split(',').size(), 63);
+        CheckBox(0, QMessageBox::Information,
+                 QStringLiteral("Eksport RTTTL zmienił melodię:\n• Nuty po 63. pominięte (dzwonek "
+                                "mieści 63 nuty): 2."));
+    }
+
     void exportRefusesBeforeTheDialogOrWritesNothingWhenCancelled() {
         form->Memo1->setPlainText(QStringLiteral("4c2 \u266A"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
