@@ -3,6 +3,7 @@
 #include "CSpinEdit.h"
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "MelodyView.h"
 #include "TempoDialog1.h"
 #include "WindowSteps.h"
 
@@ -13,13 +14,14 @@ namespace ui {
 void OpenAsNewDocument(TForm1 &form, const convert::Melody &melody, const QString &lead) {
     // Past the gate the document is unmarked, so New clears without asking again.
     WindowSteps::ExecuteAction(form, form.FileNew1);
+    // The tempo first: what the editor shows of the new text counts with it.
+    if (melody.tempo)
+        SetTempo(form, *melody.tempo);
     // The editor's line breaks are LF.
     const QString text = QString::fromStdString(convert::WriteNotation(melody.notes))
                              .replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (!text.isEmpty())
         form.Memo1->setPlainText(text);
-    if (melody.tempo)
-        SetTempo(form, *melody.tempo);
     ShowChanges(form, melody.changes, lead);
 }
 
@@ -38,6 +40,9 @@ void SetTempo(TForm1 &form, int32_t tempo) {
     // The dialog edits the tempo of the window that owns it, and its field always shows it.
     if (TempoDialog && TempoDialog->parentWidget() == &form)
         TempoDialog->CSpinEdit1->SetValue(tempo);
+    // The melody's length under the editor is given at the window's tempo.
+    if (form.Melody)
+        form.Melody->ShowLine();
 }
 
 } // namespace ui

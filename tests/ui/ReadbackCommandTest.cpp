@@ -6,6 +6,7 @@
 #include "Compile.h"
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "MelodyView.h"
 #include "PlatformError.h"
 #include "PortBus.h"
 #include "RingerReadback.h"
@@ -166,6 +167,7 @@ private slots:
         QCOMPARE(Image(Text().replace('\n', QStringLiteral("\r\n")).toLatin1(), form->Tempo), image);
         QCOMPARE(form->Tempo, tempo);
         QCOMPARE(TempoDialog->CSpinEdit1->text(), QString::number(tempo));
+        QVERIFY(form->Melody->Line()->text().contains(QStringLiteral("przy %1/min").arg(tempo)));
         QCOMPARE(Caption(), App + QStringLiteral(" - Bez nazwy.txt*"));
         QVERIFY(!form->HasFileName);
         QVERIFY(ui::testing::ShownBoxes().isEmpty());

@@ -4,12 +4,14 @@
 #include "CSpinEdit.h"
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "MelodyView.h"
 #include "RtttlCommands.h"
 #include "TempoDialog1.h"
 #include "WindowFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWindow>
@@ -122,6 +124,8 @@ private slots:
         QVERIFY(!form->EditUndo1->isEnabled());
         QCOMPARE(form->Tempo, 140);
         QCOMPARE(TempoDialog->CSpinEdit1->text(), QStringLiteral("140"));
+        QVERIFY2(form->Melody->Line()->text().contains(QStringLiteral("przy 140/min")),
+                 qPrintable(form->Melody->Line()->text()));
     }
 
     void nothingChangedGivesNoReport() {
