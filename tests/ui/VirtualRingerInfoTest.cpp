@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "RingerReadback.h"
 
 #include <QAction>
 #include <QMenu>
@@ -25,10 +26,12 @@ private slots:
             QStringLiteral("/home/ala/.local/share/zelvaro/dzwonek-wirtualny.eeprom");
         QAction *info = ui::AddVirtualRingerInfo(form, path);
         const QList<QAction *> items = form.Ukad1->actions();
-        QCOMPARE(items.size(), 3); // the programming command, a separator, the new item
+        // The programming command, the read-back, a separator, the new item.
+        QCOMPARE(items.size(), 4);
         QCOMPARE(items[0], form.ChipProgramEEPROM1);
-        QVERIFY(items[1]->isSeparator());
-        QCOMPARE(items[2], info);
+        QCOMPARE(items[1], form.RingerReadback->ChipReadEEPROM1);
+        QVERIFY(items[2]->isSeparator());
+        QCOMPARE(items[3], info);
         QCOMPARE(info->text(), QStringLiteral("Dzwonek &wirtualny..."));
         QVERIFY(info->isEnabled());
 
