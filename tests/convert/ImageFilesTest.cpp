@@ -152,7 +152,8 @@ TEST(ReadImageFile, RefusesWhatIsNoWholeImageNamingTheLine) {
         {Record(0, {0, 0}, 4) + EndRecord, Input::IntelHex,
          "Plik Intel HEX, wiersz 1: rekord typu 4 nie jest obsługiwany (obraz ma tylko dane i "
          "koniec)."},
-        {EndRecord + Record(0, {1}), Input::IntelHex, "Plik Intel HEX, wiersz 2: zapis po rekordzie końca."},
+        {EndRecord + Record(0, {1}), Input::IntelHex,
+         "Plik Intel HEX, wiersz 2: zapis po rekordzie końca."},
         {":01000000FF\n" + EndRecord, Input::IntelHex,
          "Plik Intel HEX, wiersz 1: długość rekordu nie zgadza się z liczbą bajtów."},
         {Record(0, {1}) + "\n\nhello\n" + EndRecord, Input::IntelHex,

@@ -144,8 +144,8 @@ TEST(ReadNotation, TheCompilersNotesAndTheNotesPastThe63rdReported) {
     EXPECT_EQ(Describe(m.notes), Describe(CompiledNotes(seventy)));
     EXPECT_EQ(m.notes.size(), 63u);
     // Each "4 c2" is two notes: 24 of them, 46 of "8d1".
-    EXPECT_EQ(m.changes,
-              Changes{"Nuty po 63. pominięte (dzwonek mieści 63 nuty): " + std::to_string(24 * 2 + 46 - 63) + "."});
+    EXPECT_EQ(m.changes, Changes{"Nuty po 63. pominięte (dzwonek mieści 63 nuty): " +
+                                 std::to_string(24 * 2 + 46 - 63) + "."});
     EXPECT_FALSE(m.tempo.has_value());
     EXPECT_TRUE(convert::ReadNotation("4c2 8.#f1").changes.empty());
 }

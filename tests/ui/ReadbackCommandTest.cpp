@@ -164,7 +164,8 @@ private slots:
         QCOMPARE(form->ProgressBar1->value(), 128);
         QCOMPARE(Text(), notation);
         // The text compiles to exactly the image's notes, and the tempo gives its header.
-        QCOMPARE(Image(Text().replace('\n', QStringLiteral("\r\n")).toLatin1(), form->Tempo), image);
+        const QByteArray compiled = Text().replace('\n', QStringLiteral("\r\n")).toLatin1();
+        QCOMPARE(Image(compiled, form->Tempo), image);
         QCOMPARE(form->Tempo, tempo);
         QCOMPARE(TempoDialog->CSpinEdit1->text(), QString::number(tempo));
         QVERIFY(form->Melody->Line()->text().contains(QStringLiteral("przy %1/min").arg(tempo)));
