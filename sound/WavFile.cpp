@@ -1,0 +1,50 @@
+#include "WavFile.h"
+
+#include "RingerSound.h"
+
+namespace sound {
+
+namespace {
+
+void Put16(std::string &s, uint32_t v) {
+    s += char(v & 0xFF);
+    s += char((v >> 8) & 0xFF);
+}
+
+void Put32(std::string &s, uint32_t v) {
+    Put16(s, v & 0xFFFF);
+    Put16(s, v >> 16);
+}
+
+} // namespace
+
+std::string WavFile(const std::vector<int16_t> &samples) {
+    constexpr uint32_t Channels = 1, BitsPerSample = 16;
+    constexpr uint32_t BlockAlign = Channels * BitsPerSample / 8;
+    const uint32_t dataBytes = uint32_t(samples.size() * BlockAlign);
+    std::string s;
+    s.reserve(44 + dataBytes);
+    s += "RIFF";
+    Put32(s, 36 + dataBytes);
+    s += "WAVE";
+    s += "fmt ";
+    Put32(s, 16);
+    Put16(s, 1); // PCM
+    Put16(s, Channels);
+    Put32(s, SampleRate);
+    Put32(s, SampleRate * BlockAlign);
+    Put16(s, BlockAlign);
+    Put16(s, BitsPerSample);
+    s += "data";
+    Put32(s, dataBytes);
+    const size_t header = s.size();
+    s.resize(header + dataBytes);
+    char *at = &s[header];
+    for (const int16_t v : samples) {
+        *at++ = char(uint16_t(v) & 0xFF);
+        *at++ = char(uint16_t(v) >> 8);
+    }
+    return s;
+}
+
+} // namespace sound
