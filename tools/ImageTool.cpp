@@ -4,10 +4,12 @@
 #include "ImageFiles.h"
 #include "Rtttl.h"
 #include "PlatformError.h"
+#include "RingerSound.h"
 #include "TBuffer.h"
 #include "TempoHeader.h"
 #include "TextFile.h"
 #include "TextFormat.h"
+#include "WavFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -25,13 +27,14 @@ namespace {
 
 const char *const HelpText =
     "Użycie: zelvaro-image [--input notes|rtttl|image] [--tempo N]\n"
-    "                      [--format ihex|bin|hex|notes|rtttl] [-o PLIK] PLIK\n"
+    "                      [--format ihex|bin|hex|wav|notes|rtttl] [-o PLIK] PLIK\n"
     "\n"
     "Kompiluje melodię z pliku tekstowego (strona kodowa 1250, dowolne końce wierszy)\n"
     "do 128-bajtowego obrazu pamięci EEPROM dzwonka: nagłówek tempa w bajtach 0 i 1,\n"
     "do 63 nut w bajtach 2 do 127. Obraz jest taki sam, jaki program zapisuje w dzwonku.\n"
     "Czyta też melodie w RTTTL i gotowe obrazy, a melodię zapisuje także jako tekst:\n"
-    "w zapisie nut programu albo w RTTTL. Każdą zmianę melodii zgłasza jako uwagę.\n"
+    "w zapisie nut programu albo w RTTTL, albo jako dźwięk, który zagra dzwonek (WAV).\n"
+    "Każdą zmianę melodii zgłasza jako uwagę.\n"
     "\n"
     "Opcje:\n"
     "  --input notes   plik w zapisie nut\n"
@@ -44,6 +47,8 @@ const char *const HelpText =
     "  --format ihex   obraz w formacie Intel HEX (domyślnie)\n"
     "  --format bin    obraz jako surowe 128 bajtów\n"
     "  --format hex    obraz jako 8 wierszy po 16 bajtów zapisanych szesnastkowo\n"
+    "  --format wav    melodia tak, jak zagra ją dzwonek: plik WAV (PCM, mono,\n"
+    "                  44 100 Hz, 16 bitów)\n"
     "  --format notes  melodia w zapisie nut programu\n"
     "  --format rtttl  melodia w RTTTL z tempem b\n"
     "  -o PLIK         zapisz wynik do PLIKU (domyślnie na standardowe wyjście)\n"
@@ -95,6 +100,8 @@ std::optional<Format> ParseFormat(std::string_view text) {
         return Format::Binary;
     if (text == "hex")
         return Format::HexListing;
+    if (text == "wav")
+        return Format::Wav;
     if (text == "notes")
         return Format::Notes;
     if (text == "rtttl")
@@ -155,7 +162,7 @@ Options ParseArgs(const std::vector<std::string> &args) {
             const auto format = ParseFormat(text);
             if (!format)
                 throw Failure{"nieznany format " + Quoted(text) +
-                              ": wybierz ihex, bin, hex, notes albo rtttl."};
+                              ": wybierz ihex, bin, hex, wav, notes albo rtttl."};
             o.format = *format;
         } else if (!optionsEnd && is("--input")) {
             const std::string text = value("--input");
@@ -256,6 +263,9 @@ std::string FormatImage(const Image &image, Format format) {
     switch (format) {
     case Format::Binary:
         s.assign(image.begin(), image.end());
+        break;
+    case Format::Wav:
+        s = sound::WavFile(sound::Render(image));
         break;
     case Format::HexListing:
         for (size_t k = 0; k < image.size(); ++k) {

@@ -16,8 +16,8 @@ constexpr int32_t DefaultTempo = 125;
 
 using Image = std::array<uint8_t, 128>;
 
-// The last two write the melody as text, not the image.
-enum class Format { IntelHex, Binary, HexListing, Notes, Rtttl };
+// Wav is the sound the ringer plays for the image; the last two write the melody as text.
+enum class Format { IntelHex, Binary, HexListing, Wav, Notes, Rtttl };
 
 // The image the window would program for this file's bytes and tempo: line ends made CR LF as
 // when the file is opened, then the note pairs and the tempo header over a 0xFF fill.
@@ -25,8 +25,8 @@ enum class Format { IntelHex, Binary, HexListing, Notes, Rtttl };
 Image BuildImage(std::string_view fileBytes, int32_t tempo);
 
 // Intel HEX: 16 data bytes a record, addresses 0 to 127, then the end record.
-// Binary: the 128 bytes. Hex listing: 8 lines of 16 bytes as two hex digits each. Only the
-// three image formats.
+// Binary: the 128 bytes. Hex listing: 8 lines of 16 bytes as two hex digits each. Wav: what the
+// ringer plays for the image, as a RIFF/WAVE file. Not the two text formats.
 std::string FormatImage(const Image &image, Format format);
 
 // The whole command: args[0] is the program name. "-" as the melody reads the descriptor inFd

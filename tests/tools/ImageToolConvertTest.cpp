@@ -181,7 +181,7 @@ TEST_F(ImageToolConvert, RefusalsWriteNothing) {
         {{"--input", "midi", "oda.txt"},
          "zelvaro-image: nieznany rodzaj wejścia „midi”: wybierz notes, rtttl albo image.\n"},
         {{"--format", "wave", "oda.txt"},
-         "zelvaro-image: nieznany format „wave”: wybierz ihex, bin, hex, notes albo rtttl.\n"},
+         "zelvaro-image: nieznany format „wave”: wybierz ihex, bin, hex, wav, notes albo rtttl.\n"},
         {{"zla.rtttl"}, "zelvaro-image: nuta nr 2 „3c” (pozycja 9): długości 3 nie ma w RTTTL; "
                         "dozwolone są 1, 2, 4, 8, 16 i 32 oraz krótsze (64, 128…).\n"},
         {{"--input", "rtttl", "oda.txt"},

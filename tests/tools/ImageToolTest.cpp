@@ -201,6 +201,25 @@ TEST_F(ImageToolFiles, WritesEachFormatToTheOutputFile) {
     EXPECT_EQ(r.out.substr(0, 24), "01 9D 08 76 06 A8 02 00 ");
 }
 
+// The sound of the image: 4 + 8. + 16 eighths of a beat are two beats of 479.232 ms at tempo
+// 125, 42 268 samples of 16 bits after the 44-byte header.
+TEST_F(ImageToolFiles, WavIsWhatTheRingerPlays) {
+    const fs::path out = folder / "dzwonek.wav";
+    const auto r = RunTool({"--format", "wav", "-o", out.string(), melody.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string wav = ReadFile(out);
+    ASSERT_EQ(wav.size(), 44u + 2 * 42268);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(wav.substr(36, 4), "data");
+    EXPECT_EQ(wav.substr(40, 4), "\x38\x4A\x01\x00"s); // 84 536 bytes
+    // The first sample sounds at a quarter of full scale; the pause at the end is silent.
+    EXPECT_EQ(wav.substr(44, 2), "\x00\x20"s);
+    EXPECT_EQ(wav.substr(wav.size() - 2), "\x00\x00"s);
+    // Standard output gets the same bytes.
+    EXPECT_EQ(RunTool({"--format=wav", melody.string()}).out, wav);
+}
+
 TEST_F(ImageToolFiles, ReadsStandardInputAndWritesStandardOutput) {
     const auto r = RunTool({"--format", "bin", "-"}, "4c2");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -220,6 +239,7 @@ TEST_F(ImageToolFiles, HelpExplainsInPolish) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("Użycie: zelvaro-image"), std::string::npos);
     EXPECT_NE(r.out.find("eeprom:w:"), std::string::npos);
+    EXPECT_NE(r.out.find("--format wav"), std::string::npos);
     EXPECT_EQ(r.err, "");
 }
 
