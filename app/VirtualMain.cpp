@@ -1,8 +1,9 @@
 // zelvaro-virtual: the same window with the virtual ringer on the port in place of ppdev, so
 // the whole program can be tried without hardware. The ringer's EEPROM is kept in a file under
-// the user's data folder and survives restarts.
+// the user's data folder and survives restarts; "&Zadzwoń" (F6) plays the melody it holds.
 #include "Application.h"
 #include "MainForm.h"
+#include "Playback.h"
 #include "PortBus.h"
 #include "Program.h"
 #include "VirtualRinger.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 
@@ -36,7 +38,15 @@ int main(int argc, char *argv[]) {
             platform::InstallPortBackend(&ringer);
         },
         [&] { ringer.Flush(); },
-        [&] { ui::AddVirtualRingerInfo(*Form1, path); });
+        [&] {
+            // What the ringer got, heard without a ringer: its EEPROM's melody as it stands.
+            Form1->Playback->AddRingCommand([&ringer] {
+                sound::Image image;
+                std::copy_n(ringer.EepromBytes().begin(), image.size(), image.begin());
+                return image;
+            });
+            ui::AddVirtualRingerInfo(*Form1, path);
+        });
     platform::InstallPortBackend(nullptr);
     return result;
 }

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "PlatformError.h"
+#include "Playback.h"
 #include "Compile.h"
 #include "LinkSession.h"
 #include "MelodyView.h"
@@ -66,6 +67,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     FollowSessionEnd();
     RtttlCommands = new ui::RtttlCommands(*this);
     RingerReadback = new ui::RingerReadback(*this);
+    Playback = new ui::Playback(*this);
     // Creation is complete; the window takes its state from here.
     FormCreate();
     Melody = new ui::MelodyView(Memo1, [this] { return Tempo; }, this);
@@ -433,6 +435,8 @@ void TForm1::Wait(int32_t ms) {
 }
 
 void TForm1::ChipProgramEEPROM1Execute() {
+    // The run holds the thread until it ends: what plays stops first.
+    Playback->Stop();
     // Cleared first: a run refused below must not leave the last run's outcome standing.
     Pace.Start();
     ShowStatus(QString());

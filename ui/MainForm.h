@@ -24,6 +24,7 @@ class TSPI;
 namespace ui {
 class FileDialog;
 class MelodyView;
+class Playback;
 class RingerReadback;
 class RtttlCommands;
 class WindowSteps;
@@ -76,6 +77,7 @@ public:
     std::unique_ptr<ui::FileDialog> FileSaveAs1Dialog;
     ui::RtttlCommands *RtttlCommands; // RTTTL in and out: import, paste, export
     ui::RingerReadback *RingerReadback; // what a ringer holds, read into a new document
+    ui::Playback *Playback; // the player's commands, menu items and status
 
     // The close query as the desktop session asks it before logging off: false refuses.
     bool QueryClose();

@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "MelodyDocument.h"
 #include "NotePairs.h"
+#include "Playback.h"
 #include "RingerProtocol.h"
 #include "TBuffer.h"
 #include "WindowSteps.h"
@@ -30,6 +31,8 @@ void RingerReadback::ChipReadEEPROM1Execute() {
     // The document gives way to what the ringer holds: the same question as New first.
     if (!WindowSteps::SaveOrDiscardChanges(Form))
         return;
+    // Like a programming run, the read-back holds the thread until it ends.
+    Form.Playback->Stop();
     ringer::ProgressPace &pace = WindowSteps::Pace(Form);
     pace.Start();
     WindowSteps::ShowStatus(Form, QString());

@@ -178,11 +178,14 @@ private slots:
         const QList<QPair<QString, QStringList>> menus = {
             {"&Plik",
              {"&Nowy|Ctrl+N", "&Otwórz|Ctrl+O", "&Zapisz|Ctrl+S", "Zapisz &Jako...|",
-              "&Importuj RTTTL...|", "&Eksportuj RTTTL...|", "-", "&Wyjście|Alt+F4"}},
+              "&Importuj RTTTL...|", "&Eksportuj RTTTL...|", "Eksportuj &WAV...|", "-",
+              "&Wyjście|Alt+F4"}},
             {"&Edycja",
              {"Cofnij|Ctrl+Z", "-", "Zaznacz Wszystko|Ctrl+A", "-", "Wytnij|Ctrl+X",
               "Kopiuj|Ctrl+C", "Wklej|Ctrl+V", "Wklej RTTTL|"}},
-            {"&Układ", {"Programowanie &Dzwonka|Ctrl+D", "&Odczytaj dzwonek|Ctrl+R"}},
+            {"&Układ",
+             {"Programowanie &Dzwonka|Ctrl+D", "&Odczytaj dzwonek|Ctrl+R", "-", "&Odtwórz|F5",
+              "&Zatrzymaj|Shift+F5", "Te&mpo...|Ctrl+T"}},
         };
         const auto bar = form->MainMenu1->actions();
         QCOMPARE(bar.size(), menus.size());
@@ -196,7 +199,7 @@ private slots:
                                     a->shortcut().toString(QKeySequence::PortableText));
             QCOMPARE(shown, menus[m].second);
         }
-        QCOMPARE(form->ActionList1->actions().size(), 15);
+        QCOMPARE(form->ActionList1->actions().size(), 19);
         QVERIFY(form->ChipProgramEEPROM1->isEnabled());
     }
 

@@ -26,12 +26,13 @@ private slots:
             QStringLiteral("/home/ala/.local/share/zelvaro/dzwonek-wirtualny.eeprom");
         QAction *info = ui::AddVirtualRingerInfo(form, path);
         const QList<QAction *> items = form.Ukad1->actions();
-        // The programming command, the read-back, a separator, the new item.
-        QCOMPARE(items.size(), 4);
+        // The window's own items (programming, the read-back, then playing), a separator, the
+        // new item.
+        QCOMPARE(items.size(), 8);
         QCOMPARE(items[0], form.ChipProgramEEPROM1);
         QCOMPARE(items[1], form.RingerReadback->ChipReadEEPROM1);
-        QVERIFY(items[2]->isSeparator());
-        QCOMPARE(items[3], info);
+        QVERIFY(items[6]->isSeparator());
+        QCOMPARE(items[7], info);
         QCOMPARE(info->text(), QStringLiteral("Dzwonek &wirtualny..."));
         QVERIFY(info->isEnabled());
 

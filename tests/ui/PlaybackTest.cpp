@@ -1,0 +1,349 @@
+// The window's player with an output that records instead of sounding: what F5 plays, the
+// time in the status, restart, stop, the end, a programming run stopping it, a machine without
+// sound, the tempo dialog alone, the WAV export and the virtual ringer's F6.
+#include "Application.h"
+#include "Compile.h"
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "PlatformError.h"
+#include "Playback.h"
+#include "Player.h"
+#include "PortBus.h"
+#include "RecordingOutput.h"
+#include "RingerSound.h"
+#include "TBuffer.h"
+#include "TempoDialog1.h"
+#include "TempoHeader.h"
+#include "WavFile.h"
+#include "WindowFixture.h"
+#include "CSpinEdit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+const QString NoSound = QStringLiteral("system nie ma żadnego wyjścia dźwięku.");
+
+// The image of melody bytes (code page 1250, CR LF) at a tempo, as compiler and header make it.
+sound::Image ImageOf(const QByteArray &melody, int32_t tempo) {
+    TBuffer buffer(128);
+    buffer.Fill(0xFF);
+    Compile(reinterpret_cast<const uint8_t *>(melody.constData()), uint32_t(melody.size()),
+            buffer);
+    TempoHeader(tempo, buffer);
+    sound::Image image;
+    std::memcpy(image.data(), buffer.Data(), image.size());
+    return image;
+}
+
+QByteArray SamplesOf(const sound::Image &image) {
+    const auto samples = sound::Render(image);
+    return QByteArray(reinterpret_cast<const char *>(samples.data()),
+                      qsizetype(samples.size() * 2));
+}
+
+// Calls act from the event loop until it reports that what it waits for was there.
+void WhenReady(QObject *context, const std::function<bool()> &act, int tries = 2000) {
+    QTimer::singleShot(0, context, [context, act, tries] {
+        if (!act() && tries > 0)
+            WhenReady(context, act, tries - 1);
+    });
+}
+
+// A port that fails at its first access, noting whether anything still played by then.
+class FailingPort : public platform::PortBackend {
+public:
+    explicit FailingPort(Recording &recording) : rec(recording) {}
+    uint8_t In(uint16_t) override { Fail(); }
+    void Out(uint16_t, uint8_t) override { Fail(); }
+    bool reached = false, playingThen = false;
+
+private:
+    [[noreturn]] void Fail() {
+        if (!reached)
+            playingThen = rec.live != nullptr;
+        reached = true;
+        throw platform::PortError("Nie można otworzyć portu (próba).");
+    }
+    Recording &rec;
+};
+
+} // namespace
+
+class PlaybackTest : public QObject, WindowFixture {
+    Q_OBJECT
+
+    Recording rec;
+    std::shared_ptr<void> recording;
+    std::unique_ptr<QObject> pending;
+
+    ui::Playback &Playback() const { return *form->Playback; }
+    QString Status() const { return form->Label1->text(); }
+    void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(form->Memo1, Qt::Key(key), modifiers);
+    }
+    // The tempo dialog, once it is up, gets text typed and Enter; seen is set then.
+    void AnswerTempo(const QString &text, bool &seen) {
+        WhenReady(pending.get(), [text, &seen] {
+            if (!TempoDialog->isVisible())
+                return false;
+            seen = true;
+            QTest::keyClick(TempoDialog->CSpinEdit1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(TempoDialog->CSpinEdit1, text);
+            QTest::keyClick(TempoDialog->CSpinEdit1, Qt::Key_Return);
+            return true;
+        });
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(ui::InstallPolishTranslation(*qApp)); }
+    void init() {
+        rec = Recording();
+        recording = RecordAudio(rec);
+        pending = std::make_unique<QObject>();
+        QVERIFY(StartWindow());
+        ui::testing::SetStrict(true);
+        Form1 = form.get();
+        TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
+    }
+    void cleanup() {
+        pending.reset();
+        QCOMPARE(ui::testing::Unexpected(), 0);
+        QCOMPARE(ui::testing::AnswersLeft(), 0);
+        platform::InstallPortBackend(nullptr);
+        form.reset();
+        Form1 = nullptr;
+        TempoDialog = nullptr;
+        recording.reset();
+    }
+
+    // F5 plays the image the programming run would build: the editor's lines joined by CR LF,
+    // code page 1250, the window's tempo, which Ctrl+T sets through the same dialog.
+    void playsTheImageTheRunWouldProgram() {
+        form->Memo1->setPlainText(QStringLiteral("4c2 8.#f1\n16- 4\nc2 ą2 8a1"));
+        const QByteArray bytes("4c2 8.#f1\r\n16- 4\r\nc2 \xB9" "2 8a1");
+        Press(Qt::Key_F5);
+        QCOMPARE(rec.starts, 1);
+        QVERIFY(rec.live);
+        QVERIFY(Playback().ChipStop1->isEnabled());
+        rec.live->Pull(1 << 20);
+        QCOMPARE(rec.pulled, SamplesOf(ImageOf(bytes, 125)));
+        QCOMPARE(rec.stops, 1); // the end
+
+        bool seen = false;
+        AnswerTempo(QStringLiteral("200"), seen);
+        Press(Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(seen);
+        QVERIFY(!TempoDialog->isVisible());
+        QCOMPARE(form->Tempo, 200);
+        // The offscreen platform leaves the closed dialog active; a desktop gives the window back.
+        form->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form.get());
+        Press(Qt::Key_F5);
+        QVERIFY(rec.live);
+        rec.live->Pull(1 << 20);
+        QCOMPARE(rec.pulled, SamplesOf(ImageOf(bytes, 200)));
+        // Playing changed neither the document nor the programming run's image.
+        QVERIFY(form->Modified);
+    }
+
+    // The status shows the time heard of the whole while the user goes on typing; the end
+    // empties it.
+    void statusShowsTheTimeUntilTheEnd() {
+        // Three quarters at tempo 125: 3 × 21 134.13 samples, 1.44 s.
+        form->Memo1->setPlainText(QStringLiteral("4c1 4d1 4e1"));
+        Press(Qt::Key_F5);
+        QCOMPARE(Status(), QStringLiteral("0:00,0 / 0:01,4"));
+        QCOMPARE(Playback().Player1->Note(), 0);
+        RecordingOutput *out = rec.live;
+        out->Pull(sound::SampleRate / 2);
+        QTRY_COMPARE(Status(), QStringLiteral("0:00,5 / 0:01,4"));
+        QCOMPARE(Playback().Player1->Note(), 1);
+        form->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form->Memo1, " 8g1");
+        QVERIFY(form->Memo1->toPlainText().endsWith(QStringLiteral(" 8g1")));
+        QCOMPARE(rec.live, out);
+        out->Pull(sound::SampleRate);
+        QCOMPARE(Status(), QString());
+        QVERIFY(!rec.live);
+        QVERIFY(!Playback().ChipStop1->isEnabled());
+        QCOMPARE(rec.stops, 1);
+    }
+
+    void f5RestartsAndShiftF5Stops() {
+        form->Memo1->setPlainText(QStringLiteral("4c1 4d1"));
+        const QByteArray whole = SamplesOf(ImageOf("4c1 4d1", 125));
+        QVERIFY(!Playback().ChipStop1->isEnabled()); // nothing plays yet
+        Press(Qt::Key_F5);
+        RecordingOutput *first = rec.live;
+        first->Pull(30000);
+        Press(Qt::Key_F5);
+        QCOMPARE(rec.starts, 2);
+        QCOMPARE(rec.stops, 1);
+        QVERIFY(rec.live && rec.live != first);
+        QCOMPARE(Status(), QStringLiteral("0:00,0 / 0:00,9"));
+        rec.live->Pull(1000);
+        QCOMPARE(rec.pulled, whole.left(2000)); // from the start again
+
+        Press(Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(rec.stops, 2);
+        QVERIFY(!rec.live);
+        QCOMPARE(Status(), QString());
+        QVERIFY(!Playback().ChipStop1->isEnabled());
+        Press(Qt::Key_F5, Qt::ShiftModifier); // nothing plays: nothing to stop
+        QCOMPARE(rec.stops, 2);
+    }
+
+    // Ctrl+D stops playback before it builds the image; the run then goes on as ever, here
+    // to a port that cannot be reached.
+    void programmingRunStopsPlaybackFirst() {
+        FailingPort port(rec);
+        platform::InstallPortBackend(&port);
+        form->Memo1->setPlainText(QStringLiteral("4c2 8d1"));
+        Press(Qt::Key_F5);
+        QVERIFY(rec.live);
+        bool seen = false, playingAtTempo = true;
+        WhenReady(pending.get(), [&] {
+            if (TempoDialog->isVisible())
+                playingAtTempo = rec.live != nullptr;
+            return TempoDialog->isVisible();
+        });
+        AnswerTempo(QStringLiteral("125"), seen);
+        ui::testing::SetNextAnswer(QMessageBox::Ok); // the port's error box
+        Press(Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(seen);
+        QVERIFY(!playingAtTempo);
+        QVERIFY(port.reached);
+        QVERIFY(!port.playingThen);
+        QCOMPARE(rec.stops, 1);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(form->Ringtone->Data()), 8),
+                 QByteArray("\x01\x15\x08\x76\x04\xD4\xFF\xFF", 8));
+    }
+
+    // With no sound output F5 says so once, and nothing else changes.
+    void noSoundOutputIsOneBox() {
+        rec.refuse = NoSound;
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Press(Qt::Key_F5);
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        const auto box = ui::testing::ShownBoxes().constFirst();
+        QCOMPARE(box.text, QStringLiteral("Brak urządzenia dźwiękowego: ") + NoSound);
+        QCOMPARE(box.caption, App);
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.owner, form.get());
+        QCOMPARE(rec.refusals, 1);
+        QCOMPARE(Status(), QStringLiteral("Otwórz plik"));
+        QVERIFY(!Playback().ChipStop1->isEnabled());
+
+        // Typing, the export and a second F5 (with its one box) all go on working.
+        form->Memo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form->Memo1, " 8d1");
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("4c2 8d1"));
+        ui::testing::SetNextFileName(Path(QStringLiteral("bez-dzwieku.wav")));
+        Playback().FileExportWav1->trigger();
+        QCOMPARE(Read(QStringLiteral("bez-dzwieku.wav")).size(),
+                 44 + SamplesOf(ImageOf("4c2 8d1", 125)).size());
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Press(Qt::Key_F5);
+        QCOMPARE(ui::testing::ShownBoxes().size(), 2);
+        QCOMPARE(rec.starts, 0);
+    }
+
+    // The save dialog offers the document's name with .wav; the file is the WAV of the sound.
+    void exportWritesTheSoundAsWav() {
+        Write(QStringLiteral("oda.txt"), "4c2 8.#f1\r\n16-");
+        ui::testing::SetNextFileName(Path(QStringLiteral("oda.txt")));
+        form->FileOpen1->trigger();
+        form->Tempo = 150;
+        ui::testing::SetStrict(false);
+        bool ran = false;
+        QString offered, folder;
+        QStringList filters;
+        WhenReady(pending.get(), [&] {
+            auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return false;
+            ran = true;
+            auto *edit = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            offered = edit->text();
+            folder = d->directory().absolutePath();
+            filters = d->nameFilters();
+            edit->clear();
+            QTest::keyClicks(edit, "dzwonek");
+            QTest::keyClick(edit, Qt::Key_Return);
+            return true;
+        });
+        Playback().FileExportWav1->trigger();
+        QVERIFY(ran);
+        QCOMPARE(offered, QStringLiteral("oda.wav"));
+        QCOMPARE(folder, dir->path());
+        QCOMPARE(filters, QStringList{"Pliki dźwiękowe (*.wav)"});
+        const auto samples = sound::Render(ImageOf("4c2 8.#f1\r\n16-", 150));
+        QCOMPARE(Read(QStringLiteral("dzwonek.wav")),
+                 QByteArray::fromStdString(sound::WavFile(samples)));
+        QCOMPARE(rec.starts, 0); // exporting plays nothing
+    }
+
+    // A file that cannot be written shows the error and leaves nothing behind.
+    void exportFailureLeavesNoFile() {
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Write(QStringLiteral("stary.wav"), "stary");
+        const QString unreachable = Path(QStringLiteral("brak/dzwonek.wav"));
+        ui::testing::SetNextFileName(unreachable);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Playback().FileExportWav1->trigger();
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        QVERIFY2(ui::testing::ShownBoxes().constFirst().text.contains(unreachable),
+                 qPrintable(ui::testing::ShownBoxes().constFirst().text));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"stary.wav"});
+    }
+
+    // F6 of the virtual ringer plays the image as it stands, whatever the editor holds.
+    void ringPlaysTheStoredImage() {
+        sound::Image eeprom;
+        eeprom.fill(0xFF);
+        const uint8_t stored[] = {2, 109, 8, 141, 4, 0, 2, 255};
+        std::memcpy(eeprom.data(), stored, sizeof stored);
+        QAction *ring = Playback().AddRingCommand([&eeprom] { return eeprom; });
+        QCOMPARE(ring->text(), QStringLiteral("&Zadzwoń"));
+        QCOMPARE(form->Ukad1->actions().constLast(), ring);
+        QCOMPARE(ring->shortcut(), QKeySequence(Qt::Key_F6));
+        form->Memo1->setPlainText(QStringLiteral("1c1"));
+        Press(Qt::Key_F6);
+        QVERIFY(rec.live);
+        rec.live->Pull(1 << 20);
+        QCOMPARE(rec.pulled, SamplesOf(eeprom));
+        QCOMPARE(Status(), QString());
+    }
+
+    void timeText_data() {
+        QTest::addColumn<qint64>("played");
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("start") << qint64(0) << qint64(44100 * 72 / 10) << "0:00,0 / 0:07,2";
+        // Tenths are cut, not rounded: the time heard never passes the whole.
+        QTest::newRow("3.49 s") << qint64(44100 * 349 / 100) << qint64(44100 * 7) << "0:03,4 / 0:07,0";
+        QTest::newRow("minutes") << qint64(44100 * 61) << qint64(44100 * 1185) << "1:01,0 / 19:45,0";
+    }
+    void timeText() {
+        QFETCH(qint64, played);
+        QFETCH(qint64, length);
+        QFETCH(QString, text);
+        QCOMPARE(ui::Player::TimeText(played, length), text);
+    }
+};
+
+QTEST_MAIN(PlaybackTest)
+#include "PlaybackTest.moc"

@@ -1,0 +1,67 @@
+#pragma once
+// An audio output that records instead of sounding: a test pulls the samples as a sound card
+// would, and sees what was played, when it was stopped, or refuses as a machine without sound.
+#include "AudioOutput.h"
+#include "RingerSound.h"
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QPointer>
+#include <memory>
+
+class RecordingOutput;
+
+// What every output made by the maker below did. The outputs themselves go with the player.
+struct Recording {
+    QString refuse; // not empty: every start fails with this reason
+    int starts = 0, refusals = 0, stops = 0;
+    QByteArray pulled; // the bytes pulled since the last start
+    QPointer<RecordingOutput> live; // the output last started, while it plays
+};
+
+class RecordingOutput : public ui::AudioOutput {
+public:
+    explicit RecordingOutput(Recording &recording) : rec(recording) {}
+
+    bool Start(QIODevice *source, QString &reason) override {
+        if (!rec.refuse.isEmpty()) {
+            ++rec.refusals;
+            reason = rec.refuse;
+            return false;
+        }
+        ++rec.starts;
+        rec.pulled.clear();
+        rec.live = this;
+        src = source;
+        return true;
+    }
+    void Stop() override {
+        ++rec.stops;
+        src = nullptr;
+        if (rec.live == this)
+            rec.live = nullptr;
+    }
+    // Pulled counts as heard at once.
+    qint64 PlayedUSecs() const override { return pulledSamples * 1000000 / sound::SampleRate; }
+
+    // Takes the next samples; once the source is used up, the last of it has been heard.
+    void Pull(qint64 samples) {
+        const QByteArray got = src->read(samples * 2);
+        rec.pulled += got;
+        pulledSamples += got.size() / 2;
+        if (src->atEnd())
+            emit Finished();
+    }
+
+private:
+    Recording &rec;
+    QIODevice *src = nullptr;
+    qint64 pulledSamples = 0;
+};
+
+// Every player's output records into recording, until the returned guard goes.
+inline std::shared_ptr<void> RecordAudio(Recording &recording) {
+    ui::testing::SetAudioOutputMaker(
+        [&recording] { return std::make_unique<RecordingOutput>(recording); });
+    return std::shared_ptr<void>(nullptr, [](void *) { ui::testing::SetAudioOutputMaker({}); });
+}

@@ -1,0 +1,132 @@
+#include "Playback.h"
+
+#include "CodePage1250.h"
+#include "Compile.h"
+#include "Dialogs.h"
+#include "MainForm.h"
+#include "Player.h"
+#include "TBuffer.h"
+#include "TempoDialog1.h"
+#include "TempoHeader.h"
+#include "TextFile.h"
+#include "WavFile.h"
+#include "WindowSteps.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <cstring>
+
+namespace ui {
+
+namespace {
+
+// The document's name with .wav in place of .txt.
+QString WavName(QString name) {
+    if (name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name + QStringLiteral(".wav");
+}
+
+} // namespace
+
+Playback::Playback(TForm1 &form) : QObject(&form), Player1(new Player(this)), Form(form) {
+    ChipPlay1 = MakeAction(QStringLiteral("&Odtwórz"), QKeySequence(Qt::Key_F5));
+    ChipStop1 = MakeAction(QStringLiteral("&Zatrzymaj"), QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    ChipTempo1 = MakeAction(QStringLiteral("Te&mpo..."), QKeySequence(Qt::CTRL | Qt::Key_T));
+    FileExportWav1 = MakeAction(QStringLiteral("Eksportuj &WAV..."), QKeySequence());
+    ChipStop1->setEnabled(false);
+
+    Bind(ChipPlay1, [this] { ChipPlay1Execute(); });
+    Bind(ChipStop1, [this] { Stop(); });
+    Bind(ChipTempo1, [this] { ChipTempo1Execute(); });
+    Bind(FileExportWav1, [this] { FileExportWav1Execute(); });
+    connect(Player1, &Player::Progress, this, &Playback::ShowProgress);
+    connect(Player1, &Player::Stopped, this, &Playback::ShowStopped);
+
+    Form.Ukad1->addSeparator();
+    Form.Ukad1->addActions({ChipPlay1, ChipStop1, ChipTempo1});
+    // Last of the ways of saving, before the separator above "&Wyjście".
+    const QList<QAction *> items = Form.File1->actions();
+    Form.File1->insertAction(items.value(items.indexOf(Form.FileExit1) - 1), FileExportWav1);
+
+    ExportDialog = std::make_unique<FileDialog>(&Form, QFileDialog::AcceptSave,
+                                                QStringLiteral("Pliki dźwiękowe (*.wav)"),
+                                                QStringLiteral("wav"));
+}
+
+Playback::~Playback() = default;
+
+void Playback::Stop() { Player1->Stop(); }
+
+QAction *Playback::AddRingCommand(std::function<sound::Image()> eeprom) {
+    QAction *ring = MakeAction(QStringLiteral("&Zadzwoń"), QKeySequence(Qt::Key_F6));
+    Form.Ukad1->addAction(ring);
+    Bind(ring, [this, eeprom] { PlayImage(eeprom()); });
+    return ring;
+}
+
+void Playback::ChipPlay1Execute() { PlayImage(EditorImage()); }
+
+void Playback::ChipTempo1Execute() {
+    // The same dialog as the programming run's, editing the same tempo.
+    if (TempoDialog)
+        TempoDialog->exec();
+}
+
+void Playback::FileExportWav1Execute() {
+    const sound::Image image = EditorImage();
+    ExportDialog->FileName = WavName(Form.FileName);
+    if (!ExportDialog->Execute())
+        return;
+    // Written whole or not at all.
+    platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(),
+                          sound::WavFile(sound::Render(image)));
+}
+
+sound::Image Playback::EditorImage() const {
+    const std::string text = platform::Utf8ToCp1250(
+        WindowSteps::EditorText(Form).replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8().toStdString());
+    TBuffer buffer(sound::Image().size());
+    buffer.Fill(0xFF);
+    Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), buffer);
+    TempoHeader(Form.Tempo, buffer);
+    sound::Image image;
+    std::memcpy(image.data(), buffer.Data(), image.size());
+    return image;
+}
+
+void Playback::PlayImage(const sound::Image &image) {
+    QString reason;
+    if (!Player1->Play(image, reason)) {
+        ShowMessageBox(&Form, QMessageBox::Warning, Form.AppTitle,
+                       QStringLiteral("Brak urządzenia dźwiękowego: ") + reason, QMessageBox::Ok,
+                       QMessageBox::Ok);
+        return;
+    }
+    ChipStop1->setEnabled(true);
+}
+
+void Playback::ShowProgress() {
+    Form.Label1->setText(Player::TimeText(Player1->Played(), Player1->Length()));
+}
+
+void Playback::ShowStopped() {
+    ChipStop1->setEnabled(false);
+    Form.Label1->setText(QString());
+}
+
+QAction *Playback::MakeAction(const QString &caption, const QKeySequence &shortcut) {
+    auto *action = new QAction(caption, Form.ActionList1);
+    action->setShortcut(shortcut);
+    Form.addAction(action);
+    return action;
+}
+
+void Playback::Bind(QAction *action, std::function<void()> command) {
+    connect(action, &QAction::triggered, this, [this, command] { WindowSteps::Guard(Form, command); });
+}
+
+} // namespace ui

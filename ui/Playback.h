@@ -1,0 +1,61 @@
+#pragma once
+// The window's player: "&Odtwórz" (F5) plays the editor's melody as the ringer will play it,
+// built as the programming run builds the image; "&Zatrzymaj" (Shift+F5) stops it; "Te&mpo..."
+// (Ctrl+T) shows the tempo dialog alone, so the tempo can be tried without programming; and
+// "Eksportuj &WAV..." writes the same sound to a file. While a melody plays the window goes on
+// taking input and the status label shows the time.
+#include "RingerSound.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QAction;
+class TForm1;
+
+namespace ui {
+
+class FileDialog;
+class Player;
+
+class Playback : public QObject {
+    Q_OBJECT
+public:
+    // Adds its actions to the window's menus "&Układ" and "&Plik".
+    explicit Playback(TForm1 &form);
+    ~Playback() override;
+
+    QAction *ChipPlay1;      // "&Odtwórz", F5
+    QAction *ChipStop1;      // "&Zatrzymaj", Shift+F5; enabled while something plays
+    QAction *ChipTempo1;     // "Te&mpo...", Ctrl+T
+    QAction *FileExportWav1; // "Eksportuj &WAV..."
+    Player *Player1;
+    std::unique_ptr<FileDialog> ExportDialog;
+
+    // Ends what plays; nothing when nothing does.
+    void Stop();
+
+    // "&Zadzwoń" (F6) in "&Układ": plays the image that eeprom gives as it stands, for the
+    // virtual ringer, whose EEPROM holds what a real ringer would have got.
+    QAction *AddRingCommand(std::function<sound::Image()> eeprom);
+
+private:
+    void ChipPlay1Execute();
+    void ChipTempo1Execute();
+    void FileExportWav1Execute();
+
+    // The image the programming run would write for the editor's text and the window's tempo.
+    sound::Image EditorImage() const;
+    void PlayImage(const sound::Image &image);
+    void ShowProgress();
+    void ShowStopped();
+
+    QAction *MakeAction(const QString &caption, const QKeySequence &shortcut);
+    // The action runs command inside the window's error guard.
+    void Bind(QAction *action, std::function<void()> command);
+
+    TForm1 &Form;
+};
+
+} // namespace ui

@@ -1,0 +1,108 @@
+#include "Player.h"
+
+#include "AudioOutput.h"
+
+#include <QIODevice>
+#include <cstring>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// The status and the highlight follow the sound this often.
+constexpr int TickMs = 50;
+
+// The rendered samples, read in place by the output that pulls them.
+class SampleSource : public QIODevice {
+public:
+    SampleSource(std::vector<int16_t> samples, QObject *parent)
+        : QIODevice(parent), Samples(std::move(samples)) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 size() const override { return qint64(Samples.size() * sizeof(int16_t)); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override {
+        const qint64 n = std::min(maxSize, size() - pos());
+        if (n <= 0)
+            return 0;
+        std::memcpy(data, reinterpret_cast<const char *>(Samples.data()) + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    std::vector<int16_t> Samples;
+};
+
+} // namespace
+
+Player::Player(QObject *parent) : QObject(parent) {
+    Ticker.setInterval(TickMs);
+    connect(&Ticker, &QTimer::timeout, this, &Player::Tick);
+}
+
+Player::~Player() { Stop(); }
+
+bool Player::Play(const sound::Image &image, QString &reason) {
+    Stop();
+    sound::Timeline timeline = sound::Schedule(image);
+    auto *source = new SampleSource(sound::Render(timeline), this);
+    auto output = MakeAudioOutput();
+    if (!output->Start(source, reason)) {
+        output.release()->deleteLater();
+        delete source;
+        return false;
+    }
+    Timeline = std::move(timeline);
+    Source = source;
+    Output = output.release();
+    Output->setParent(this);
+    connect(Output, &AudioOutput::Finished, this, &Player::End);
+    PlayedSamples = 0;
+    Ticker.start();
+    emit Progress();
+    return true;
+}
+
+void Player::Stop() {
+    if (!Output)
+        return;
+    Ticker.stop();
+    Output->Stop();
+    disconnect(Output, nullptr, this, nullptr);
+    // A sound card's output may run its own events on the way out: never inside a command.
+    Output->deleteLater();
+    Output = nullptr;
+    Source->close();
+    Source->deleteLater();
+    Source = nullptr;
+    emit Stopped();
+}
+
+void Player::Tick() {
+    if (!Output)
+        return;
+    const int64_t heard = Output->PlayedUSecs() * sound::SampleRate / 1000000;
+    PlayedSamples = std::min(heard, Timeline.length);
+    emit Progress();
+}
+
+void Player::End() {
+    PlayedSamples = Timeline.length;
+    Stop();
+}
+
+QString Player::TimeText(int64_t played, int64_t length) {
+    const auto clock = [](int64_t samples) {
+        const int64_t tenths = samples * 10 / sound::SampleRate;
+        return QStringLiteral("%1:%2,%3")
+            .arg(tenths / 600)
+            .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
+            .arg(tenths % 10);
+    };
+    return clock(played) + QStringLiteral(" / ") + clock(length);
+}
+
+} // namespace ui

@@ -1,0 +1,57 @@
+#pragma once
+// The player: an image rendered whole as the ringer plays it, then pulled by an audio output
+// while the window goes on taking input. It knows nothing of the window; the window's commands
+// (Playback) start and stop it and show where it is.
+#include "RingerSound.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QIODevice;
+
+namespace ui {
+
+class AudioOutput;
+
+class Player : public QObject {
+    Q_OBJECT
+public:
+    explicit Player(QObject *parent = nullptr);
+    ~Player() override;
+
+    // Plays the image from its start, in place of whatever plays now. False, with the reason,
+    // when there is no sound output; nothing plays then. Throws platform::PlatformError for an
+    // image too long to render.
+    bool Play(const sound::Image &image, QString &reason);
+    // Ends what plays; nothing when nothing does.
+    void Stop();
+    bool IsPlaying() const { return Output != nullptr; }
+
+    // While playing: what has been heard, in samples, and the note now playing (its pair from
+    // 0; -1 before the first note and after the last).
+    int64_t Played() const { return PlayedSamples; }
+    int Note() const { return Timeline.NoteAt(PlayedSamples); }
+    int64_t Length() const { return Timeline.length; }
+
+    // "0:03,4 / 0:07,2": minutes, seconds and tenths heard, of the whole.
+    static QString TimeText(int64_t played, int64_t length);
+
+signals:
+    // Where the playing has got to, a few times a second.
+    void Progress();
+    // Playing ended: stopped, replaced by a new start, or at the end of the melody.
+    void Stopped();
+
+private:
+    void Tick();
+    void End();
+
+    sound::Timeline Timeline;
+    QIODevice *Source = nullptr; // owns the rendered samples
+    AudioOutput *Output = nullptr;
+    int64_t PlayedSamples = 0;
+    QTimer Ticker;
+};
+
+} // namespace ui
