@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# End to end: the real programs' player under a private X server. Without a sound server F5
+# shows one box and the window goes on working; with a sound server whose only output is a
+# null sink, what F5 (zelvaro) and F6 (zelvaro-virtual) play is recorded from the sink's
+# monitor and must be, sample for sample, the WAV that zelvaro-image makes of the same image,
+# through to its last sample, after which the program closes its stream by itself.
+#   playback_e2e.sh ZELVARO ZELVARO_VIRTUAL ZELVARO_IMAGE LIBFAKEPPDEV
+set -euo pipefail
+[ $# -eq 4 ] || { echo "użycie: $0 ZELVARO ZELVARO_VIRTUAL ZELVARO_IMAGE LIBFAKEPPDEV" >&2; exit 2; }
+ZELVARO=$1
+VIRTUAL=$2
+IMAGE_TOOL=$3
+FAKEPPDEV=$4
+. "$(dirname "$0")/x11session.sh"
+x11_start
+# Only the sound server started below, never the user's.
+unset PULSE_SERVER
+PA_PID=
+REC_PID=
+stop_sound() {
+    local pid
+    for pid in $REC_PID $PA_PID; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    REC_PID= PA_PID=
+}
+trap 'stop_sound; x11_stop' EXIT
+
+# Samples of a raw s16le file, one decimal a line.
+samples() {
+    od -An -v -td2 -w2 "$1" | tr -d ' '
+}
+
+# The recording holds the expected melody exactly, from some sample on (the recorder may miss
+# its first milliseconds, at most half a second is allowed) to its very end. A square wave
+# matches itself a period later, so the two are lined up at the end of their first sounding
+# note, where the sound turns silent.
+expect_heard() {
+    local heard=$1 wav=$2
+    tail -c +45 "$wav" >"$WORK/expected.raw"
+    samples "$WORK/expected.raw" >"$WORK/expected.txt"
+    samples "$heard" >"$WORK/heard.txt"
+    awk -v maxlost=22050 '
+        function silenceAfterSound(a, len,    i) {
+            for (i = 0; i + 1 < len; i++)
+                if (a[i] != 0 && a[i + 1] == 0) return i
+            return -1
+        }
+        NR == FNR { want[n++] = $1; next }
+        { got[m++] = $1 }
+        END {
+            ew = silenceAfterSound(want, n)
+            eg = silenceAfterSound(got, m)
+            if (eg < 0) { print "w nagraniu nie ma nuty"; exit 1 }
+            off = ew - eg
+            if (off > maxlost) { printf "nagranie zgubiło %d próbek początku\n", off; exit 1 }
+            for (j = 0; j + off < n; j++) {
+                if (j + off < 0) continue
+                if (j >= m) { printf "nagranie urywa się w próbce %d melodii\n", j + off; exit 1 }
+                if (got[j] != want[j + off]) {
+                    printf "różnica w próbce %d melodii\n", j + off; exit 1
+                }
+            }
+            printf "zgodne od próbki %d do końca (%d próbek)\n", (off > 0 ? off : 0), n
+        }' "$WORK/expected.txt" "$WORK/heard.txt"
+}
+
+# The program's boxes carry the application title, and so may the main window's own
+# properties: the box is a window other than the main one.
+boxes() {
+    xdotool search --all --onlyvisible --pid "$APP_PID" --name "$BOX_NAME" 2>/dev/null |
+        grep -vx "$APP_WINDOW" || true
+}
+find_box() {
+    FOUND_BOX=
+    poll 20 eval 'FOUND_BOX=$(boxes | head -n 1); [ -n "$FOUND_BOX" ]' || true
+}
+
+sink_inputs() {
+    pactl list short sink-inputs 2>/dev/null | wc -l
+}
+
+# --- No sound server: one box, then typing and programming go on. ---
+echo "== bez serwera dźwięku: F5 daje jedno okienko, reszta działa"
+eeprom=$WORK/ringer.eeprom
+app_start ZELVARO_FAKEPPDEV_EEPROM="$eeprom"
+focus "$APP_WINDOW"
+xdotool type --delay 2 '4c2 8d2'
+xdotool key F5
+find_box
+[ -n "$FOUND_BOX" ] || fail "brak okienka o braku urządzenia dźwiękowego"
+focus "$FOUND_BOX"
+xdotool key Return
+poll 5 eval '[ -z "$(boxes)" ]' || fail "okienko nie zniknęło po Enter"
+focus "$APP_WINDOW"
+xdotool type --delay 2 ' 4e2'
+printf '4c2 8d2 4e2' >"$WORK/typed.txt"
+"$IMAGE_TOOL" --format bin -o "$WORK/typed.bin" "$WORK/typed.txt"
+program_ringer
+poll 30 test -e "$eeprom" || fail "programowanie nie skończyło się po okienku dźwięku"
+cmp -s -n 128 "$WORK/typed.bin" "$eeprom" || fail "dzwonek nie dostał melodii wpisanej po okienku"
+focus "$APP_WINDOW"
+xdotool key alt+F4
+find_box
+[ -n "$FOUND_BOX" ] || fail "brak pytania o zapis przy zamykaniu"
+focus "$FOUND_BOX"
+xdotool key alt+n
+app_wait_exit
+
+# --- A sound server with a null sink, recorded from its monitor. ---
+command -v pulseaudio >/dev/null || fail "brak pulseaudio (pakiet pulseaudio)"
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-level=error \
+    -L "module-null-sink sink_name=glosnik rate=44100 format=s16le channels=1" \
+    -L module-native-protocol-unix >"$WORK/pulse.log" 2>&1 </dev/null &
+PA_PID=$!
+poll 10 eval 'pactl info >/dev/null 2>&1' || { cat "$WORK/pulse.log" >&2; fail "serwer dźwięku nie wystartował"; }
+pactl set-default-sink glosnik
+
+# Starts recording the sink into $1.
+record_sink() {
+    parec -d glosnik.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=10 >"$1" &
+    REC_PID=$!
+}
+# Waits for the program's stream to come and then to go: played to its end, then closed.
+played_through() {
+    poll 10 eval '[ "$(sink_inputs)" -gt 0 ]' || fail "program nie otworzył strumienia dźwięku"
+    poll 20 eval '[ "$(sink_inputs)" -eq 0 ]' || fail "strumień dźwięku nie zamknął się po melodii"
+    # The recorder keeps what reached the monitor before the stream closed.
+    sleep 0.3
+    kill "$REC_PID"
+    wait "$REC_PID" 2>/dev/null || true
+    REC_PID=
+}
+
+echo "== zelvaro: F5 gra to, co zelvaro-image zapisuje jako WAV"
+melody='8c2 8e2 16- 8g2 4.c3 32#f1'
+printf '%s' "$melody" >"$WORK/f5.txt"
+"$IMAGE_TOOL" --format wav -o "$WORK/f5.wav" "$WORK/f5.txt"
+app_start
+focus "$APP_WINDOW"
+xdotool type --delay 2 "$melody"
+record_sink "$WORK/f5.raw"
+xdotool key F5
+played_through
+expect_heard "$WORK/f5.raw" "$WORK/f5.wav" || fail "F5 nie zagrał melodii próbka w próbkę"
+focus "$APP_WINDOW"
+xdotool key alt+F4
+find_box
+[ -n "$FOUND_BOX" ] || fail "brak pytania o zapis przy zamykaniu"
+focus "$FOUND_BOX"
+xdotool key alt+n
+app_wait_exit
+
+echo "== zelvaro-virtual: F6 gra obraz zapisany w EEPROM dzwonka"
+printf '4a1 8- 8.b1 16c2' >"$WORK/f6.txt"
+"$IMAGE_TOOL" --format bin --tempo 90 -o "$WORK/f6.bin" "$WORK/f6.txt"
+"$IMAGE_TOOL" --format wav --tempo 90 -o "$WORK/f6.wav" "$WORK/f6.txt"
+mkdir -p "$XDG_DATA_HOME/zelvaro"
+{ cat "$WORK/f6.bin"; head -c 384 /dev/zero | tr '\0' '\377'; } \
+    >"$XDG_DATA_HOME/zelvaro/dzwonek-wirtualny.eeprom"
+env "$VIRTUAL" </dev/null >>"$WORK/app.log" 2>&1 &
+APP_PID=$!
+APP_WINDOW=$(find_window '^Syntezator dzwonk..?w Zelvaro \(dzwonek wirtualny\) - ')
+[ -n "$APP_WINDOW" ] || { cat "$WORK/app.log" >&2; fail "okno zelvaro-virtual się nie pokazało"; }
+focus "$APP_WINDOW"
+record_sink "$WORK/f6.raw"
+xdotool key F6
+played_through
+expect_heard "$WORK/f6.raw" "$WORK/f6.wav" || fail "F6 nie zagrał obrazu z EEPROM próbka w próbkę"
+focus "$APP_WINDOW"
+xdotool key alt+F4
+app_wait_exit
+echo "OK"
