@@ -58,21 +58,27 @@ public:
 
     void Stop() override {
         Drain.stop();
+        Source = nullptr;
         if (Sink)
             Sink->stop();
-        Source = nullptr;
     }
 
     qint64 PlayedUSecs() const override { return Sink ? Sink->processedUSecs() : 0; }
 
 private:
     // The sink goes idle when the source runs out, while its buffer still holds the last
-    // tenth of a second or so: the end comes once that has been heard too.
+    // tenth of a second or so: the end comes once that has been heard too. A sink that stops
+    // on its own (the device or the sound server went away) ends the playing there.
     void SinkStateChanged(QAudio::State state) {
-        if (state == QAudio::IdleState && Sink->error() == QAudio::NoError && Source &&
-            Source->atEnd() && !Drain.isActive()) {
+        if (!Source)
+            return;
+        if (state == QAudio::IdleState && Sink->error() == QAudio::NoError && Source->atEnd() &&
+            !Drain.isActive()) {
             SinceIdle.start();
             Drain.start();
+        } else if (state == QAudio::StoppedState && Sink->error() != QAudio::NoError) {
+            Drain.stop();
+            emit Finished();
         }
     }
     void CheckDrained() {

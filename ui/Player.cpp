@@ -84,7 +84,7 @@ void Player::Stop() {
 void Player::Tick() {
     if (!Output)
         return;
-    const int64_t heard = Output->PlayedUSecs() * sound::SampleRate / 1000000;
+    const int64_t heard = (Output->PlayedUSecs() * sound::SampleRate + 500000) / 1000000;
     PlayedSamples = std::min(heard, Timeline.length);
     emit Progress();
 }

@@ -204,6 +204,15 @@ private slots:
         QCOMPARE(rec.stops, 2);
     }
 
+    void closingTheWindowEndsTheSound() {
+        form->Memo1->setPlainText(QStringLiteral("1c1"));
+        Press(Qt::Key_F5);
+        QVERIFY(rec.live);
+        form.reset();
+        QCOMPARE(rec.stops, 1);
+        QVERIFY(!rec.live);
+    }
+
     // Ctrl+D stops playback before it builds the image; the run then goes on as ever, here
     // to a port that cannot be reached.
     void programmingRunStopsPlaybackFirst() {
