@@ -3,7 +3,8 @@
 # shows one box and the window goes on working; with a sound server whose only output is a
 # null sink, what F5 (zelvaro) and F6 (zelvaro-virtual) play is recorded from the sink's
 # monitor and must be, sample for sample, the WAV that zelvaro-image makes of the same image,
-# through to its last sample, after which the program closes its stream by itself.
+# through to its last sample, after which the program closes its stream by itself; a sound
+# server that goes away mid-melody leaves the program working.
 #   playback_e2e.sh ZELVARO ZELVARO_VIRTUAL ZELVARO_IMAGE LIBFAKEPPDEV
 set -euo pipefail
 [ $# -eq 4 ] || { echo "użycie: $0 ZELVARO ZELVARO_VIRTUAL ZELVARO_IMAGE LIBFAKEPPDEV" >&2; exit 2; }
@@ -170,5 +171,28 @@ played_through
 expect_heard "$WORK/f6.raw" "$WORK/f6.wav" || fail "F6 nie zagrał obrazu z EEPROM próbka w próbkę"
 focus "$APP_WINDOW"
 xdotool key alt+F4
+app_wait_exit
+# --- The sound server goes away mid-melody: the program lives on and says so at the next F5. ---
+echo "== serwer dźwięku znika w trakcie melodii"
+app_start
+focus "$APP_WINDOW"
+xdotool type --delay 2 '1c1 1d1 1e1 1f1'
+xdotool key F5
+poll 10 eval '[ "$(sink_inputs)" -gt 0 ]' || fail "program nie otworzył strumienia dźwięku"
+kill "$PA_PID"
+wait "$PA_PID" 2>/dev/null || true
+PA_PID=
+focus "$APP_WINDOW"
+xdotool key F5
+find_box
+[ -n "$FOUND_BOX" ] || { app_running || fail "program padł, gdy zniknął serwer dźwięku"; fail "brak okienka o braku urządzenia dźwiękowego"; }
+focus "$FOUND_BOX"
+xdotool key Return
+focus "$APP_WINDOW"
+xdotool key alt+F4
+find_box
+[ -n "$FOUND_BOX" ] || fail "brak pytania o zapis przy zamykaniu"
+focus "$FOUND_BOX"
+xdotool key alt+n
 app_wait_exit
 echo "OK"
