@@ -4,6 +4,7 @@
 #include "Compile.h"
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "MelodyHighlighter.h"
 #include "Player.h"
 #include "TBuffer.h"
 #include "TempoDialog1.h"
@@ -17,6 +18,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <cstring>
 
 namespace ui {
@@ -64,11 +67,12 @@ void Playback::Stop() { Player1->Stop(); }
 QAction *Playback::AddRingCommand(std::function<sound::Image()> eeprom) {
     QAction *ring = MakeAction(QStringLiteral("&Zadzwoń"), QKeySequence(Qt::Key_F6));
     Form.Ukad1->addAction(ring);
-    Bind(ring, [this, eeprom] { PlayImage(eeprom()); });
+    // The stored image need not be the editor's melody: nothing is marked in the text.
+    Bind(ring, [this, eeprom] { PlayImage(eeprom(), false); });
     return ring;
 }
 
-void Playback::ChipPlay1Execute() { PlayImage(EditorImage()); }
+void Playback::ChipPlay1Execute() { PlayImage(EditorImage(), true); }
 
 void Playback::ChipTempo1Execute() {
     // The same dialog as the programming run's, editing the same tempo.
@@ -98,7 +102,18 @@ sound::Image Playback::EditorImage() const {
     return image;
 }
 
-void Playback::PlayImage(const sound::Image &image) {
+void Playback::PlayImage(const sound::Image &image, bool markNotes) {
+    QList<QTextCursor> spans;
+    if (markNotes) {
+        // Note k of the text is pair k of the image compiled from it.
+        QTextDocument *document = Form.Memo1->document();
+        for (const ScannedNote &note : ScanText(document->toRawText())) {
+            QTextCursor span(document);
+            span.setPosition(int(note.start));
+            span.setPosition(int(note.end), QTextCursor::KeepAnchor);
+            spans.append(span);
+        }
+    }
     QString reason;
     if (!Player1->Play(image, reason)) {
         ShowMessageBox(&Form, QMessageBox::Warning, Form.AppTitle,
@@ -106,16 +121,40 @@ void Playback::PlayImage(const sound::Image &image) {
                        QMessageBox::Ok);
         return;
     }
+    NoteSpans = spans;
     ChipStop1->setEnabled(true);
+    ShowProgress();
 }
 
 void Playback::ShowProgress() {
     Form.Label1->setText(Player::TimeText(Player1->Played(), Player1->Length()));
+    MarkNote(Player1->Note());
 }
 
 void Playback::ShowStopped() {
     ChipStop1->setEnabled(false);
     Form.Label1->setText(QString());
+    NoteSpans.clear();
+    MarkNote(-1);
+}
+
+void Playback::MarkNote(int note) {
+    if (note >= NoteSpans.size() || (note >= 0 && !NoteSpans[note].hasSelection()))
+        note = -1; // not the editor's melody, or the note has been deleted
+    if (note == MarkedNote)
+        return;
+    MarkedNote = note;
+    QList<QTextEdit::ExtraSelection> marks;
+    if (note >= 0) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = NoteSpans[note];
+        // The selection's colour, lightened so that the note's own colours still show.
+        QColor colour = Form.Memo1->palette().color(QPalette::Highlight);
+        colour.setAlpha(96);
+        mark.format.setBackground(colour);
+        marks.append(mark);
+    }
+    Form.Memo1->setExtraSelections(marks);
 }
 
 QAction *Playback::MakeAction(const QString &caption, const QKeySequence &shortcut) {

@@ -3,11 +3,13 @@
 // built as the programming run builds the image; "&Zatrzymaj" (Shift+F5) stops it; "Te&mpo..."
 // (Ctrl+T) shows the tempo dialog alone, so the tempo can be tried without programming; and
 // "Eksportuj &WAV..." writes the same sound to a file. While a melody plays the window goes on
-// taking input and the status label shows the time.
+// taking input, the status label shows the time and the editor marks the note now playing.
 #include "RingerSound.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QTextCursor>
 #include <functional>
 #include <memory>
 
@@ -47,15 +49,24 @@ private:
 
     // The image the programming run would write for the editor's text and the window's tempo.
     sound::Image EditorImage() const;
-    void PlayImage(const sound::Image &image);
+    // markNotes: the image is the editor's, so its notes can be marked in the text.
+    void PlayImage(const sound::Image &image, bool markNotes);
     void ShowProgress();
     void ShowStopped();
+    // Marks note `note` (from 0) of the text as it was when playing began, or none for -1. The
+    // mark lies over the text, not in it: the document, its undo and its modified state stay
+    // the user's.
+    void MarkNote(int note);
 
     QAction *MakeAction(const QString &caption, const QKeySequence &shortcut);
     // The action runs command inside the window's error guard.
     void Bind(QAction *action, std::function<void()> command);
 
     TForm1 &Form;
+    // Where each note of the melody playing stands in the editor: cursors move with the text,
+    // so typing while it plays leaves each mark on its own note. Empty when nothing is marked.
+    QList<QTextCursor> NoteSpans;
+    int MarkedNote = -1;
 };
 
 } // namespace ui

@@ -88,6 +88,15 @@ class PlaybackTest : public QObject, WindowFixture {
     std::unique_ptr<QObject> pending;
 
     ui::Playback &Playback() const { return *form->Playback; }
+    // The text of the note marked in the editor as playing, or "-" when none is.
+    QString Marked() const {
+        const auto marks = form->Memo1->extraSelections();
+        return marks.isEmpty() ? QStringLiteral("-") : marks.constFirst().cursor.selectedText();
+    }
+    int MarkedAt() const {
+        const auto marks = form->Memo1->extraSelections();
+        return marks.isEmpty() ? -1 : marks.constFirst().cursor.selectionStart();
+    }
     QString Status() const { return form->Label1->text(); }
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::keyClick(form->Memo1, Qt::Key(key), modifiers);
@@ -157,27 +166,55 @@ private slots:
         QVERIFY(form->Modified);
     }
 
-    // The status shows the time heard of the whole while the user goes on typing; the end
-    // empties it.
-    void statusShowsTheTimeUntilTheEnd() {
-        // Three quarters at tempo 125: 3 × 21 134.13 samples, 1.44 s.
-        form->Memo1->setPlainText(QStringLiteral("4c1 4d1 4e1"));
+    // The status shows the time heard of the whole and the editor marks the note playing,
+    // while the user goes on typing; the end empties the status and takes the mark away.
+    void statusAndMarkFollowTheSoundUntilTheEnd() {
+        // Three quarters at tempo 125: 3 × 21 134.13 samples, 1.44 s. "a:" holds no note.
+        form->Memo1->setPlainText(QStringLiteral("a: 4c1\n4d1 4e1"));
         Press(Qt::Key_F5);
         QCOMPARE(Status(), QStringLiteral("0:00,0 / 0:01,4"));
-        QCOMPARE(Playback().Player1->Note(), 0);
+        QCOMPARE(Marked(), QStringLiteral("4c1"));
+        QCOMPARE(MarkedAt(), 3);
         RecordingOutput *out = rec.live;
         out->Pull(sound::SampleRate / 2);
         QTRY_COMPARE(Status(), QStringLiteral("0:00,5 / 0:01,4"));
         QCOMPARE(Playback().Player1->Note(), 1);
-        form->Memo1->moveCursor(QTextCursor::End);
-        QTest::keyClicks(form->Memo1, " 8g1");
-        QVERIFY(form->Memo1->toPlainText().endsWith(QStringLiteral(" 8g1")));
+        QCOMPARE(Marked(), QStringLiteral("4d1"));
+        QCOMPARE(MarkedAt(), 7);
+
+        // Typing before the note playing moves the mark with its note; the sound goes on.
+        form->Memo1->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(form->Memo1, "8g1 ");
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("8g1 a: 4c1\n4d1 4e1"));
         QCOMPARE(rec.live, out);
+        QCOMPARE(Marked(), QStringLiteral("4d1"));
+        QCOMPARE(MarkedAt(), 11);
+        out->Pull(sound::SampleRate / 2);
+        QTRY_COMPARE(Marked(), QStringLiteral("4e1"));
+
         out->Pull(sound::SampleRate);
         QCOMPARE(Status(), QString());
+        QCOMPARE(Marked(), QStringLiteral("-"));
         QVERIFY(!rec.live);
         QVERIFY(!Playback().ChipStop1->isEnabled());
         QCOMPARE(rec.stops, 1);
+    }
+
+    // The mark changes neither the document nor its undo history.
+    void markIsNoEdit() {
+        form->Memo1->setPlainText(QStringLiteral("4c1 4d1"));
+        form->Modified = false;
+        const int undoSteps = form->Memo1->document()->availableUndoSteps();
+        const QString caption = form->windowTitle();
+        Press(Qt::Key_F5);
+        QCOMPARE(Marked(), QStringLiteral("4c1"));
+        rec.live->Pull(30000);
+        QTRY_COMPARE(Marked(), QStringLiteral("4d1"));
+        Press(Qt::Key_F5, Qt::ShiftModifier);
+        QCOMPARE(Marked(), QStringLiteral("-"));
+        QVERIFY(!form->Modified);
+        QCOMPARE(form->windowTitle(), caption);
+        QCOMPARE(form->Memo1->document()->availableUndoSteps(), undoSteps);
     }
 
     void f5RestartsAndShiftF5Stops() {
@@ -191,7 +228,7 @@ private slots:
         QCOMPARE(rec.starts, 2);
         QCOMPARE(rec.stops, 1);
         QVERIFY(rec.live && rec.live != first);
-        QCOMPARE(Status(), QStringLiteral("0:00,0 / 0:00,9"));
+        QCOMPARE(Status(), QStringLiteral("0:00,0 / 0:01,0")); // 0.958 s
         rec.live->Pull(1000);
         QCOMPARE(rec.pulled, whole.left(2000)); // from the start again
 
@@ -332,6 +369,7 @@ private slots:
         form->Memo1->setPlainText(QStringLiteral("1c1"));
         Press(Qt::Key_F6);
         QVERIFY(rec.live);
+        QCOMPARE(Marked(), QStringLiteral("-")); // the stored image is not the editor's text
         rec.live->Pull(1 << 20);
         QCOMPARE(rec.pulled, SamplesOf(eeprom));
         QCOMPARE(Status(), QString());
@@ -342,8 +380,11 @@ private slots:
         QTest::addColumn<qint64>("length");
         QTest::addColumn<QString>("text");
         QTest::newRow("start") << qint64(0) << qint64(44100 * 72 / 10) << "0:00,0 / 0:07,2";
-        // Tenths are cut, not rounded: the time heard never passes the whole.
-        QTest::newRow("3.49 s") << qint64(44100 * 349 / 100) << qint64(44100 * 7) << "0:03,4 / 0:07,0";
+        // The time heard is cut to tenths, the whole rounded: the one never passes the other.
+        QTest::newRow("3.49 s of 7.25") << qint64(44100 * 349 / 100) << qint64(44100 * 725 / 100)
+                                        << "0:03,4 / 0:07,3";
+        QTest::newRow("the end of 7.64") << qint64(44100 * 764 / 100) << qint64(44100 * 764 / 100)
+                                         << "0:07,6 / 0:07,6";
         QTest::newRow("minutes") << qint64(44100 * 61) << qint64(44100 * 1185) << "1:01,0 / 19:45,0";
     }
     void timeText() {
