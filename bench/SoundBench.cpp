@@ -31,9 +31,9 @@ sound::Image Melody63() {
 // the factor by which rendering outruns playing.
 void Report(benchmark::State &state, size_t samples) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(samples));
-    state.counters["realtime_x"] = benchmark::Counter(
-        double(state.iterations()) * double(samples) / sound::SampleRate,
-        benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] =
+        benchmark::Counter(double(state.iterations()) * double(samples) / sound::SampleRate,
+                           benchmark::Counter::kIsRate);
     state.counters["melody_s"] = double(samples) / sound::SampleRate;
 }
 

@@ -18,7 +18,9 @@ constexpr int64_t SamplesPerStepDen = 10000;
 constexpr uint8_t EndOfMelody = 0xFF;
 
 // a / b rounded to the nearest integer, halves up; a >= 0, b > 0.
-int64_t RoundedDiv(int64_t a, int64_t b) { return (2 * a + b) / (2 * b); }
+int64_t RoundedDiv(int64_t a, int64_t b) {
+    return (2 * a + b) / (2 * b);
+}
 
 // "74 godz. 12 min", for a length far past the limit.
 std::string HoursAndMinutes(int64_t samples) {
@@ -58,8 +60,8 @@ Timeline Schedule(const Image &image) {
         n.pitch = image[3 + 2 * pair];
         n.start = RoundedDiv(units * unitNum, SamplesPerStepDen);
         // 90 % of the length, in tenths of a unit.
-        n.soundEnd = RoundedDiv((10 * units + 9 * int64_t(duration)) * unitNum,
-                                10 * SamplesPerStepDen);
+        n.soundEnd =
+            RoundedDiv((10 * units + 9 * int64_t(duration)) * unitNum, 10 * SamplesPerStepDen);
         units += duration;
         n.end = RoundedDiv(units * unitNum, SamplesPerStepDen);
         t.notes.push_back(n);
@@ -68,14 +70,16 @@ Timeline Schedule(const Image &image) {
     return t;
 }
 
-std::vector<int16_t> Render(const Image &image) { return Render(Schedule(image)); }
+std::vector<int16_t> Render(const Image &image) {
+    return Render(Schedule(image));
+}
 
 std::vector<int16_t> Render(const Timeline &timeline) {
     if (timeline.length > MaxSamples)
-        throw platform::PlatformError(
-            "Melodia z tego obrazu trwałaby " + HoursAndMinutes(timeline.length) +
-            ", a odsłuch obejmuje najwyżej " + std::to_string(MaxSamples / SampleRate / 60) +
-            " minut.");
+        throw platform::PlatformError("Melodia z tego obrazu trwałaby " +
+                                      HoursAndMinutes(timeline.length) +
+                                      ", a odsłuch obejmuje najwyżej " +
+                                      std::to_string(MaxSamples / SampleRate / 60) + " minut.");
     std::vector<int16_t> samples(size_t(timeline.length), 0);
     for (const PlayedNote &n : timeline.notes) {
         if (n.pitch == 0)

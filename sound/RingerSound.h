@@ -14,7 +14,7 @@ namespace sound {
 
 using Image = std::array<uint8_t, 128>;
 
-constexpr int SampleRate = 44100; // mono, signed 16-bit
+constexpr int SampleRate = 44100;   // mono, signed 16-bit
 constexpr int16_t Amplitude = 8192; // a quarter of full scale
 
 // The longest melody rendered. Every image the program writes lasts under 20 minutes (63

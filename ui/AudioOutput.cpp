@@ -82,8 +82,7 @@ private:
         }
     }
     void CheckDrained() {
-        const qint64 sourceUSecs =
-            Source ? Source->size() / 2 * 1000000 / sound::SampleRate : 0;
+        const qint64 sourceUSecs = Source ? Source->size() / 2 * 1000000 / sound::SampleRate : 0;
         // Should the sink stop counting, its buffer's length is the longest wait.
         const qint64 bufferMs = Sink->bufferSize() / 2 * 1000 / sound::SampleRate;
         if (PlayedUSecs() >= sourceUSecs || SinceIdle.elapsed() > bufferMs + 500) {

@@ -62,7 +62,9 @@ Playback::Playback(TForm1 &form) : QObject(&form), Player1(new Player(this)), Fo
 
 Playback::~Playback() = default;
 
-void Playback::Stop() { Player1->Stop(); }
+void Playback::Stop() {
+    Player1->Stop();
+}
 
 QAction *Playback::AddRingCommand(std::function<sound::Image()> eeprom) {
     QAction *ring = MakeAction(QStringLiteral("&Zadzwoń"), QKeySequence(Qt::Key_F6));
@@ -72,7 +74,9 @@ QAction *Playback::AddRingCommand(std::function<sound::Image()> eeprom) {
     return ring;
 }
 
-void Playback::ChipPlay1Execute() { PlayImage(EditorImage(), true); }
+void Playback::ChipPlay1Execute() {
+    PlayImage(EditorImage(), true);
+}
 
 void Playback::ChipTempo1Execute() {
     // The same dialog as the programming run's, editing the same tempo.

@@ -43,7 +43,9 @@ Player::Player(QObject *parent) : QObject(parent) {
     connect(&Ticker, &QTimer::timeout, this, &Player::Tick);
 }
 
-Player::~Player() { Stop(); }
+Player::~Player() {
+    Stop();
+}
 
 bool Player::Play(const sound::Image &image, QString &reason) {
     Stop();

@@ -1,8 +1,8 @@
 // The renderer checked by what can be measured in its samples: where each note sounds, its
 // frequency from the sign changes, the silences, the stops, and the beat of the tempo header.
+#include "RingerSound.h"
 #include "Compile.h"
 #include "PlatformError.h"
-#include "RingerSound.h"
 #include "TBuffer.h"
 #include "TempoHeader.h"
 
@@ -96,11 +96,11 @@ TEST(RingerSound, PitchCodesSoundAtTheTimersFrequency) {
         int pitch;
         double hz;
     } rows[] = {
-        {238, 261.5},  // c1, middle C
-        {141, 440.1},  // a1
-        {255, 244.1},  // a note without a readable pitch: its byte stays 0xFF
-        {118, 525.2},  // c2
-        {31, 1953.1},  // b3, the highest note
+        {238, 261.5}, // c1, middle C
+        {141, 440.1}, // a1
+        {255, 244.1}, // a note without a readable pitch: its byte stays 0xFF
+        {118, 525.2}, // c2
+        {31, 1953.1}, // b3, the highest note
     };
     for (const auto &r : rows) {
         // A dotted whole note at tempo 125: 2.59 s of sound, enough for 0.3 Hz.

@@ -6,16 +6,15 @@
 
 TEST(WavFile, HeaderAndLittleEndianSamples) {
     const std::string file = sound::WavFile({0, 8192, -8192, -1});
-    const std::string expected = std::string("RIFF") + std::string("\x2C\0\0\0", 4) + "WAVE" +
-                                 "fmt " + std::string("\x10\0\0\0", 4) +
-                                 std::string("\x01\0", 2) +       // PCM
-                                 std::string("\x01\0", 2) +       // one channel
-                                 std::string("\x44\xAC\0\0", 4) + // 44 100 Hz
-                                 std::string("\x88\x58\x01\0", 4) + // 88 200 bytes a second
-                                 std::string("\x02\0", 2) +       // 2 bytes a frame
-                                 std::string("\x10\0", 2) +       // 16 bits
-                                 "data" + std::string("\x08\0\0\0", 4) +
-                                 std::string("\0\0\0\x20\0\xE0\xFF\xFF", 8);
+    const std::string expected =
+        std::string("RIFF") + std::string("\x2C\0\0\0", 4) + "WAVE" + "fmt " +
+        std::string("\x10\0\0\0", 4) + std::string("\x01\0", 2) + // PCM
+        std::string("\x01\0", 2) +                                // one channel
+        std::string("\x44\xAC\0\0", 4) +                          // 44 100 Hz
+        std::string("\x88\x58\x01\0", 4) +                        // 88 200 bytes a second
+        std::string("\x02\0", 2) +                                // 2 bytes a frame
+        std::string("\x10\0", 2) +                                // 16 bits
+        "data" + std::string("\x08\0\0\0", 4) + std::string("\0\0\0\x20\0\xE0\xFF\xFF", 8);
     EXPECT_EQ(file, expected);
 }
 

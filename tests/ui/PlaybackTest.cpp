@@ -1,12 +1,13 @@
 // The window's player with an output that records instead of sounding: what F5 plays, the
 // time in the status, restart, stop, the end, a programming run stopping it, a machine without
 // sound, the tempo dialog alone, the WAV export and the virtual ringer's F6.
+#include "Playback.h"
 #include "Application.h"
+#include "CSpinEdit.h"
 #include "Compile.h"
 #include "Dialogs.h"
 #include "MainForm.h"
 #include "PlatformError.h"
-#include "Playback.h"
 #include "Player.h"
 #include "PortBus.h"
 #include "RecordingOutput.h"
@@ -16,7 +17,6 @@
 #include "TempoHeader.h"
 #include "WavFile.h"
 #include "WindowFixture.h"
-#include "CSpinEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,8 +38,7 @@ const QString NoSound = QStringLiteral("system nie ma żadnego wyjścia dźwięk
 sound::Image ImageOf(const QByteArray &melody, int32_t tempo) {
     TBuffer buffer(128);
     buffer.Fill(0xFF);
-    Compile(reinterpret_cast<const uint8_t *>(melody.constData()), uint32_t(melody.size()),
-            buffer);
+    Compile(reinterpret_cast<const uint8_t *>(melody.constData()), uint32_t(melody.size()), buffer);
     TempoHeader(tempo, buffer);
     sound::Image image;
     std::memcpy(image.data(), buffer.Data(), image.size());
@@ -140,7 +139,8 @@ private slots:
     // code page 1250, the window's tempo, which Ctrl+T sets through the same dialog.
     void playsTheImageTheRunWouldProgram() {
         form->Memo1->setPlainText(QStringLiteral("4c2 8.#f1\n16- 4\nc2 ą2 8a1"));
-        const QByteArray bytes("4c2 8.#f1\r\n16- 4\r\nc2 \xB9" "2 8a1");
+        const QByteArray bytes("4c2 8.#f1\r\n16- 4\r\nc2 \xB9"
+                               "2 8a1");
         Press(Qt::Key_F5);
         QCOMPARE(rec.starts, 1);
         QVERIFY(rec.live);
@@ -352,8 +352,7 @@ private slots:
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
         QVERIFY2(ui::testing::ShownBoxes().constFirst().text.contains(unreachable),
                  qPrintable(ui::testing::ShownBoxes().constFirst().text));
-        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{"stary.wav"});
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"stary.wav"});
     }
 
     // F6 of the virtual ringer plays the image as it stands, whatever the editor holds.
@@ -381,11 +380,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("start") << qint64(0) << qint64(44100 * 72 / 10) << "0:00,0 / 0:07,2";
         // The time heard is cut to tenths, the whole rounded: the one never passes the other.
-        QTest::newRow("3.49 s of 7.25") << qint64(44100 * 349 / 100) << qint64(44100 * 725 / 100)
-                                        << "0:03,4 / 0:07,3";
-        QTest::newRow("the end of 7.64") << qint64(44100 * 764 / 100) << qint64(44100 * 764 / 100)
-                                         << "0:07,6 / 0:07,6";
-        QTest::newRow("minutes") << qint64(44100 * 61) << qint64(44100 * 1185) << "1:01,0 / 19:45,0";
+        QTest::newRow("3.49 s of 7.25")
+            << qint64(44100 * 349 / 100) << qint64(44100 * 725 / 100) << "0:03,4 / 0:07,3";
+        QTest::newRow("the end of 7.64")
+            << qint64(44100 * 764 / 100) << qint64(44100 * 764 / 100) << "0:07,6 / 0:07,6";
+        QTest::newRow("minutes") << qint64(44100 * 61) << qint64(44100 * 1185)
+                                 << "1:01,0 / 19:45,0";
     }
     void timeText() {
         QFETCH(qint64, played);

@@ -15,7 +15,7 @@ class RecordingOutput;
 struct Recording {
     QString refuse; // not empty: every start fails with this reason
     int starts = 0, refusals = 0, stops = 0;
-    QByteArray pulled; // the bytes pulled since the last start
+    QByteArray pulled;              // the bytes pulled since the last start
     QPointer<RecordingOutput> live; // the output last started, while it plays
 };
 
