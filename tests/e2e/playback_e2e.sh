@@ -115,7 +115,8 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-level=e
     -L "module-null-sink sink_name=glosnik rate=44100 format=s16le channels=1" \
     -L module-native-protocol-unix >"$WORK/pulse.log" 2>&1 </dev/null &
 PA_PID=$!
-poll 10 eval 'pactl info >/dev/null 2>&1' || { cat "$WORK/pulse.log" >&2; fail "serwer dźwięku nie wystartował"; }
+poll 10 eval 'pactl info >/dev/null 2>&1' ||
+    { cat "$WORK/pulse.log" >&2; fail "serwer dźwięku nie wystartował"; }
 pactl set-default-sink glosnik
 
 # Starts recording the sink into $1.
@@ -185,7 +186,10 @@ PA_PID=
 focus "$APP_WINDOW"
 xdotool key F5
 find_box
-[ -n "$FOUND_BOX" ] || { app_running || fail "program padł, gdy zniknął serwer dźwięku"; fail "brak okienka o braku urządzenia dźwiękowego"; }
+if [ -z "$FOUND_BOX" ]; then
+    app_running || fail "program padł, gdy zniknął serwer dźwięku"
+    fail "brak okienka o braku urządzenia dźwiękowego"
+fi
 focus "$FOUND_BOX"
 xdotool key Return
 focus "$APP_WINDOW"
