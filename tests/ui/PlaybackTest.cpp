@@ -276,6 +276,21 @@ private slots:
                  QByteArray("\x01\x15\x08\x76\x04\xD4\xFF\xFF", 8));
     }
 
+    // Reading a ringer back holds the thread as a programming run does: playback stops first.
+    void readBackStopsPlaybackFirst() {
+        FailingPort port(rec);
+        platform::InstallPortBackend(&port);
+        form->Memo1->setPlainText(QStringLiteral("4c2 8d1"));
+        Press(Qt::Key_F5);
+        QVERIFY(rec.live);
+        ui::testing::SetNextAnswer(QMessageBox::No); // the unsaved text: discard it
+        ui::testing::SetNextAnswer(QMessageBox::Ok); // the port's error box
+        Press(Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(port.reached);
+        QVERIFY(!port.playingThen);
+        QCOMPARE(rec.stops, 1);
+    }
+
     // With no sound output F5 says so once, and nothing else changes.
     void noSoundOutputIsOneBox() {
         rec.refuse = NoSound;
