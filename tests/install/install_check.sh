@@ -22,8 +22,8 @@ fail() {
     exit 1
 }
 
-# Installed under root/usr, so that the tree looks like a system's and appstreamcli can check it.
-prefix=$work/root/usr
+# Installed under sysroot/usr, so that the tree looks like a system's and appstreamcli can check it.
+prefix=$work/sysroot/usr
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; fail "cmake --install"; }
 for f in bin/zelvaro bin/zelvaro-virtual bin/zelvaro-image \
     share/applications/zelvaro.desktop share/metainfo/io.github.zelvaro.Zelvaro.metainfo.xml \
@@ -36,7 +36,7 @@ for size in 16 22 24 32 48 64 128 256; do
     [ -e "$icon" ] || fail "brak ikony $size×$size"
 done
 # The metainfo, the menu entry it launches and the entry's icon, as they stand installed.
-appstreamcli validate-tree --no-net "$work/root" || fail "appstreamcli validate-tree"
+appstreamcli validate-tree --no-net "$work/sysroot" || fail "appstreamcli validate-tree"
 
 # The installed programs must not need the trees about to be hidden; the helpers and the
 # expected image are copied out of them first.
