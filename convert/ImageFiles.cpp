@@ -110,6 +110,7 @@ bool LooksLikeRtttl(std::string_view bytes) {
             settings += c;
     // Settings are key=value items with letters for keys; notes use a few characters only.
     size_t from = 0;
+    bool tuneKey = false;
     while (!settings.empty() && from <= settings.size()) {
         const size_t comma = std::min(settings.find(',', from), settings.size());
         const std::string item = settings.substr(from, comma - from);
@@ -118,8 +119,14 @@ bool LooksLikeRtttl(std::string_view bytes) {
             !std::all_of(item.begin(), item.begin() + long(eq),
                          [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }))
             return false;
+        tuneKey =
+            tuneKey || (eq == 1 && std::string_view("dobDOB").find(item[0]) != std::string::npos);
         from = comma + 1;
     }
+    // A tune's own setting (d, o or b) makes it RTTTL whatever its notes hold, so that a bad
+    // note is refused by name rather than read as notation.
+    if (tuneKey)
+        return true;
     static const std::string NoteCharacters = "0123456789abcdefghpABCDEFGHP#.,";
     for (const char c : bytes.substr(last + 1))
         if (!IsSpace(c) && NoteCharacters.find(c) == std::string::npos)

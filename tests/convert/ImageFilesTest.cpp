@@ -81,6 +81,7 @@ TEST(Sniff, TellsTheFormsApartByContent) {
         {"RTTTL", "Oda:d=4,o=5,b=125:c,d#,8p\n", Input::Rtttl},
         {"RTTTL without a name", "d = 8 : c , d", Input::Rtttl},
         {"RTTTL without settings", "x::c", Input::Rtttl},
+        {"RTTTL with a note it refuses", "Oda:d=4,o=5,b=140:e,8y", Input::Rtttl},
         {"notation", "4c2 8.#f1 16-", Input::Notes},
         {"notation with a title", "Oda: 4c2 4d2\r\n4e2", Input::Notes},
         {"notation with a line like a setting", "tempo=120: la la\r\n4c2", Input::Notes},
