@@ -167,7 +167,7 @@ std::string ReadLink(const std::string &link, const std::string &path) {
 struct SaveTarget {
     std::string path; // the last link's target, or the name given
     bool exists;
-    struct stat st; // of path, when it exists (never a link)
+    struct stat st; // of path, when it exists (a link only when the kernel names no file)
 };
 
 // Follows the name's own links one by one, as the kernel would when opening it, so the save
@@ -176,10 +176,18 @@ SaveTarget ResolveSaveTarget(const std::string &path) {
     // The kernel gives up after 40 links; so do we.
     constexpr int MaxLinks = 40;
     std::string current = path;
+    std::string lastLink;
     for (int links = 0;; ++links) {
         struct stat st {};
         if (::lstat(current.c_str(), &st) != 0) {
             const int error = errno;
+            // The kernel's own links to an open pipe or socket (/dev/stdout leads to
+            // /proc/self/fd/1, which names "pipe:[…]") lead to no name, yet open: such a target
+            // is written through the link, as any pipe is.
+            struct stat through {};
+            if (error == ENOENT && links > 0 && ::stat(lastLink.c_str(), &through) == 0 &&
+                !S_ISREG(through.st_mode) && !S_ISDIR(through.st_mode))
+                return {lastLink, true, through};
             if (error == ENOENT && links > 0)
                 Fail("Nie można zapisać", path,
                      "dowiązanie symboliczne prowadzi do nieistniejącego pliku „" + current + "”");
@@ -200,6 +208,7 @@ SaveTarget ResolveSaveTarget(const std::string &path) {
                  "dowiązanie symboliczne „" + current + "” w folderze wspólnym „" + folder +
                      "” należy do innego użytkownika, więc nie zostanie użyte");
         const std::string to = ReadLink(current, path);
+        lastLink = current;
         current = !to.empty() && to[0] == '/' ? to : folder + "/" + to;
     }
 }

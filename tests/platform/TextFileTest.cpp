@@ -396,4 +396,19 @@ TEST_F(TextFileTest, PipesAreWrittenNotReplaced) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"fifo"});
 }
 
+// /dev/stdout of a program in a pipeline leads through /proc/self/fd/1 to "pipe:[…]", a name
+// that lies nowhere: the save writes the pipe all the same.
+TEST_F(TextFileTest, ThePipeBehindAKernelLinkIsWritten) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string link = Path("stdout");
+    ASSERT_EQ(::symlink(("/proc/self/fd/" + std::to_string(ends[1])).c_str(), link.c_str()), 0);
+    platform::SaveTextFile(link, "4c2");
+    ::close(ends[1]);
+    char got[16] = {};
+    EXPECT_EQ(::read(ends[0], got, sizeof got), 3);
+    EXPECT_EQ(std::string(got), "4c2");
+    ::close(ends[0]);
+}
+
 } // namespace
