@@ -145,19 +145,22 @@ std::vector<ScannedNote> ScanNotes(const uint8_t *text, uint32_t n, uint32_t lim
     return notes;
 }
 
+void MelodySummary::Add(const ScannedNote &note, uint32_t offset) {
+    if (notes == MaxNotePairs) {
+        ++dropped;
+        return;
+    }
+    ++notes;
+    broken += note.pitchRead ? 0 : 1;
+    thirtySeconds += note.durationCode;
+    if (notes == MaxNotePairs)
+        cut = offset + note.end;
+}
+
 MelodySummary SummarizeMelody(const uint8_t *text, uint32_t n) {
     MelodySummary s{0, 0, 0, 0, n};
     MelodyScanner scan(text, n);
-    for (ScannedNote note; scan.Next(note);) {
-        if (s.notes == MaxNotePairs) {
-            ++s.dropped;
-            continue;
-        }
-        ++s.notes;
-        s.broken += note.pitchRead ? 0 : 1;
-        s.thirtySeconds += note.durationCode;
-        if (s.notes == MaxNotePairs)
-            s.cut = note.end;
-    }
+    for (ScannedNote note; scan.Next(note);)
+        s.Add(note);
     return s;
 }

@@ -165,17 +165,8 @@ MelodySummary MelodyHighlighter::Summary() const {
             ScanBytes(block.text(), bytes);
             MelodyScanner scan(reinterpret_cast<const uint8_t *>(bytes.data()),
                                uint32_t(bytes.size()));
-            for (ScannedNote note; scan.Next(note);) {
-                if (s.notes == MaxNotePairs) {
-                    ++s.dropped;
-                    continue;
-                }
-                ++s.notes;
-                s.broken += note.pitchRead ? 0 : 1;
-                s.thirtySeconds += note.durationCode;
-                if (s.notes == MaxNotePairs)
-                    s.cut = uint32_t(block.position()) + note.end;
-            }
+            for (ScannedNote note; scan.Next(note);)
+                s.Add(note, uint32_t(block.position()));
         }
     }
     if (s.notes < MaxNotePairs)
