@@ -9,7 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <tuple>
 
 namespace convert {
 namespace {
@@ -90,9 +90,9 @@ std::string Hex(uint8_t b) {
 }
 
 std::pair<uint8_t, uint8_t> HeaderOf(int32_t tempo) {
-    TBuffer image(128);
-    TempoHeader(tempo, image);
-    return {image.Item(0), image.Item(1)};
+    TBuffer header(2);
+    TempoHeader(tempo, header);
+    return {header.Item(0), header.Item(1)};
 }
 
 // Headers in the order that rising tempos give them: the divisor falls, the reload rises.
@@ -234,16 +234,18 @@ Melody ReadNotation(std::string_view text) {
 }
 
 Image BuildImage(const std::vector<NotePair> &notes, int32_t tempo) {
-    TBuffer ringtone(128);
-    ringtone.Fill(NoCode);
-    for (size_t k = 0; k < notes.size() && k < MaxNotes; ++k) {
-        ringtone.Item(uint32_t(2 + 2 * k)) = notes[k].duration;
-        ringtone.Item(uint32_t(3 + 2 * k)) = notes[k].pitch;
-    }
-    TempoHeader(tempo, ringtone);
     Image image;
-    std::memcpy(image.data(), ringtone.Data(), image.size());
+    image.fill(NoCode);
+    for (size_t k = 0; k < notes.size() && k < MaxNotes; ++k) {
+        image[2 + 2 * k] = notes[k].duration;
+        image[3 + 2 * k] = notes[k].pitch;
+    }
+    SetTempo(image, tempo);
     return image;
+}
+
+void SetTempo(Image &image, int32_t tempo) {
+    std::tie(image[0], image[1]) = HeaderOf(tempo);
 }
 
 std::string WriteNotation(const std::vector<NotePair> &notes) {

@@ -83,6 +83,10 @@ Melody ReadImage(const Image &image);
 // Throws platform::ArithmeticError for a tempo of 0 or below.
 Image BuildImage(const std::vector<NotePair> &notes, int32_t tempo);
 
+// The tempo header of the tempo in bytes 0 and 1, every other byte as it was. Throws as
+// BuildImage does.
+void SetTempo(Image &image, int32_t tempo);
+
 // The notes the compiler makes of a melody text (code page 1250, lines joined by CR LF), as the
 // window programs them; the notes past the 63rd, which the ringer never gets, are reported.
 Melody ReadNotation(std::string_view text);

@@ -34,7 +34,8 @@ const char *const HelpText =
     "do 63 nut w bajtach 2 do 127. Obraz jest taki sam, jaki program zapisuje w dzwonku.\n"
     "Czyta też melodie w RTTTL i gotowe obrazy, a melodię zapisuje także jako tekst:\n"
     "w zapisie nut programu albo w RTTTL, albo jako dźwięk, który zagra dzwonek (WAV).\n"
-    "Każdą zmianę melodii zgłasza jako uwagę.\n"
+    "Każdą zmianę melodii zgłasza jako uwagę. Obraz zapisany znów jako obraz albo WAV\n"
+    "zostaje bajt w bajt taki, jaki jest; --tempo zmienia w nim tylko nagłówek tempa.\n"
     "\n"
     "Opcje:\n"
     "  --input notes   plik w zapisie nut\n"
@@ -316,12 +317,21 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
         kind = convert::SniffImage(bytes);
     }
 
+    const bool imageIn = kind != convert::Input::Notes && kind != convert::Input::Rtttl;
+    const bool imageOut = o.format != Format::Notes && o.format != Format::Rtttl;
     convert::Melody melody;
     Image image{};
     if (kind == convert::Input::Notes) {
         image = BuildImage(bytes, o.tempo.value_or(DefaultTempo));
         melody = convert::ReadNotation(platform::ToCrLfText(bytes));
         melody.tempo = o.tempo.value_or(DefaultTempo);
+    } else if (imageIn && imageOut) {
+        // An image written as an image, or played, stays as it stands, codes that no note
+        // gives and all: the ringer takes every byte as it is. Only --tempo replaces the header.
+        image = convert::ReadImageFile(bytes, kind);
+        if (o.tempo)
+            convert::SetTempo(image, *o.tempo);
+        melody.tempo = o.tempo;
     } else {
         melody = kind == convert::Input::Rtttl
                      ? convert::ReadRtttl(convert::DecodeText(bytes))
@@ -330,7 +340,8 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
         melody.tempo = o.tempo ? o.tempo : melody.tempo ? melody.tempo : DefaultTempo;
         image = convert::BuildImage(melody.notes, *melody.tempo);
     }
-    const int32_t tempo = *melody.tempo;
+    // The tempo the header was written from; none for an image that keeps its own.
+    const std::optional<int32_t> tempo = melody.tempo;
     for (const std::string &change : melody.changes)
         notes.push_back("uwaga: " + LowerFirst(change));
 
@@ -338,20 +349,20 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
     case Format::Notes:
         if (kind != convert::Input::Notes && !o.tempo)
             notes.push_back("uwaga: zapis nut nie zawiera tempa; tempo melodii to " +
-                            std::to_string(tempo) + ".");
+                            std::to_string(*tempo) + ".");
         return convert::WriteNotation(melody.notes);
     case Format::Rtttl: {
         convert::Changes changes;
         const std::string rtttl = convert::WriteRtttl(
-            melody.notes, tempo, convert::RtttlName(o.input == "-" ? "Bez nazwy" : o.input),
+            melody.notes, *tempo, convert::RtttlName(o.input == "-" ? "Bez nazwy" : o.input),
             changes);
         for (const std::string &change : changes)
             notes.push_back("uwaga: " + LowerFirst(change));
         return rtttl + "\n";
     }
     default:
-        if (tempo > 0 && tempo < 20)
-            notes.push_back("uwaga: tempo " + std::to_string(tempo) +
+        if (tempo && *tempo > 0 && *tempo < 20)
+            notes.push_back("uwaga: tempo " + std::to_string(*tempo) +
                             " jest wolniejsze, niż dzwonek potrafi zagrać; zapisano "
                             "najwolniejsze możliwe (około 19 na minutę).");
         return FormatImage(image, o.format);

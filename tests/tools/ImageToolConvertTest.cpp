@@ -105,10 +105,13 @@ TEST_F(ImageToolConvert, TempoFromTheOptionTheTuneTheHeaderOrTheDefault) {
     const struct {
         std::vector<std::string> args;
         int32_t tempo;
+        std::string header = {}; // of the image written; empty: the tempo's header
     } cases[] = {
         {{"--tempo", "90", "oda.rtttl"}, 90}, {{"oda.rtttl"}, 140},     {{"bez-b.rtttl"}, 63},
-        {{"--tempo", "90", "oda.hex"}, 90},   {{"oda.hex"}, 180},       {{"bez-tempa.bin"}, 125},
-        {{"oda.txt"}, 125},                   {{"--tempo", "90", "oda.txt"}, 90},
+        {{"--tempo", "90", "oda.hex"}, 90},   {{"oda.hex"}, 180},       {{"oda.txt"}, 125},
+        {{"--tempo", "90", "oda.txt"}, 90},
+        // An image written as an image keeps the header it has.
+        {{"bez-tempa.bin"}, 125, "07 15 "},
     };
     for (const auto &c : cases) {
         std::vector<std::string> args = c.args;
@@ -116,17 +119,55 @@ TEST_F(ImageToolConvert, TempoFromTheOptionTheTuneTheHeaderOrTheDefault) {
         args.insert(args.begin(), {"--format", "hex"});
         const Result r = Tool(args);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out.substr(0, 6), HeaderHex(c.tempo)) << testing::PrintToString(c.args);
+        EXPECT_EQ(r.out.substr(0, 6), c.header.empty() ? HeaderHex(c.tempo) : c.header)
+            << testing::PrintToString(c.args);
 
         args[1] = "rtttl";
         EXPECT_NE(Tool(args).out.find(",b=" + std::to_string(c.tempo) + ":"), std::string::npos)
             << testing::PrintToString(c.args);
     }
-    const Result r = Tool({"--format", "hex", Path("bez-tempa.bin")});
+    const Result r = Tool({"--format", "rtttl", Path("bez-tempa.bin")});
     EXPECT_NE(r.err.find("zelvaro-image: uwaga: nagłówek tempa (bajty 0 i 1: 07 15) nie "
                          "odpowiada żadnemu tempu od 20 w górę.\n"),
               std::string::npos)
         << r.err;
+}
+
+// An image written as an image, or played, is the image as it stands: the ringer would play
+// its codes and its header as they are. Only --tempo replaces the header.
+TEST_F(ImageToolConvert, AnImageGoesToTheImageFormatsAsItStands) {
+    imagetool::Image foreign = imagetool::BuildImage(OdaNotation, 180);
+    foreign[0] = 7;     // a header that no tempo gives
+    foreign[3] = 201;   // a pitch code that no note gives
+    foreign[4] = 5;     // a duration code that no note gives
+    foreign[127] = 0x12; // a byte after the end of the melody
+    imagetool::Image at90 = foreign;
+    const imagetool::Image header90 = imagetool::BuildImage("", 90);
+    at90[0] = header90[0];
+    at90[1] = header90[1];
+    Write(Path("obcy.bin"), std::string(foreign.begin(), foreign.end()));
+    Write(Path("obcy.hex"), imagetool::FormatImage(foreign, imagetool::Format::IntelHex));
+    Write(Path("obcy.lst"), imagetool::FormatImage(foreign, imagetool::Format::HexListing));
+
+    const struct {
+        const char *name;
+        imagetool::Format format;
+    } formats[] = {{"bin", imagetool::Format::Binary},
+                   {"hex", imagetool::Format::HexListing},
+                   {"ihex", imagetool::Format::IntelHex},
+                   {"wav", imagetool::Format::Wav}};
+    for (const char *file : {"obcy.bin", "obcy.hex", "obcy.lst"})
+        for (const auto &f : formats) {
+            SCOPED_TRACE(std::string(file) + " -> " + f.name);
+            Result r = Tool({"--input", "image", "--format", f.name, Path(file)});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, imagetool::FormatImage(foreign, f.format));
+            EXPECT_EQ(r.err, "");
+            r = Tool({"--input", "image", "--tempo", "90", "--format", f.name, Path(file)});
+            EXPECT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.out, imagetool::FormatImage(at90, f.format));
+            EXPECT_EQ(r.err, "");
+        }
 }
 
 // The README's round trip: RTTTL -> image -> notation.
