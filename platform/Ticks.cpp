@@ -14,22 +14,23 @@ uint32_t MonotonicMs() {
     return uint32_t(ms);
 }
 
-} // namespace
-
-uint32_t TickCount() { return installed ? installed->Read() : MonotonicMs(); }
-
-void BusyWait(int32_t ms) {
-    const uint32_t start = TickCount();
+// Reads the counter until ms have passed since start, at least once.
+void WaitFrom(uint32_t start, int32_t ms) {
     // The unsigned subtraction wraps modulo 2^32, so a wrap of the counter changes nothing.
     while (int32_t(TickCount() - start) < ms) {
     }
 }
 
+} // namespace
+
+uint32_t TickCount() { return installed ? installed->Read() : MonotonicMs(); }
+
+void BusyWait(int32_t ms) { WaitFrom(TickCount(), ms); }
+
 void BusyWaitDuring(int32_t ms, const std::function<void()> &during) {
     const uint32_t start = TickCount();
     during();
-    while (int32_t(TickCount() - start) < ms) {
-    }
+    WaitFrom(start, ms);
 }
 
 void InstallTickSource(TickSource *source) { installed = source; }
