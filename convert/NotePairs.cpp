@@ -224,12 +224,16 @@ Melody ReadNotation(std::string_view text) {
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
     const uint32_t n = uint32_t(std::min<size_t>(text.size(), UINT32_MAX));
     Melody melody;
-    for (const ScannedNote &note : ScanNotes(bytes, n))
-        melody.notes.push_back({note.durationCode, note.pitchCode});
-    const MelodySummary summary = SummarizeMelody(bytes, n);
-    if (summary.dropped > 0)
-        melody.changes.push_back("Nuty po 63. pominięte (dzwonek mieści 63 nuty): " +
-                                 std::to_string(summary.dropped) + ".");
+    size_t dropped = 0;
+    MelodyScanner scan(bytes, n);
+    for (ScannedNote note; scan.Next(note);) {
+        if (melody.notes.size() < MaxNotes)
+            melody.notes.push_back({note.durationCode, note.pitchCode});
+        else
+            ++dropped;
+    }
+    if (dropped > 0)
+        melody.changes.push_back(DroppedNotes(dropped));
     return melody;
 }
 
@@ -272,6 +276,10 @@ std::string WriteNotation(const std::vector<NotePair> &notes) {
         }
     }
     return text;
+}
+
+std::string DroppedNotes(size_t dropped) {
+    return "Nuty po 63. pominięte (dzwonek mieści 63 nuty): " + std::to_string(dropped) + ".";
 }
 
 std::string Counted(size_t n, const char *one, const char *few, const char *many) {

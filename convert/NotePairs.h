@@ -96,6 +96,9 @@ Melody ReadNotation(std::string_view text);
 // duration followed by a space. Every code must be a table code (as ReadImage leaves them).
 std::string WriteNotation(const std::vector<NotePair> &notes);
 
+// The change reported for the notes past the 63rd, which the ringer never gets.
+std::string DroppedNotes(size_t dropped);
+
 // "1 nutę", "2 nuty", "5 nut": the Polish plural forms a count takes.
 std::string Counted(size_t n, const char *one, const char *few, const char *many);
 

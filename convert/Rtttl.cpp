@@ -287,8 +287,7 @@ Melody ReadRtttl(std::string_view text) {
             "trzydziestodwójki): " +
             std::to_string(dotsLost) + ".");
     if (dropped > 0)
-        melody.changes.push_back(
-            "Nuty po 63. pominięte (dzwonek mieści 63 nuty): " + std::to_string(dropped) + ".");
+        melody.changes.push_back(DroppedNotes(dropped));
     return melody;
 }
 
