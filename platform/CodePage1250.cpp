@@ -133,4 +133,14 @@ std::string Utf8ToCp1250(std::string_view utf8) {
     return out;
 }
 
+bool IsUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const CodePoint c = DecodeUtf8(bytes);
+        if (c.length == 0)
+            return false;
+        bytes.remove_prefix(c.length);
+    }
+    return true;
+}
+
 } // namespace platform

@@ -13,4 +13,8 @@ std::string Cp1250ToUtf8(std::string_view bytes);
 // Throws FileError naming the first character that code page 1250 cannot hold (or invalid UTF-8).
 std::string Utf8ToCp1250(std::string_view utf8);
 
+// Whether the bytes are UTF-8 throughout: no overlong form, surrogate or code point past
+// U+10FFFF, no sequence cut short.
+bool IsUtf8(std::string_view bytes);
+
 } // namespace platform
