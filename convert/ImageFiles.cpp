@@ -91,11 +91,12 @@ bool LooksLikeIntelHex(std::string_view bytes) {
     return true;
 }
 
-bool IsHexListingWords(std::string_view bytes) {
+// The listing's shape: the image's 128 bytes as words of two hex digits.
+bool LooksLikeHexListing(std::string_view bytes) {
     const auto words = Words(bytes);
-    return !words.empty() && std::all_of(words.begin(), words.end(), [](std::string_view w) {
-        return w.size() == 2 && IsHex(w);
-    });
+    return words.size() == Image().size() &&
+           std::all_of(words.begin(), words.end(),
+                       [](std::string_view w) { return w.size() == 2 && IsHex(w); });
 }
 
 bool LooksLikeRtttl(std::string_view bytes) {
@@ -208,7 +209,7 @@ Input Sniff(std::string_view bytes) {
         return Input::RawImage;
     if (LooksLikeIntelHex(bytes))
         return Input::IntelHex;
-    if (IsHexListingWords(bytes) && Words(bytes).size() == Image().size())
+    if (LooksLikeHexListing(bytes))
         return Input::HexListing;
     if (LooksLikeRtttl(bytes))
         return Input::Rtttl;

@@ -80,11 +80,7 @@ public:
             --s.end;
         return text_.substr(s.begin, s.end - s.begin);
     }
-    size_t Start(Span s) const {
-        while (s.begin < s.end && IsSpace(text_[s.begin]))
-            ++s.begin;
-        return Position(s.begin);
-    }
+    size_t Start(Span s) const { return Position(size_t(Written(s).data() - text_.data())); }
 
 private:
     std::string_view text_;
