@@ -14,6 +14,14 @@ constexpr int ProgrammingEnable = 0xAC;
 constexpr int WriteEeprom = 0xC0;
 constexpr int ReadEeprom = 0xA0;
 
+// One Read EEPROM Memory instruction: the byte at address a.
+int ReadByte(TSPI &spi, uint32_t a) {
+    spi.Transfer(ReadEeprom);
+    spi.Transfer(0x00);
+    spi.Transfer(int(a));
+    return spi.Receive();
+}
+
 } // namespace
 
 int EnterProgramming(TSPI &spi, const WaitFn &wait) {
@@ -40,10 +48,7 @@ void WriteRingtone(TSPI &spi, TBuffer &image, const WaitDuringFn &wait, const St
 
 bool VerifyRingtone(TSPI &spi, TBuffer &image, const StepFn &step) {
     for (uint32_t a = 0; a < ImageSize; ++a) {
-        spi.Transfer(ReadEeprom);
-        spi.Transfer(0x00);
-        spi.Transfer(int(a));
-        if (spi.Receive() != image.Item(a))
+        if (ReadByte(spi, a) != image.Item(a))
             return false;
         step();
     }
@@ -52,10 +57,7 @@ bool VerifyRingtone(TSPI &spi, TBuffer &image, const StepFn &step) {
 
 void ReadRingtone(TSPI &spi, TBuffer &image, const StepFn &step) {
     for (uint32_t a = 0; a < ImageSize; ++a) {
-        spi.Transfer(ReadEeprom);
-        spi.Transfer(0x00);
-        spi.Transfer(int(a));
-        image.Item(a) = uint8_t(spi.Receive());
+        image.Item(a) = uint8_t(ReadByte(spi, a));
         step();
     }
 }
