@@ -67,17 +67,6 @@ expect_heard() {
         }' "$WORK/expected.txt" "$WORK/heard.txt"
 }
 
-# The program's boxes carry the application title, and so may the main window's own
-# properties: the box is a window other than the main one.
-boxes() {
-    xdotool search --all --onlyvisible --pid "$APP_PID" --name "$BOX_NAME" 2>/dev/null |
-        grep -vx "$APP_WINDOW" || true
-}
-find_box() {
-    FOUND_BOX=
-    poll 20 eval 'FOUND_BOX=$(boxes | head -n 1); [ -n "$FOUND_BOX" ]' || true
-}
-
 sink_inputs() {
     pactl list short sink-inputs 2>/dev/null | wc -l
 }
@@ -101,13 +90,7 @@ printf '4c2 8d2 4e2' >"$WORK/typed.txt"
 program_ringer
 poll 30 test -e "$eeprom" || fail "programowanie nie skończyło się po okienku dźwięku"
 cmp -s -n 128 "$WORK/typed.bin" "$eeprom" || fail "dzwonek nie dostał melodii wpisanej po okienku"
-focus "$APP_WINDOW"
-xdotool key alt+F4
-find_box
-[ -n "$FOUND_BOX" ] || fail "brak pytania o zapis przy zamykaniu"
-focus "$FOUND_BOX"
-xdotool key alt+n
-app_wait_exit
+close_discarding
 
 # --- A sound server with a null sink, recorded from its monitor. ---
 command -v pulseaudio >/dev/null || fail "brak pulseaudio (pakiet pulseaudio)"
@@ -146,13 +129,7 @@ record_sink "$WORK/f5.raw"
 xdotool key F5
 played_through
 expect_heard "$WORK/f5.raw" "$WORK/f5.wav" || fail "F5 nie zagrał melodii próbka w próbkę"
-focus "$APP_WINDOW"
-xdotool key alt+F4
-find_box
-[ -n "$FOUND_BOX" ] || fail "brak pytania o zapis przy zamykaniu"
-focus "$FOUND_BOX"
-xdotool key alt+n
-app_wait_exit
+close_discarding
 
 echo "== zelvaro-virtual: F6 gra obraz zapisany w EEPROM dzwonka"
 printf '4a1 8- 8.b1 16c2' >"$WORK/f6.txt"
@@ -192,11 +169,5 @@ if [ -z "$FOUND_BOX" ]; then
 fi
 focus "$FOUND_BOX"
 xdotool key Return
-focus "$APP_WINDOW"
-xdotool key alt+F4
-find_box
-[ -n "$FOUND_BOX" ] || fail "brak pytania o zapis przy zamykaniu"
-focus "$FOUND_BOX"
-xdotool key alt+n
-app_wait_exit
+close_discarding
 echo "OK"

@@ -56,14 +56,7 @@ cmp -s "$WORK/expected.eeprom" "$eeprom" || {
 }
 [ "$(xdotool getwindowname "$APP_WINDOW")" = "$caption" ] || fail "programowanie zmieniło tytuł okna"
 
-# Alt+F4 with the text modified: the save prompt comes; "Nie" (Alt+N) closes without saving.
-focus "$APP_WINDOW"
-xdotool key alt+F4
-box=$(find_window "$BOX_NAME")
-[ -n "$box" ] || fail "brak pytania o zapis przy zamykaniu"
-focus "$box"
-xdotool key alt+n
-app_wait_exit
+close_discarding
 expect_record "$rec" timing_faults 0
 expect_record "$rec" lost_writes 0
 expect_record "$rec" eeprom_writes 128
@@ -137,13 +130,7 @@ wait $!
 program_ringer
 poll 30 test -e "$eeprom" || fail "programowanie po zwolnieniu portu nie skończyło się w 30 s"
 cmp -s "$WORK/expected.eeprom" "$eeprom" || fail "EEPROM dzwonka nie zawiera obrazu melodii po zwolnieniu portu"
-focus "$APP_WINDOW"
-xdotool key alt+F4
-box=$(find_window "$BOX_NAME")
-[ -n "$box" ] || fail "brak pytania o zapis przy zamykaniu"
-focus "$box"
-xdotool key alt+n
-app_wait_exit
+close_discarding
 expect_record "$rec" timing_faults 0
 [ "$(last_reset "$rec")" = 1 ] || fail "linia reset dzwonka nie została zwolniona"
 echo "OK"

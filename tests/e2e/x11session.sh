@@ -95,6 +95,18 @@ app_running() {
     kill -0 "$APP_PID" 2>/dev/null
 }
 
+# The program's boxes carry the application title, and so may the main window's own
+# properties: a box is a window other than the main one.
+boxes() {
+    xdotool search --all --onlyvisible --pid "$APP_PID" --name "$BOX_NAME" 2>/dev/null |
+        grep -vx "$APP_WINDOW" || true
+}
+# The first box within 20 s into FOUND_BOX; empty when none came.
+find_box() {
+    FOUND_BOX=
+    poll 20 eval 'FOUND_BOX=$(boxes | head -n 1); [ -n "$FOUND_BOX" ]' || true
+}
+
 # Waits up to 10 s for the program to end and checks its exit status is 0.
 app_wait_exit() {
     local status=0
@@ -102,4 +114,16 @@ app_wait_exit() {
     wait "$APP_PID" || status=$?
     APP_PID=
     [ "$status" -eq 0 ] || fail "program zakończył się ze statusem $status"
+}
+
+# Alt+F4 with the text modified: the save prompt comes, "Nie" (Alt+N) closes without saving,
+# and the program ends with status 0.
+close_discarding() {
+    focus "$APP_WINDOW"
+    xdotool key alt+F4
+    find_box
+    [ -n "$FOUND_BOX" ] || fail "brak pytania o zapis przy zamykaniu"
+    focus "$FOUND_BOX"
+    xdotool key alt+n
+    app_wait_exit
 }

@@ -38,12 +38,5 @@ eeprom=$XDG_DATA_HOME/zelvaro/dzwonek-wirtualny.eeprom
 poll 30 test -e "$eeprom" || fail "wirtualny dzwonek nie zapisał pamięci EEPROM"
 cmp -s -n 128 "$expected" "$eeprom" || fail "EEPROM wirtualnego dzwonka nie zawiera obrazu melodii"
 
-# The text is modified: Alt+F4 asks to save, "Nie" closes.
-focus "$APP_WINDOW"
-xdotool key alt+F4
-box=$(find_window "$BOX_NAME")
-[ -n "$box" ] || fail "brak pytania o zapis przy zamykaniu"
-focus "$box"
-xdotool key alt+n
-app_wait_exit
+close_discarding
 echo "OK"
