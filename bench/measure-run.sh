@@ -27,15 +27,6 @@ now() { echo "$EPOCHREALTIME"; }
 # Milliseconds between two $EPOCHREALTIME readings.
 ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.0f", (b - a) * 1000 }'; }
 
-# A tight poll, 5 ms apart, up to 30 s: xdotool's own --sync looks only every half second.
-wait_for() {
-    local tries=6000
-    until "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "czekanie przekroczyło 30 s: $*"
-        sleep 0.005
-    done
-}
 visible() { # name regex; sets FOUND
     FOUND=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name "$1" 2>/dev/null | head -n 1)
     [ -n "$FOUND" ]

@@ -22,15 +22,6 @@ x11_start
 
 MELODY='4c2 4c2 4d2 4e2 4e2 4d2 4c2 4b1'
 
-# A tight poll, 5 ms apart, up to 30 s: xdotool's own --sync looks only every half second.
-wait_for() {
-    local tries=6000
-    until "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "czekanie przekroczyło 30 s: $*"
-        sleep 0.005
-    done
-}
 visible() {
     FOUND=$(xdotool search --all --onlyvisible --pid "$APP_PID" --name . 2>/dev/null | head -n 1)
     [ -n "$FOUND" ]

@@ -42,6 +42,17 @@ poll() {
     done
 }
 
+# The same for timing: a tight poll, 5 ms apart, up to 30 s (xdotool's own --sync looks only
+# every half second); a timeout fails.
+wait_for() {
+    local tries=6000
+    until "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "czekanie przekroczyło 30 s: $*"
+        sleep 0.005
+    done
+}
+
 x11_start() {
     trap x11_stop EXIT
     trap 'exit 1' INT TERM
