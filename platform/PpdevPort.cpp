@@ -1,7 +1,7 @@
 #include "PpdevPort.h"
 
+#include "ErrnoReason.h"
 #include "PlatformError.h"
-#include "TextFile.h"
 
 #include <cerrno>
 #include <csignal>

@@ -2,6 +2,8 @@
 // Melody text files: 8-bit code page 1250 on disk, UTF-8 in the program; and the atomic
 // replacement every saved file goes through. All of them throw FileError with a Polish message
 // that names the file and the reason.
+#include "ErrnoReason.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -9,9 +11,6 @@
 #include <sys/types.h>
 
 namespace platform {
-
-// Why a file operation failed, from its errno, as a short Polish phrase for a message.
-std::string ErrnoReason(int error);
 
 // The editor holds a melody of a few hundred bytes; far larger files are not melodies, and
 // loading them would freeze the window.
