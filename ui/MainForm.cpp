@@ -510,10 +510,14 @@ void TForm1::FitStatusFont() {
     // The panel was laid out for an 8-point font; fonts differ in width, so the size comes
     // from the widest status text and the room the label has beside the bar at the window's
     // designed width, made smaller in quarter points until it fits.
+    // The read-back's texts and the time of a melody playing share the label; the slowest
+    // melodies take minutes of two digits.
     static const char *const texts[] = {"Otwórz plik",       "Gotów",
                                         "Wysyłanie dzwonka...", "Weryfikacja dzwonka...",
                                         "Dzwonek przesłany", "Bład weryfikacji!",
-                                        "Błąd!"};
+                                        "Błąd!", "Odczytywanie dzwonka...",
+                                        "Dzwonek odczytany", "Dzwonek bez melodii",
+                                        "12:36,0 / 12:36,0"};
     const int room = width() - ProgressBar1->width();
     QFont font = Panel1->font();
     for (qreal points = 8; points >= 5; points -= 0.25) {

@@ -64,7 +64,7 @@ void RingerReadback::ChipReadEEPROM1Execute() {
     if (melody.notes.empty()) {
         // An erased ringer: nothing to report about a melody that is not there.
         melody.changes.clear();
-        WindowSteps::ShowStatus(Form, QStringLiteral("Dzwonek nie zawiera melodii"));
+        WindowSteps::ShowStatus(Form, QStringLiteral("Dzwonek bez melodii"));
     } else {
         WindowSteps::ShowStatus(Form, QStringLiteral("Dzwonek odczytany"));
     }

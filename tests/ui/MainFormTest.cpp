@@ -159,7 +159,10 @@ private slots:
         QTest::addColumn<QString>("text");
         for (const char *text : {"Otwórz plik", "Gotów", "Wysyłanie dzwonka...",
                                  "Weryfikacja dzwonka...", "Dzwonek przesłany",
-                                 "Bład weryfikacji!", "Błąd!"})
+                                 "Bład weryfikacji!", "Błąd!", "Odczytywanie dzwonka...",
+                                 "Dzwonek odczytany", "Dzwonek bez melodii",
+                                 // A melody playing: the slowest take minutes of two digits.
+                                 "12:36,0 / 12:36,0"})
             QTest::newRow(text) << QString::fromUtf8(text);
     }
     void everyStatusTextFits() {

@@ -33,7 +33,7 @@ namespace {
 const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
 const QString Reading = QStringLiteral("Odczytywanie dzwonka...");
 const QString ReadBackDone = QStringLiteral("Dzwonek odczytany");
-const QString Blank = QStringLiteral("Dzwonek nie zawiera melodii");
+const QString Blank = QStringLiteral("Dzwonek bez melodii");
 const QString NoDevice = QStringLiteral("Brak dołączonego układu!\nSprawdź kabel i zasilanie.");
 const QString Failed = QStringLiteral("Błąd!");
 constexpr uint8_t ReadEepromOp = 0xA0, WriteEepromOp = 0xC0;
