@@ -1,9 +1,11 @@
 #include "Dialogs.h"
 
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QQueue>
+#include <QTreeView>
 
 namespace ui {
 namespace {
@@ -110,6 +112,11 @@ bool FileDialog::Execute() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setLocale(QLocale(QLocale::Polish, QLocale::Poland));
     dialog.setProxyModel(new FileColumnsInDialogLocale(&dialog));
+    // The dialog measures its columns by English samples ("128.88 GB", "10/29/81 02:02PM"),
+    // too narrow for "26 bajtów" or a Polish date: those columns follow their texts.
+    if (auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView")))
+        for (const int column : {1, 2, 3})
+            files->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     dialog.setAcceptMode(Mode);
     dialog.setFileMode(Mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -281,6 +282,40 @@ private slots:
         const QLocale polish(QLocale::Polish, QLocale::Poland);
         QCOMPARE(date, polish.toString(QFileInfo(Path("mel1.txt")).lastModified(),
                                        QStringLiteral("d.MM.yyyy HH:mm")));
+    }
+
+    // The Polish sizes, types and dates are longer than the English ones the dialog measures its
+    // columns by: each column is as wide as its texts, none is cut short.
+    void fileListColumnsFitTheirTexts() {
+        Write(QStringLiteral("mel1.txt"), QByteArray(26, '4'));
+        QList<int> room, needed;
+        bool ran = false;
+        WhenModal<QFileDialog>(
+            [&](QFileDialog *d) {
+                auto *view = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+                QVERIFY(view && NameFieldFocused(d));
+                UserTypes(Path(QString()));
+                UserPresses(Qt::Key_Return);
+                QVERIFY(QTest::qWaitFor([view] {
+                    return view->model()->rowCount(view->rootIndex()) == 1 &&
+                           !view->model()->index(0, 1, view->rootIndex()).data().isNull();
+                }));
+                QTest::qWait(50); // the list lays itself out after its rows come
+                for (int column = 1; column <= 3; ++column) {
+                    room << view->header()->sectionSize(column);
+                    needed << static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column);
+                }
+                d->reject();
+            },
+            ran);
+        form->FileOpen1->trigger();
+        QVERIFY(ran);
+        QCOMPARE(room.size(), 3);
+        for (int k = 0; k < 3; ++k)
+            QVERIFY2(needed[k] <= room[k], qPrintable(QStringLiteral("kolumna %1: %2 px w %3")
+                                                          .arg(k + 1)
+                                                          .arg(needed[k])
+                                                          .arg(room[k])));
     }
 
     void polishFileSize_data() {
