@@ -279,8 +279,8 @@ Melody ReadRtttl(std::string_view text) {
                                  std::to_string(shorter) + ".");
     if (dotsLost > 0)
         melody.changes.push_back(
-            "Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie ma dłuższej "
-            "trzydziestodwójki): " +
+            "Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie gra "
+            "trzydziestodwójek z kropką): " +
             std::to_string(dotsLost) + ".");
     if (dropped > 0)
         melody.changes.push_back(DroppedNotes(dropped));

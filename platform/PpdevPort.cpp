@@ -21,7 +21,7 @@
 namespace platform {
 namespace {
 
-const char ModprobeHint[] = "Załaduj sterowniki portu poleceniem: sudo modprobe parport_pc ppdev";
+const char ModprobeHint[] = "Załaduj sterowniki portu poleceniem: sudo modprobe parport_pc ppdev.";
 const char GroupHint[] = "Dołącz do grupy lp poleceniem: sudo usermod -aG lp $USER, "
                          "a potem wyloguj się i zaloguj ponownie.";
 const char BusyHint[] = "Zamknij program, który używa portu (albo wyładuj sterownik drukarki "
@@ -58,7 +58,7 @@ std::string ClaimFailure(const std::string &device, int error) {
     if (error == ENXIO || error == ENODEV)
         // ppdev answers so when the port is missing or another user holds it exclusively.
         return text + "port nie istnieje albo zajął go na wyłączność inny program lub sterownik. " +
-               ModprobeHint + ". " + BusyHint;
+               ModprobeHint + " " + BusyHint;
     return text + ErrnoReason(error) + ". " + BusyHint;
 }
 

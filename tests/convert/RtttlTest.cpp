@@ -62,8 +62,8 @@ std::vector<Case> Cases() {
         {"64ths and shorter become 32nds, d too", "x:d=64,o=5:c,128d,32e,16f",
          "32c2 32d2 32e2 16f2", 63, {Shorter(2)}},
         {"dotted 32nds lose the dot", "x:d=32,o=5:c.,16d.,64e.", "32c2 16.d2 32e2", 63,
-         {Shorter(1), "Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie ma dłuższej "
-                      "trzydziestodwójki): 2."}},
+         {Shorter(1), "Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie gra "
+                      "trzydziestodwójek z kropką): 2."}},
         {"shift up: the fewest notes outside", "x:d=4:c3,c4,c5", "4c1 4c2 4c3", 63,
          {ShiftedUp1}},
         {"shift down by two", "x:d=4:c6,c7,c8,p", "4c1 4c2 4c3 4-", 63, {ShiftedDown2}},

@@ -230,6 +230,8 @@ TEST_F(PpdevPortTest, UnreachablePortSendsNothingAndSaysWhatToDo) {
         for (const char *phrase : c.phrases)
             EXPECT_NE(message.find(phrase), std::string::npos) << "missing \"" << phrase << "\" in: " << message;
         ExpectNoEnglishReason(message);
+        // A message box's text ends as a sentence does.
+        EXPECT_EQ(message.back(), '.') << message;
         EXPECT_FALSE(port_.IsClaimed());
         auto record = Record();
         EXPECT_EQ(record["data_writes"] + record["status_reads"], 0u);

@@ -196,7 +196,7 @@ TEST_F(ImageToolConvert, EveryChangeIsReported) {
               "zelvaro-image: uwaga: nuty krótsze niż trzydziestodwójka zagrane jako "
               "trzydziestodwójki: 1.\n"
               "zelvaro-image: uwaga: trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie "
-              "ma dłuższej trzydziestodwójki): 1.\n"
+              "gra trzydziestodwójek z kropką): 1.\n"
               "zelvaro-image: uwaga: zapis nut nie zawiera tempa; tempo melodii to 63.\n");
     std::string seventy;
     for (int k = 0; k < 70; ++k)

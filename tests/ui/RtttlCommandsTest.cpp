@@ -35,8 +35,8 @@ const QString HighReport =
     QStringLiteral("Import RTTTL zmienił melodię:\n"
                    "• Melodia przesunięta o 1 oktawę w dół, aby zmieściła się w oktawach 1–3 "
                    "dzwonka.\n"
-                   "• Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie ma dłuższej "
-                   "trzydziestodwójki): 1.");
+                   "• Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie gra "
+                   "trzydziestodwójek z kropką): 1.");
 
 } // namespace
 
