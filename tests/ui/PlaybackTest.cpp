@@ -119,19 +119,13 @@ private slots:
         rec = Recording();
         recording = RecordAudio(rec);
         pending = std::make_unique<QObject>();
-        QVERIFY(StartWindow());
-        ui::testing::SetStrict(true);
-        Form1 = form.get();
-        TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
+        QVERIFY(StartProgramWindows());
     }
     void cleanup() {
         pending.reset();
         QCOMPARE(ui::testing::Unexpected(), 0);
         QCOMPARE(ui::testing::AnswersLeft(), 0);
-        platform::InstallPortBackend(nullptr);
-        form.reset();
-        Form1 = nullptr;
-        TempoDialog = nullptr;
+        CloseProgramWindows();
         recording.reset();
     }
 

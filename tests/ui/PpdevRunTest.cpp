@@ -127,10 +127,7 @@ private slots:
     }
     void init() {
         pending = std::make_unique<QObject>();
-        QVERIFY(StartWindow());
-        ui::testing::SetStrict(true);
-        Form1 = form.get();
-        TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
+        QVERIFY(StartProgramWindows());
         setenv("ZELVARO_FAKEPPDEV_RECORD", qPrintable(Path(QStringLiteral("record.txt"))), 1);
         setenv("ZELVARO_FAKEPPDEV_EEPROM", qPrintable(Path(QStringLiteral("eeprom.bin"))), 1);
         setenv("ZELVARO_FAKEPPDEV_LOCK", qPrintable(Path(QStringLiteral("port.lock"))), 1);
@@ -146,9 +143,7 @@ private slots:
         pending.reset();
         QCOMPARE(ui::testing::Unexpected(), 0);
         QCOMPARE(ui::testing::AnswersLeft(), 0);
-        form.reset();
-        Form1 = nullptr;
-        TempoDialog = nullptr;
+        CloseProgramWindows();
     }
 
     void runLeavesThePortFreeForAnotherProgram() {

@@ -277,11 +277,7 @@ private slots:
     void initTestCase() { QVERIFY(ui::InstallPolishTranslation(*qApp)); }
     void init() {
         pending = std::make_unique<QObject>();
-        QVERIFY(StartWindow());
-        ui::testing::SetStrict(true);
-        // As the program makes them: the main window, then the dialog that edits its tempo.
-        Form1 = form.get();
-        TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
+        QVERIFY(StartProgramWindows());
         clock = std::make_unique<VirtualClock>(1000, 100);
         ringer = std::make_unique<sim::VirtualRinger>();
         ringer->KeepEvents(true);
@@ -293,10 +289,7 @@ private slots:
         pending.reset();
         QCOMPARE(ui::testing::Unexpected(), 0);
         QCOMPARE(ui::testing::AnswersLeft(), 0);
-        platform::InstallPortBackend(nullptr);
-        form.reset(); // the dialog is its child
-        Form1 = nullptr;
-        TempoDialog = nullptr;
+        CloseProgramWindows();
         ringer.reset();
         clock.reset();
     }

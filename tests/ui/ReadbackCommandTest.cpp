@@ -115,10 +115,7 @@ private slots:
     }
     void init() {
         pending = std::make_unique<QObject>();
-        QVERIFY(StartWindow());
-        ui::testing::SetStrict(true);
-        Form1 = form.get();
-        TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
+        QVERIFY(StartProgramWindows());
         clock = std::make_unique<VirtualClock>(1000, 100);
         ringer = std::make_unique<sim::VirtualRinger>();
         ringer->KeepEvents(true);
@@ -128,10 +125,7 @@ private slots:
         pending.reset();
         QCOMPARE(ui::testing::Unexpected(), 0);
         QCOMPARE(ui::testing::AnswersLeft(), 0);
-        platform::InstallPortBackend(nullptr);
-        form.reset();
-        Form1 = nullptr;
-        TempoDialog = nullptr;
+        CloseProgramWindows();
         ringer.reset();
         clock.reset();
     }

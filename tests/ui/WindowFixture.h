@@ -2,6 +2,8 @@
 // A fresh main window on screen and a temporary folder for its files, for each test function.
 #include "Dialogs.h"
 #include "MainForm.h"
+#include "PortBus.h"
+#include "TempoDialog1.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,6 +22,24 @@ protected:
         form = std::make_unique<TForm1>();
         form->show();
         return dir->isValid() && QTest::qWaitForWindowExposed(form.get());
+    }
+    // The program's windows as it makes them: the main window, then the dialog that edits its
+    // tempo; every message box must be answered in advance. Call from init().
+    bool StartProgramWindows() {
+        if (!StartWindow())
+            return false;
+        ui::testing::SetStrict(true);
+        Form1 = form.get();
+        TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
+        return true;
+    }
+    // Call from cleanup(), after its checks: the dialog goes with the window that owns it, and
+    // the port is ppdev's again.
+    void CloseProgramWindows() {
+        platform::InstallPortBackend(nullptr);
+        form.reset();
+        Form1 = nullptr;
+        TempoDialog = nullptr;
     }
     QString Path(const QString &name) const { return dir->filePath(name); }
     void Write(const QString &name, const QByteArray &bytes) const {
