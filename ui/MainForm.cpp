@@ -430,6 +430,11 @@ QString TForm1::EditorText() const {
     return text;
 }
 
+std::string TForm1::CompilerText() const {
+    return platform::Utf8ToCp1250(
+        EditorText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8().toStdString());
+}
+
 void TForm1::Wait(int32_t ms) {
     platform::BusyWait(ms);
 }
@@ -441,9 +446,7 @@ void TForm1::ChipProgramEEPROM1Execute() {
     Pace.Start();
     ShowStatus(QString());
     Ringtone->Fill(0xFF);
-    // The compiler reads code page 1250 with the editor's line breaks as CR LF.
-    const std::string text = platform::Utf8ToCp1250(
-        EditorText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8().toStdString());
+    const std::string text = CompilerText();
     Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), *Ringtone);
     // Closed by OK or by its close box alike; the tempo is whatever the field showed last.
     TempoDialog->exec();

@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <memory>
 
 class QAction;
@@ -144,6 +145,9 @@ private:
     void SetCaption();         // AppTitle + " - " + FileName, without the mark
     void AppendModifiedMark(); // "*" after the present caption
     QString EditorText() const;
+    // The editor's text as the compiler reads it: code page 1250, lines joined by CR LF. Throws
+    // the file error for a character code page 1250 does not hold.
+    std::string CompilerText() const;
 
     void Wait(int32_t ms);
 

@@ -1,6 +1,5 @@
 #include "Playback.h"
 
-#include "CodePage1250.h"
 #include "Compile.h"
 #include "Dialogs.h"
 #include "MainForm.h"
@@ -95,8 +94,7 @@ void Playback::FileExportWav1Execute() {
 }
 
 sound::Image Playback::EditorImage() const {
-    const std::string text = platform::Utf8ToCp1250(
-        WindowSteps::EditorText(Form).replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8().toStdString());
+    const std::string text = WindowSteps::CompilerText(Form);
     TBuffer buffer(sound::Image().size());
     buffer.Fill(0xFF);
     Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), buffer);

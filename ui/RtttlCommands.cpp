@@ -1,6 +1,5 @@
 #include "RtttlCommands.h"
 
-#include "CodePage1250.h"
 #include "Dialogs.h"
 #include "ImageFiles.h"
 #include "MainForm.h"
@@ -34,11 +33,7 @@ QString RtttlFileName(QString name) {
 // The editor's text compiled as the programming run compiles it, the notes past the 63rd
 // reported.
 convert::Melody EditorMelody(const TForm1 &form) {
-    return convert::ReadNotation(
-        platform::Utf8ToCp1250(WindowSteps::EditorText(form)
-                                   .replace(QLatin1Char('\n'), QLatin1String("\r\n"))
-                                   .toUtf8()
-                                   .toStdString()));
+    return convert::ReadNotation(WindowSteps::CompilerText(form));
 }
 
 } // namespace

@@ -12,6 +12,7 @@ public:
     static void ExecuteAction(TForm1 &form, QAction *action) { form.ExecuteAction(action); }
     static void Guard(TForm1 &form, const std::function<void()> &command) { form.Guard(command); }
     static QString EditorText(const TForm1 &form) { return form.EditorText(); }
+    static std::string CompilerText(const TForm1 &form) { return form.CompilerText(); }
     static void OnRingerLink(TForm1 &form, const std::function<void()> &use) {
         form.OnRingerLink(use);
     }
