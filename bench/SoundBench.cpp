@@ -1,13 +1,10 @@
 // Speed of the renderer: a 63-note melody as samples, against real time.
-#include "Compile.h"
+#include "RingerImage.h"
 #include "RingerSound.h"
-#include "TBuffer.h"
-#include "TempoHeader.h"
 #include "WavFile.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -18,13 +15,8 @@ sound::Image Melody63() {
     const char *const notes[] = {"4c2 ", "8.#f1 ", "16- ", "2d3# ", "32a1 ", "1.b2 ", "4#g2 "};
     for (int k = 0; k < 63; ++k)
         text += notes[k % 7];
-    TBuffer buffer(128);
-    buffer.Fill(0xFF);
-    Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), buffer);
-    TempoHeader(125, buffer);
-    sound::Image image;
-    std::memcpy(image.data(), buffer.Data(), image.size());
-    return image;
+    return BuildRingerImage(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()),
+                            125);
 }
 
 // items_per_second is samples a second; realtime_x is seconds of sound rendered in a second,

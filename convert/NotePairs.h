@@ -3,6 +3,7 @@
 // every note the notation can write, the image back to notes and a tempo, and notes to the
 // notation. No Qt: the window and zelvaro-image share all of it.
 #include "PlatformError.h"
+#include "RingerImage.h"
 
 #include <array>
 #include <cstdint>
@@ -27,7 +28,7 @@ constexpr uint8_t Pause = 0;
 constexpr uint8_t NoCode = 0xFF;
 constexpr size_t MaxNotes = 63;
 
-using Image = std::array<uint8_t, 128>;
+using Image = RingerImage;
 // What a conversion changed, one Polish sentence each, in the order found.
 using Changes = std::vector<std::string>;
 

@@ -6,13 +6,14 @@
 // duration code c lasts c × beat / 8, and a pitch code p from 1 to 255 is a square wave of
 // 62 500 / (p + 1) Hz (a 125 kHz timer toggling the speaker every p + 1 counts); 0 is a pause.
 // Each note sounds for the first 90 % of its length and is silent for the rest.
-#include <array>
+#include "RingerImage.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace sound {
 
-using Image = std::array<uint8_t, 128>;
+using Image = RingerImage;
 
 constexpr int SampleRate = 44100;   // mono, signed 16-bit
 constexpr int16_t Amplitude = 8192; // a quarter of full scale

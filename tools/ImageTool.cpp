@@ -1,12 +1,9 @@
 #include "ImageTool.h"
 
-#include "Compile.h"
 #include "ImageFiles.h"
 #include "Rtttl.h"
 #include "PlatformError.h"
 #include "RingerSound.h"
-#include "TBuffer.h"
-#include "TempoHeader.h"
 #include "TextFile.h"
 #include "TextFormat.h"
 #include "WavFile.h"
@@ -249,13 +246,8 @@ Image BuildImage(std::string_view fileBytes, int32_t tempo) {
     const std::string text = platform::ToCrLfText(fileBytes);
     if (text.size() >= UINT32_MAX)
         throw platform::PlatformError("Melodia jest za długa: ponad 4 GiB tekstu.");
-    TBuffer ringtone(Image().size());
-    ringtone.Fill(0xFF);
-    Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), ringtone);
-    TempoHeader(tempo, ringtone);
-    Image image;
-    std::memcpy(image.data(), ringtone.Data(), image.size());
-    return image;
+    return BuildRingerImage(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()),
+                            tempo);
 }
 
 std::string FormatImage(const Image &image, Format format) {

@@ -1,6 +1,8 @@
 #pragma once
 // zelvaro-image: a melody file compiled into the ringer image, for other AVR programmers; and
 // melodies converted between the notation, RTTTL and images.
+#include "RingerImage.h"
+
 #include <array>
 #include <cstdint>
 #include <iosfwd>
@@ -14,7 +16,7 @@ constexpr int ExitOk = 0;
 constexpr int ExitError = 2;
 constexpr int32_t DefaultTempo = 125;
 
-using Image = std::array<uint8_t, 128>;
+using Image = RingerImage;
 
 // Wav is the sound the ringer plays for the image; the last two write the melody as text.
 enum class Format { IntelHex, Binary, HexListing, Wav, Notes, Rtttl };

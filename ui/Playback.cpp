@@ -1,13 +1,11 @@
 #include "Playback.h"
 
-#include "Compile.h"
 #include "Dialogs.h"
 #include "MainForm.h"
 #include "MelodyHighlighter.h"
 #include "Player.h"
-#include "TBuffer.h"
+#include "RingerImage.h"
 #include "TempoDialog1.h"
-#include "TempoHeader.h"
 #include "TextFile.h"
 #include "WavFile.h"
 #include "WindowSteps.h"
@@ -19,7 +17,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextDocument>
-#include <cstring>
 
 namespace ui {
 
@@ -95,13 +92,8 @@ void Playback::FileExportWav1Execute() {
 
 sound::Image Playback::EditorImage() const {
     const std::string text = WindowSteps::CompilerText(Form);
-    TBuffer buffer(sound::Image().size());
-    buffer.Fill(0xFF);
-    Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), buffer);
-    TempoHeader(Form.Tempo, buffer);
-    sound::Image image;
-    std::memcpy(image.data(), buffer.Data(), image.size());
-    return image;
+    return BuildRingerImage(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()),
+                            Form.Tempo);
 }
 
 void Playback::PlayImage(const sound::Image &image, bool markNotes) {

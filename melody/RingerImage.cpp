@@ -1,0 +1,16 @@
+#include "RingerImage.h"
+
+#include "Compile.h"
+#include "TempoHeader.h"
+
+#include <cstring>
+
+RingerImage BuildRingerImage(const uint8_t *text, uint32_t n, int32_t tempo) {
+    TBuffer ringtone(RingerImage().size());
+    ringtone.Fill(0xFF);
+    Compile(text, n, ringtone);
+    TempoHeader(tempo, ringtone);
+    RingerImage image;
+    std::memcpy(image.data(), ringtone.Data(), image.size());
+    return image;
+}
