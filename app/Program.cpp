@@ -1,10 +1,10 @@
-#include "Program.h"
+#include "app/Program.h"
 
-#include "Application.h"
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "ProgramStyle.h"
-#include "TempoDialog1.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/ProgramStyle.h"
+#include "ui/TempoDialog1.h"
 
 #include <QApplication>
 #include <exception>

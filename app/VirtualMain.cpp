@@ -1,13 +1,13 @@
 // zelvaro-virtual: the same window with the virtual ringer on the port in place of ppdev, so
 // the whole program can be tried without hardware. The ringer's EEPROM is kept in a file under
 // the user's data folder and survives restarts; "&Zadzwoń" (F6) plays the melody it holds.
-#include "Application.h"
-#include "MainForm.h"
-#include "Playback.h"
-#include "PortBus.h"
-#include "Program.h"
-#include "VirtualRinger.h"
-#include "VirtualRingerInfo.h"
+#include "app/Program.h"
+#include "platform/PortBus.h"
+#include "sim/VirtualRinger.h"
+#include "ui/Application.h"
+#include "ui/MainForm.h"
+#include "ui/Playback.h"
+#include "ui/VirtualRingerInfo.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,12 +2,12 @@
 // keystroke in its middle, with the melody's highlighting, tips and count line (Melody) and,
 // as the reference in the same run, a plain QPlainTextEdit without them (Plain). A keystroke
 // is a real key event followed by the repaint it causes, on the offscreen platform.
-#include "MelodyView.h"
+#include "ui/MelodyView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QKeyEvent>
 #include <QTextBlock>
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // Speed of the melody compiler and the tempo header. Each compiler benchmark runs twice: with
 // the compiler as it is, and with the reference copy of the compiler from before it read its
 // notes through MelodyScanner (BM_Reference...), so the two are compared in one run.
-#include "Compile.h"
-#include "ReferenceCompile.h"
-#include "TBuffer.h"
-#include "TempoHeader.h"
+#include "melody/Compile.h"
+#include "melody/TBuffer.h"
+#include "melody/TempoHeader.h"
+#include "tests/melody/ReferenceCompile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,9 @@ std::string NoNotes(size_t length) {
     return text;
 }
 
-void BM_Compile63Notes(benchmark::State &state) { CompileText(state, SixtyThreeNotes(), Compile); }
+void BM_Compile63Notes(benchmark::State &state) {
+    CompileText(state, SixtyThreeNotes(), Compile);
+}
 void BM_ReferenceCompile63Notes(benchmark::State &state) {
     CompileText(state, SixtyThreeNotes(), ReferenceCompile);
 }

@@ -14,12 +14,12 @@
 // over_floor_pct is the run against the floor; outside_waits_ms the time the run spent outside
 // the protocol's waits (transfers and the progress that no wait hides). BM_ReadBack reads the
 // image back as the window's read-back command does.
-#include "LinkSession.h"
-#include "ProgressPace.h"
-#include "RingerProtocol.h"
-#include "TBuffer.h"
-#include "TSPI.h"
-#include "Ticks.h"
+#include "melody/TBuffer.h"
+#include "platform/Ticks.h"
+#include "ringer/LinkSession.h"
+#include "ringer/ProgressPace.h"
+#include "ringer/RingerProtocol.h"
+#include "ringer/TSPI.h"
 
 #include <benchmark/benchmark.h>
 
@@ -125,11 +125,17 @@ void BM_FullRun(benchmark::State &state, Progress progress) {
     state.counters["outside_waits_ms"] = (total - waited) / runs * 1000;
 }
 BENCHMARK_CAPTURE(BM_FullRun, free, Progress::Free)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK_CAPTURE(BM_FullRun, each_step, Progress::EachStep)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 BENCHMARK_CAPTURE(BM_FullRun, window, Progress::Window)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // A read-back as the window makes it ("&Odczytaj dzwonek"): Programming Enable and 128 Read
 // EEPROM Memory instructions, the bar paced as in a run. Its floor is the 23 ms of the reset
@@ -182,7 +188,8 @@ BENCHMARK(BM_Transfer)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv) {
     if (!dlsym(RTLD_DEFAULT, "zelvaro_fakeppdev_present")) {
         if (std::getenv("ZELVARO_BENCH_RESTARTED")) {
-            std::fprintf(stderr, "bench_ringer: the ppdev stand-in did not load: %s\n", ZELVARO_FAKEPPDEV);
+            std::fprintf(stderr, "bench_ringer: the ppdev stand-in did not load: %s\n",
+                         ZELVARO_FAKEPPDEV);
             return 1;
         }
         setenv("ZELVARO_BENCH_RESTARTED", "1", 1);

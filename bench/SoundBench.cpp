@@ -1,7 +1,7 @@
 // Speed of the renderer: a 63-note melody as samples, against real time.
-#include "RingerImage.h"
-#include "RingerSound.h"
-#include "WavFile.h"
+#include "melody/RingerImage.h"
+#include "sound/RingerSound.h"
+#include "sound/WavFile.h"
 
 #include <benchmark/benchmark.h>
 

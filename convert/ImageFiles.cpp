@@ -1,6 +1,6 @@
-#include "ImageFiles.h"
+#include "convert/ImageFiles.h"
 
-#include "CodePage1250.h"
+#include "platform/CodePage1250.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The files a melody can come in: notation, RTTTL, or the ringer image as raw bytes, Intel HEX
 // or the hex listing that zelvaro-image writes. Told apart by their content.
-#include "NotePairs.h"
+#include "convert/NotePairs.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "NotePairs.h"
+#include "convert/NotePairs.h"
 
-#include "Compile.h"
-#include "MelodyScan.h"
-#include "TBuffer.h"
-#include "TempoHeader.h"
+#include "melody/Compile.h"
+#include "melody/MelodyScan.h"
+#include "melody/TBuffer.h"
+#include "melody/TempoHeader.h"
 
 #include <algorithm>
 #include <climits>

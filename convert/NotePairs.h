@@ -2,8 +2,8 @@
 // Note pairs, the ringer image's content, and the ways between them and texts: the codes of
 // every note the notation can write, the image back to notes and a tempo, and notes to the
 // notation. No Qt: the window and zelvaro-image share all of it.
-#include "PlatformError.h"
-#include "RingerImage.h"
+#include "melody/RingerImage.h"
+#include "platform/PlatformError.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "Rtttl.h"
+#include "convert/Rtttl.h"
 
 #include <algorithm>
 #include <climits>
@@ -278,10 +278,9 @@ Melody ReadRtttl(std::string_view text) {
                                  "trzydziestodwójki: " +
                                  std::to_string(shorter) + ".");
     if (dotsLost > 0)
-        melody.changes.push_back(
-            "Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie gra "
-            "trzydziestodwójek z kropką): " +
-            std::to_string(dotsLost) + ".");
+        melody.changes.push_back("Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie gra "
+                                 "trzydziestodwójek z kropką): " +
+                                 std::to_string(dotsLost) + ".");
     if (dropped > 0)
         melody.changes.push_back(DroppedNotes(dropped));
     return melody;

@@ -20,12 +20,13 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     const int factor = (size + source.width() - 1) / source.width();
-    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                       .scaled(source.size() * factor, Qt::IgnoreAspectRatio,
-                               Qt::FastTransformation);
+    QImage image =
+        source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+            .scaled(source.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (image.width() != size)
         image = image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (!image.convertToFormat(QImage::Format_ARGB32).save(QString::fromLocal8Bit(argv[3]), "PNG")) {
+    if (!image.convertToFormat(QImage::Format_ARGB32)
+             .save(QString::fromLocal8Bit(argv[3]), "PNG")) {
         std::fprintf(stderr, "%s: nie można zapisać %s\n", argv[0], argv[3]);
         return 2;
     }

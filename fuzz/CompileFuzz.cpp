@@ -1,8 +1,8 @@
 // libFuzzer target: any bytes through the compiler, checking what must hold for every text.
-#include "Compile.h"
-#include "MelodyScan.h"
-#include "ReferenceCompile.h"
-#include "TBuffer.h"
+#include "melody/Compile.h"
+#include "melody/MelodyScan.h"
+#include "melody/TBuffer.h"
+#include "tests/melody/ReferenceCompile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // libFuzzer target: any bytes through the readers of RTTTL and of image files, which take text
 // from anywhere. Each either refuses with its own error or gives notes that survive a round trip.
-#include "ImageFiles.h"
-#include "Rtttl.h"
+#include "convert/ImageFiles.h"
+#include "convert/Rtttl.h"
 
-#include "Compile.h"
-#include "TBuffer.h"
+#include "melody/Compile.h"
+#include "melody/TBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "Compile.h"
+#include "melody/Compile.h"
 
-#include "MelodyScan.h"
+#include "melody/MelodyScan.h"
 
 #include <cstring>
 #include <new>

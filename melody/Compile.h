@@ -1,7 +1,7 @@
 #pragma once
 // The melody compiler: melody text in, note pairs of the ringer image out.
-#include "MelodyScan.h"
-#include "TBuffer.h"
+#include "melody/MelodyScan.h"
+#include "melody/TBuffer.h"
 
 #include <cstdint>
 

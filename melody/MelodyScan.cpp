@@ -1,4 +1,4 @@
-#include "MelodyScan.h"
+#include "melody/MelodyScan.h"
 
 namespace {
 
@@ -7,7 +7,9 @@ constexpr uint8_t Minus = '-';
 constexpr uint8_t Sharp = '#';
 
 // Only ASCII letters fold: the letters of code page 1250 above 127 are no note names.
-uint8_t Fold(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + ('a' - 'A')) : c; }
+uint8_t Fold(uint8_t c) {
+    return c >= 'A' && c <= 'Z' ? uint8_t(c + ('a' - 'A')) : c;
+}
 
 // The bytes a duration can start with; most of a text is passed over on this one test.
 bool MayStartDuration(uint8_t c) {
@@ -33,20 +35,32 @@ constexpr NoteCodes PitchTable[7] = {
 // The row of a folded note letter, or -1 (h is no note letter).
 int NoteRow(uint8_t letter) {
     switch (letter) {
-    case 'c': return 0;
-    case 'd': return 1;
-    case 'e': return 2;
-    case 'f': return 3;
-    case 'g': return 4;
-    case 'a': return 5;
-    case 'b': return 6;
-    default: return -1;
+    case 'c':
+        return 0;
+    case 'd':
+        return 1;
+    case 'e':
+        return 2;
+    case 'f':
+        return 3;
+    case 'g':
+        return 4;
+    case 'a':
+        return 5;
+    case 'b':
+        return 6;
+    default:
+        return -1;
     }
 }
 
-int OctaveIndex(uint8_t digit) { return digit >= '1' && digit <= '3' ? digit - '1' : -1; }
+int OctaveIndex(uint8_t digit) {
+    return digit >= '1' && digit <= '3' ? digit - '1' : -1;
+}
 
-bool HasSharp(int row) { return PitchTable[row].sharp[0] != 0; }
+bool HasSharp(int row) {
+    return PitchTable[row].sharp[0] != 0;
+}
 
 } // namespace
 
@@ -117,8 +131,8 @@ bool MelodyScanner::ReadPitch(uint32_t j, uint8_t &code, uint32_t &end) const {
 
 bool MelodyScanner::Next(ScannedNote &note) {
     while (i_ < n_) {
-        const bool found = MayStartDuration(text_[i_]) &&
-                           ReadDuration(i_, note.durationCode, note.durationEnd);
+        const bool found =
+            MayStartDuration(text_[i_]) && ReadDuration(i_, note.durationCode, note.durationEnd);
         if (!found) {
             ++i_;
             continue;

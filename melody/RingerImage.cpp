@@ -1,7 +1,7 @@
-#include "RingerImage.h"
+#include "melody/RingerImage.h"
 
-#include "Compile.h"
-#include "TempoHeader.h"
+#include "melody/Compile.h"
+#include "melody/TempoHeader.h"
 
 #include <cstring>
 

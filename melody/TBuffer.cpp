@@ -1,8 +1,9 @@
-#include "TBuffer.h"
+#include "melody/TBuffer.h"
 
 #include <cstring>
 
-TBuffer::TBuffer(uint32_t length) : Length(length), Bytes(length > 0 ? new uint8_t[length] : nullptr) {}
+TBuffer::TBuffer(uint32_t length)
+    : Length(length), Bytes(length > 0 ? new uint8_t[length] : nullptr) {}
 
 TBuffer::~TBuffer() {
     if (Length > 0) {
@@ -26,4 +27,6 @@ uint8_t &TBuffer::Item(uint32_t index) {
     return Bytes[index < Length ? index : 0];
 }
 
-uint8_t *TBuffer::Data() { return Bytes; }
+uint8_t *TBuffer::Data() {
+    return Bytes;
+}

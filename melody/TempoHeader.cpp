@@ -1,6 +1,6 @@
-#include "TempoHeader.h"
+#include "melody/TempoHeader.h"
 
-#include "PlatformError.h"
+#include "platform/PlatformError.h"
 
 #include <cmath>
 #include <string>
@@ -23,7 +23,9 @@ double RoundHalfEven(double v) {
     return std::fmod(down, 2.0) == 0 ? down : down + 1;
 }
 
-double TempoCount(float x, uint8_t divisor) { return RoundHalfEven(double(x) / divisor); }
+double TempoCount(float x, uint8_t divisor) {
+    return RoundHalfEven(double(x) / divisor);
+}
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // The tempo header: bytes 0 and 1 of the ringer image.
-#include "TBuffer.h"
+#include "melody/TBuffer.h"
 
 #include <cstdint>
 

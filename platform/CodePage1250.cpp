@@ -1,6 +1,6 @@
-#include "CodePage1250.h"
+#include "platform/CodePage1250.h"
 
-#include "PlatformError.h"
+#include "platform/PlatformError.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "ErrnoReason.h"
+#include "platform/ErrnoReason.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "PortBus.h"
+#include "platform/PortBus.h"
 
-#include "PpdevPort.h"
+#include "platform/PpdevPort.h"
 
 namespace platform {
 namespace {
@@ -17,14 +17,24 @@ PortBackend &Current() {
 
 } // namespace
 
-uint8_t PortIn(uint16_t address) { return Current().In(address); }
+uint8_t PortIn(uint16_t address) {
+    return Current().In(address);
+}
 
-void PortOut(uint16_t address, uint8_t value) { Current().Out(address, value); }
+void PortOut(uint16_t address, uint8_t value) {
+    Current().Out(address, value);
+}
 
-void InstallPortBackend(PortBackend *backend) { installed = backend; }
+void InstallPortBackend(PortBackend *backend) {
+    installed = backend;
+}
 
-PortClaim::PortClaim() : backend_(Current()) { backend_.Claim(); }
+PortClaim::PortClaim() : backend_(Current()) {
+    backend_.Claim();
+}
 
-PortClaim::~PortClaim() { backend_.Release(); }
+PortClaim::~PortClaim() {
+    backend_.Release();
+}
 
 } // namespace platform

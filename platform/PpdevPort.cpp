@@ -1,7 +1,7 @@
-#include "PpdevPort.h"
+#include "platform/PpdevPort.h"
 
-#include "ErrnoReason.h"
-#include "PlatformError.h"
+#include "platform/ErrnoReason.h"
+#include "platform/PlatformError.h"
 
 #include <cerrno>
 #include <csignal>
@@ -34,7 +34,8 @@ std::string OpenFailure(const std::string &device, int error) {
     std::string text = "Nie można otworzyć portu równoległego " + device + ": ";
     switch (error) {
     case ENOENT:
-        return text + "nie ma takiego pliku urządzenia. Sprawdź, czy komputer ma port równoległy. " +
+        return text +
+               "nie ma takiego pliku urządzenia. Sprawdź, czy komputer ma port równoległy. " +
                ModprobeHint;
     case ENODEV:
     case ENXIO:
@@ -52,8 +53,9 @@ std::string OpenFailure(const std::string &device, int error) {
 std::string ClaimFailure(const std::string &device, int error) {
     std::string text = "Nie można zająć portu równoległego " + device + ": ";
     if (error == HeldElsewhere)
-        return text + "używa go inny program (na przykład sterownik drukarki, avrdude albo "
-                      "drugie okno tego programu), który nie zwolnił go przez " +
+        return text +
+               "używa go inny program (na przykład sterownik drukarki, avrdude albo "
+               "drugie okno tego programu), który nie zwolnił go przez " +
                std::to_string(PpdevPort::ClaimWaitMs / 1000) + " s. " + BusyHint;
     if (error == ENXIO || error == ENODEV)
         // ppdev answers so when the port is missing or another user holds it exclusively.
@@ -70,7 +72,9 @@ std::string Hex(uint16_t address) {
 
 volatile sig_atomic_t claimWaitOver = 0;
 
-void ClaimWaitOver(int) { claimWaitOver = 1; }
+void ClaimWaitOver(int) {
+    claimWaitOver = 1;
+}
 
 // PPCLAIM, given up after waitMs. The kernel lets a claim of a port that another program holds
 // sleep until that program releases it; a signal ends the sleep with EINTR, whatever SA_RESTART
@@ -184,16 +188,16 @@ void PpdevPort::EnsureClaimed() const {
 }
 
 void PpdevPort::FailMidRun(const char *what, int error) const {
-    throw PortError("Błąd portu równoległego " + device_ + " podczas " + what + ": " +
-                    ErrnoReason(error) +
-                    ". Sprawdź, czy inny program lub sterownik nie zajął portu, i spróbuj ponownie.");
+    throw PortError(
+        "Błąd portu równoległego " + device_ + " podczas " + what + ": " + ErrnoReason(error) +
+        ". Sprawdź, czy inny program lub sterownik nie zajął portu, i spróbuj ponownie.");
 }
 
 uint8_t PpdevPort::In(uint16_t address) {
     if (address != uint16_t(base_ + 1))
         throw PortError("Nieobsługiwany odczyt z adresu portu " + Hex(address) +
-                        ": czytany jest tylko rejestr stanu " + Hex(uint16_t(base_ + 1)) + " portu " +
-                        device_ + ".");
+                        ": czytany jest tylko rejestr stanu " + Hex(uint16_t(base_ + 1)) +
+                        " portu " + device_ + ".");
     EnsureClaimed();
     // Raw status register: the port hardware has already inverted BUSY, as the link expects.
     unsigned char status = 0;
@@ -205,8 +209,8 @@ uint8_t PpdevPort::In(uint16_t address) {
 void PpdevPort::Out(uint16_t address, uint8_t value) {
     if (address != base_)
         throw PortError("Nieobsługiwany zapis pod adres portu " + Hex(address) +
-                        ": zapisywany jest tylko rejestr danych " + Hex(base_) + " portu " + device_ +
-                        ".");
+                        ": zapisywany jest tylko rejestr danych " + Hex(base_) + " portu " +
+                        device_ + ".");
     EnsureClaimed();
     unsigned char data = value;
     if (ioctl(fd_, PPWDATA, &data) < 0)

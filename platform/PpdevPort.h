@@ -1,7 +1,7 @@
 #pragma once
 // The parallel port through the Linux ppdev driver: no root and no port permissions, only
 // access to the device file (group lp) and the ppdev module loaded.
-#include "PortBus.h"
+#include "platform/PortBus.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
-#include "CodePage1250.h"
-#include "PlatformError.h"
-#include "TextFormat.h"
+#include "platform/CodePage1250.h"
+#include "platform/PlatformError.h"
+#include "platform/TextFormat.h"
 
 #include <cerrno>
 #include <climits>
@@ -20,7 +20,9 @@ namespace {
     throw FileError(std::string(what) + " " + subject + ": " + reason + ".");
 }
 
-std::string FileSubject(const std::string &path) { return "pliku „" + path + "”"; }
+std::string FileSubject(const std::string &path) {
+    return "pliku „" + path + "”";
+}
 
 [[noreturn]] void Fail(const char *what, const std::string &path, const std::string &reason) {
     FailOn(what, FileSubject(path), reason);
@@ -74,7 +76,9 @@ std::string ReadToEnd(int fd, std::size_t expected, const std::string &subject,
     return bytes;
 }
 
-std::string MiB() { return std::to_string(MaxTextFileBytes / (1024 * 1024)) + " MiB"; }
+std::string MiB() {
+    return std::to_string(MaxTextFileBytes / (1024 * 1024)) + " MiB";
+}
 
 std::string WithCrLf(std::string_view lfText) {
     std::string out;

@@ -2,7 +2,7 @@
 // Melody text files: 8-bit code page 1250 on disk, UTF-8 in the program; and the atomic
 // replacement every saved file goes through. All of them throw FileError with a Polish message
 // that names the file and the reason.
-#include "ErrnoReason.h"
+#include "platform/ErrnoReason.h"
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "Ticks.h"
+#include "platform/Ticks.h"
 
 #include <ctime>
 
@@ -23,9 +23,13 @@ void WaitFrom(uint32_t start, int32_t ms) {
 
 } // namespace
 
-uint32_t TickCount() { return installed ? installed->Read() : MonotonicMs(); }
+uint32_t TickCount() {
+    return installed ? installed->Read() : MonotonicMs();
+}
 
-void BusyWait(int32_t ms) { WaitFrom(TickCount(), ms); }
+void BusyWait(int32_t ms) {
+    WaitFrom(TickCount(), ms);
+}
 
 void BusyWaitDuring(int32_t ms, const std::function<void()> &during) {
     const uint32_t start = TickCount();
@@ -33,6 +37,8 @@ void BusyWaitDuring(int32_t ms, const std::function<void()> &during) {
     WaitFrom(start, ms);
 }
 
-void InstallTickSource(TickSource *source) { installed = source; }
+void InstallTickSource(TickSource *source) {
+    installed = source;
+}
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "LinkSession.h"
+#include "ringer/LinkSession.h"
 
 namespace ringer {
 

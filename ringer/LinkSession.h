@@ -1,8 +1,8 @@
 #pragma once
 // One use of the ringer's link, a programming run or a read-back: the port claimed for it, and
 // on every way out the ringer's reset line released and then the port, whatever happened inside.
-#include "PortBus.h"
-#include "TSPI.h"
+#include "platform/PortBus.h"
+#include "ringer/TSPI.h"
 
 namespace ringer {
 

@@ -1,6 +1,6 @@
-#include "ProgressPace.h"
+#include "ringer/ProgressPace.h"
 
-#include "Ticks.h"
+#include "platform/Ticks.h"
 
 #include <utility>
 

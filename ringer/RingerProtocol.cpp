@@ -1,4 +1,4 @@
-#include "RingerProtocol.h"
+#include "ringer/RingerProtocol.h"
 
 namespace ringer {
 namespace {

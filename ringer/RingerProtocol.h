@@ -3,8 +3,8 @@
 // programming set (Programming Enable, Write EEPROM, Read EEPROM) with fixed timings, and the
 // read-back of what a ringer holds. The window's operations of the same names delegate here;
 // nothing in this file throws on its own.
-#include "TBuffer.h"
-#include "TSPI.h"
+#include "melody/TBuffer.h"
+#include "ringer/TSPI.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "TSPI.h"
+#include "ringer/TSPI.h"
 
-#include "PortBus.h"
-#include "Ticks.h"
+#include "platform/PortBus.h"
+#include "platform/Ticks.h"
 
 namespace {
 constexpr int32_t MosiBit = 0x01;
@@ -11,19 +11,32 @@ constexpr int32_t SckBit = 0x08;
 constexpr int32_t IdlePattern = 0xF3;
 } // namespace
 
-TSPI::TSPI(uint16_t port, int32_t delayMs) : DelayMs(delayMs), Port(port), DataReg(0), StatusReg(0) {}
+TSPI::TSPI(uint16_t port, int32_t delayMs)
+    : DelayMs(delayMs), Port(port), DataReg(0), StatusReg(0) {}
 
-void TSPI::Wait(int32_t ms) { platform::BusyWait(ms); }
+void TSPI::Wait(int32_t ms) {
+    platform::BusyWait(ms);
+}
 
-uint8_t TSPI::PortIn(uint16_t address) { return platform::PortIn(address); }
+uint8_t TSPI::PortIn(uint16_t address) {
+    return platform::PortIn(address);
+}
 
-void TSPI::PortOut(uint16_t address, uint8_t value) { platform::PortOut(address, value); }
+void TSPI::PortOut(uint16_t address, uint8_t value) {
+    platform::PortOut(address, value);
+}
 
-void TSPI::SetMosi(bool bit) { DataReg = bit ? (DataReg | MosiBit) : (DataReg & ~MosiBit); }
+void TSPI::SetMosi(bool bit) {
+    DataReg = bit ? (DataReg | MosiBit) : (DataReg & ~MosiBit);
+}
 
-void TSPI::SetSck(bool bit) { DataReg = bit ? (DataReg | SckBit) : (DataReg & ~SckBit); }
+void TSPI::SetSck(bool bit) {
+    DataReg = bit ? (DataReg | SckBit) : (DataReg & ~SckBit);
+}
 
-int TSPI::Miso() { return (StatusReg & 0x80) ? 1 : 0; }
+int TSPI::Miso() {
+    return (StatusReg & 0x80) ? 1 : 0;
+}
 
 int TSPI::ClockBit(bool nextBit) {
     // The rising edge alone: the device takes the data bit already on the line.

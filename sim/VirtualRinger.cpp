@@ -1,8 +1,8 @@
-#include "VirtualRinger.h"
+#include "sim/VirtualRinger.h"
 
-#include "PlatformError.h"
-#include "TextFile.h"
-#include "Ticks.h"
+#include "platform/PlatformError.h"
+#include "platform/TextFile.h"
+#include "platform/Ticks.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +25,9 @@ constexpr uint8_t ReadEeprom = 0xA0;
 constexpr uint8_t ReadSignature = 0x30;
 constexpr uint8_t PollBusy = 0xF0;
 
-int32_t Since(uint32_t now, uint32_t then) { return int32_t(now - then); }
+int32_t Since(uint32_t now, uint32_t then) {
+    return int32_t(now - then);
+}
 
 const char *KindName(TimingFaultKind kind) {
     switch (kind) {
@@ -60,7 +62,9 @@ uint64_t RingerRecord::Count(uint8_t opcode) const {
     return n;
 }
 
-VirtualRinger::VirtualRinger(uint16_t base) : base_(base) { eeprom_.fill(0xFF); }
+VirtualRinger::VirtualRinger(uint16_t base) : base_(base) {
+    eeprom_.fill(0xFF);
+}
 
 VirtualRinger::~VirtualRinger() {
     try {
@@ -173,7 +177,9 @@ void VirtualRinger::FallingEdge() {
     }
 }
 
-bool VirtualRinger::Answering() const { return !noDevice_ && framesSeen_ < stopAfter_; }
+bool VirtualRinger::Answering() const {
+    return !noDevice_ && framesSeen_ < stopAfter_;
+}
 
 bool VirtualRinger::Busy(uint32_t now) const {
     return everWritten_ && Since(now, busySince_) < writeBusyMs_;
@@ -185,7 +191,9 @@ void VirtualRinger::Fault(TimingFaultKind kind, uint32_t now, int32_t since) {
         record_.timingFaults.push_back({kind, frame_, now, since});
 }
 
-uint32_t VirtualRinger::Address() const { return (uint32_t(frame_[1]) << 8 | frame_[2]) % EepromSize; }
+uint32_t VirtualRinger::Address() const {
+    return (uint32_t(frame_[1]) << 8 | frame_[2]) % EepromSize;
+}
 
 uint8_t VirtualRinger::ReadCell(uint32_t address) const {
     return stuck_ && address == stuckAddress_ ? stuckValue_ : eeprom_[address];
@@ -195,13 +203,14 @@ uint8_t VirtualRinger::ReadCell(uint32_t address) const {
 VirtualRinger::Reply VirtualRinger::ByteDone(uint8_t byte) {
     if (!Answering())
         return Undriven;
-    const int done = byteIndex_ + 1;  // 1 to 4
+    const int done = byteIndex_ + 1; // 1 to 4
     if (!programming_) {
         // Out of programming mode only Programming Enable is understood, and only its echo
         // is driven.
         if (done == 2 && frame_[0] == ProgrammingEnable && byte == EnableSecond) {
             if (!enableInTime_) {
-                Fault(TimingFaultKind::EnableTooEarly, frameStart_, Since(frameStart_, resetFellAt_));
+                Fault(TimingFaultKind::EnableTooEarly, frameStart_,
+                      Since(frameStart_, resetFellAt_));
                 return Undriven;
             }
             synced_ = true;
@@ -298,7 +307,8 @@ bool VirtualRinger::LoadEeprom(const std::string &path) {
     in.read(reinterpret_cast<char *>(bytes.data()), bytes.size());
     if (!in || in.peek() != std::char_traits<char>::eof())
         throw platform::FileError("Nie można wczytać pamięci EEPROM wirtualnego dzwonka z pliku " +
-                                  path + ": plik musi mieć dokładnie " + std::to_string(EepromSize) +
+                                  path + ": plik musi mieć dokładnie " +
+                                  std::to_string(EepromSize) +
                                   " bajtów. Usuń go, aby zacząć od czystej pamięci.");
     eeprom_ = bytes;
     if (stuck_)
@@ -312,8 +322,8 @@ void VirtualRinger::SaveEeprom(const std::string &path) const {
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), error);
     try {
-        platform::ReplaceFile(path, std::string_view(reinterpret_cast<const char *>(eeprom_.data()),
-                                                     eeprom_.size()));
+        platform::ReplaceFile(
+            path, std::string_view(reinterpret_cast<const char *>(eeprom_.data()), eeprom_.size()));
     } catch (const platform::FileError &e) {
         throw platform::FileError("Nie zapisano pamięci EEPROM wirtualnego dzwonka. " +
                                   std::string(e.what()));
@@ -339,13 +349,15 @@ std::string VirtualRinger::RecordText() const {
     line("lost_writes", r.lostWrites);
     line("timing_faults", r.timingFaultCount);
     for (const ResetEdge &edge : r.resetEdges)
-        text += "reset " + std::to_string(edge.level ? 1 : 0) + " @" + std::to_string(edge.atMs) + "\n";
+        text +=
+            "reset " + std::to_string(edge.level ? 1 : 0) + " @" + std::to_string(edge.atMs) + "\n";
     for (const InstructionSeen &seen : r.instructions)
         text += "instruction " + Hex4(seen.sent) + " reply " + Hex4(seen.reply) + " @" +
                 std::to_string(seen.startMs) + "-" + std::to_string(seen.endMs) + "\n";
     for (const TimingFault &fault : r.timingFaults)
-        text += std::string("fault ") + KindName(fault.kind) + " " + Hex4(fault.instruction) + " @" +
-                std::to_string(fault.atMs) + " after " + std::to_string(fault.sinceMs) + " ms\n";
+        text += std::string("fault ") + KindName(fault.kind) + " " + Hex4(fault.instruction) +
+                " @" + std::to_string(fault.atMs) + " after " + std::to_string(fault.sinceMs) +
+                " ms\n";
     return text;
 }
 

@@ -7,7 +7,7 @@
 // Pins, as the link drives them: data register bit 0 MOSI, bit 2 RESET, bit 3 SCK; the device's
 // MISO comes back in status bit 7, inverted by the port (pin high reads 0). An undriven MISO
 // floats high, so a host then receives 0xFF.
-#include "PortBus.h"
+#include "platform/PortBus.h"
 
 #include <array>
 #include <cstdint>
@@ -20,8 +20,8 @@ namespace sim {
 using Bytes4 = std::array<uint8_t, 4>;
 
 struct InstructionSeen {
-    Bytes4 sent;     // the four bytes on MOSI
-    Bytes4 reply;    // what MISO showed at each byte's rising edges (0xFF where undriven)
+    Bytes4 sent;  // the four bytes on MOSI
+    Bytes4 reply; // what MISO showed at each byte's rising edges (0xFF where undriven)
     uint32_t startMs;
     uint32_t endMs;
 };
@@ -32,16 +32,16 @@ struct ResetEdge {
 };
 
 enum class TimingFaultKind {
-    EnableTooEarly,  // Programming Enable less than 20 ms after RESET went low: no sync
-    WriteWhileBusy,  // an EEPROM write (or erase) while the previous one was still going: lost
-    ReadWhileBusy,   // an EEPROM read while a write was still going: read 0xFF
+    EnableTooEarly, // Programming Enable less than 20 ms after RESET went low: no sync
+    WriteWhileBusy, // an EEPROM write (or erase) while the previous one was still going: lost
+    ReadWhileBusy,  // an EEPROM read while a write was still going: read 0xFF
 };
 
 struct TimingFault {
     TimingFaultKind kind;
     Bytes4 instruction;
     uint32_t atMs;
-    int32_t sinceMs;  // since RESET fell (EnableTooEarly) or since the busy write began
+    int32_t sinceMs; // since RESET fell (EnableTooEarly) or since the busy write began
 };
 
 struct RingerRecord {
@@ -52,13 +52,13 @@ struct RingerRecord {
     // Always.
     uint64_t instructionCount = 0; // whole instructions clocked in
     uint64_t timingFaultCount = 0;
-    uint64_t dataWrites = 0;    // writes of the data register
-    uint64_t statusReads = 0;   // reads of the status register
-    uint64_t resetPulses = 0;   // falling edges of RESET: programming sessions begun
-    uint64_t clockPulses = 0;   // rising SCK edges while RESET was low
-    uint64_t bytes = 0;         // whole bytes clocked while RESET was low
-    uint64_t eepromWrites = 0;  // EEPROM cells written
-    uint64_t lostWrites = 0;    // EEPROM writes lost to the busy time
+    uint64_t dataWrites = 0;   // writes of the data register
+    uint64_t statusReads = 0;  // reads of the status register
+    uint64_t resetPulses = 0;  // falling edges of RESET: programming sessions begun
+    uint64_t clockPulses = 0;  // rising SCK edges while RESET was low
+    uint64_t bytes = 0;        // whole bytes clocked while RESET was low
+    uint64_t eepromWrites = 0; // EEPROM cells written
+    uint64_t lostWrites = 0;   // EEPROM writes lost to the busy time
 
     // Instructions with this first byte, of those kept (KeepEvents).
     uint64_t Count(uint8_t opcode) const;
@@ -173,7 +173,7 @@ private:
     // Serial state while RESET is low.
     uint32_t resetFellAt_ = 0;
     bool programming_ = false;
-    bool synced_ = false;      // Programming Enable recognised in the current instruction
+    bool synced_ = false; // Programming Enable recognised in the current instruction
     bool enableInTime_ = false;
     int bitCount_ = 0;
     int byteIndex_ = 0;

@@ -1,7 +1,7 @@
-#include "RingerSound.h"
+#include "sound/RingerSound.h"
 
-#include "Compile.h"
-#include "PlatformError.h"
+#include "melody/Compile.h"
+#include "platform/PlatformError.h"
 
 #include <string>
 

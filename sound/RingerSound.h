@@ -6,7 +6,7 @@
 // duration code c lasts c × beat / 8, and a pitch code p from 1 to 255 is a square wave of
 // 62 500 / (p + 1) Hz (a 125 kHz timer toggling the speaker every p + 1 counts); 0 is a pause.
 // Each note sounds for the first 90 % of its length and is silent for the rest.
-#include "RingerImage.h"
+#include "melody/RingerImage.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "WavFile.h"
+#include "sound/WavFile.h"
 
-#include "RingerSound.h"
+#include "sound/RingerSound.h"
 
 namespace sound {
 

@@ -1,12 +1,12 @@
-#include "ImageTool.h"
+#include "tools/ImageTool.h"
 
-#include "ImageFiles.h"
-#include "Rtttl.h"
-#include "PlatformError.h"
-#include "RingerSound.h"
-#include "TextFile.h"
-#include "TextFormat.h"
-#include "WavFile.h"
+#include "convert/ImageFiles.h"
+#include "convert/Rtttl.h"
+#include "platform/PlatformError.h"
+#include "platform/TextFile.h"
+#include "platform/TextFormat.h"
+#include "sound/RingerSound.h"
+#include "sound/WavFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -67,8 +67,9 @@ struct Failure {
     std::string message;
 };
 
-std::string Quoted(std::string_view s) { return "„" + std::string(s) + "”"; }
-
+std::string Quoted(std::string_view s) {
+    return "„" + std::string(s) + "”";
+}
 
 std::optional<int32_t> ParseTempo(const std::string &text) {
     size_t pos = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // zelvaro-image: a melody file compiled into the ringer image, for other AVR programmers; and
 // melodies converted between the notation, RTTTL and images.
-#include "RingerImage.h"
+#include "melody/RingerImage.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // zelvaro-image: see ImageTool.h; all logic lives in the library so tests can call it.
-#include "ImageTool.h"
+#include "tools/ImageTool.h"
 
 #include <iostream>
 #include <unistd.h>

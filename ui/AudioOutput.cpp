@@ -1,6 +1,6 @@
-#include "AudioOutput.h"
+#include "ui/AudioOutput.h"
 
-#include "RingerSound.h"
+#include "sound/RingerSound.h"
 
 #include <QAudioDevice>
 #include <QAudioFormat>

@@ -1,4 +1,4 @@
-#include "CSpinEdit.h"
+#include "ui/CSpinEdit.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -41,7 +41,9 @@ std::optional<int32_t> TCSpinEdit::ReadInt(const QString &text) {
     return static_cast<int32_t>(value);
 }
 
-int32_t TCSpinEdit::Value() const { return ReadInt(lineEdit()->text()).value_or(0); }
+int32_t TCSpinEdit::Value() const {
+    return ReadInt(lineEdit()->text()).value_or(0);
+}
 
 void TCSpinEdit::SetValue(int32_t value) {
     const QString text = QString::number(value);
@@ -70,7 +72,9 @@ QAbstractSpinBox::StepEnabled TCSpinEdit::stepEnabled() const {
 }
 
 // Every text is let through; the owner's change handler puts a wrong one right at once.
-QValidator::State TCSpinEdit::validate(QString &, int &) const { return QValidator::Acceptable; }
+QValidator::State TCSpinEdit::validate(QString &, int &) const {
+    return QValidator::Acceptable;
+}
 
 void TCSpinEdit::keyPressEvent(QKeyEvent *event) {
     emit OnKeyDown(event->key(), event->modifiers());

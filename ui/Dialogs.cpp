@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "ui/Dialogs.h"
 
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -64,8 +64,7 @@ public:
             if (index.column() == SizeColumn && !files->isDir(source))
                 return PolishFileSize(files->size(source));
             if (index.column() == DateColumn)
-                return Dialog->locale().toString(files->lastModified(source),
-                                                 QLocale::ShortFormat);
+                return Dialog->locale().toString(files->lastModified(source), QLocale::ShortFormat);
         }
         return QIdentityProxyModel::data(index, role);
     }
@@ -83,7 +82,7 @@ QString PolishFileSize(qint64 bytes) {
         return polish.formattedDataSize(bytes);
     // Qt's Polish data has one word for every count ("12 bajty"); the language has three.
     const qint64 tens = bytes % 100, ones = bytes % 10;
-    const char *word = bytes == 1                                            ? "bajt"
+    const char *word = bytes == 1                                           ? "bajt"
                        : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "bajty"
                                                                             : "bajtów";
     return polish.toString(bytes) + QLatin1Char(' ') + QString::fromUtf8(word);

@@ -1,28 +1,28 @@
-#include "MainForm.h"
+#include "ui/MainForm.h"
 
-#include "Application.h"
-#include "Dialogs.h"
-#include "PlatformError.h"
-#include "Playback.h"
-#include "Compile.h"
-#include "LinkSession.h"
-#include "MelodyView.h"
-#include "RingerProtocol.h"
-#include "RingerReadback.h"
-#include "RtttlCommands.h"
-#include "TBuffer.h"
-#include "TempoDialog1.h"
-#include "TempoHeader.h"
-#include "CodePage1250.h"
-#include "TSPI.h"
-#include "TextFile.h"
-#include "Ticks.h"
-#include "icons/bell.xpm"
+#include "melody/Compile.h"
+#include "melody/TBuffer.h"
+#include "melody/TempoHeader.h"
+#include "platform/CodePage1250.h"
+#include "platform/PlatformError.h"
+#include "platform/TextFile.h"
+#include "platform/Ticks.h"
+#include "ringer/LinkSession.h"
+#include "ringer/RingerProtocol.h"
+#include "ringer/TSPI.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "ui/MelodyView.h"
+#include "ui/Playback.h"
+#include "ui/RingerReadback.h"
+#include "ui/RtttlCommands.h"
+#include "ui/TempoDialog1.h"
+#include "ui/icons/bell.xpm"
 
 #include <QActionGroup>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -70,7 +70,8 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     Playback = new ui::Playback(*this);
     // Creation is complete; the window takes its state from here.
     FormCreate();
-    Melody = new ui::MelodyView(Memo1, [this] { return Tempo; }, this);
+    Melody = new ui::MelodyView(
+        Memo1, [this] { return Tempo; }, this);
     statusBar()->addPermanentWidget(Melody->Line(), 1);
     statusBar()->setSizeGripEnabled(false);
 }
@@ -470,9 +471,10 @@ void TForm1::ChipProgramEEPROM1Execute() {
                                 : QStringLiteral("Bład weryfikacji!"));
         } else {
             // The ringer stays held in reset while the box is up.
-            ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
-                               QStringLiteral("Brak dołączonego układu!\nSprawdź kabel i zasilanie."),
-                               QMessageBox::Ok, QMessageBox::Ok);
+            ui::ShowMessageBox(
+                this, QMessageBox::Warning, AppTitle,
+                QStringLiteral("Brak dołączonego układu!\nSprawdź kabel i zasilanie."),
+                QMessageBox::Ok, QMessageBox::Ok);
             ShowStatus(QStringLiteral("Błąd!"));
         }
     });
@@ -515,11 +517,16 @@ void TForm1::FitStatusFont() {
     // designed width, made smaller in quarter points until it fits.
     // The read-back's texts and the time of a melody playing share the label; the slowest
     // melodies take minutes of two digits.
-    static const char *const texts[] = {"Otwórz plik",       "Gotów",
-                                        "Wysyłanie dzwonka...", "Weryfikacja dzwonka...",
-                                        "Dzwonek przesłany", "Bład weryfikacji!",
-                                        "Błąd!", "Odczytywanie dzwonka...",
-                                        "Dzwonek odczytany", "Dzwonek bez melodii",
+    static const char *const texts[] = {"Otwórz plik",
+                                        "Gotów",
+                                        "Wysyłanie dzwonka...",
+                                        "Weryfikacja dzwonka...",
+                                        "Dzwonek przesłany",
+                                        "Bład weryfikacji!",
+                                        "Błąd!",
+                                        "Odczytywanie dzwonka...",
+                                        "Dzwonek odczytany",
+                                        "Dzwonek bez melodii",
                                         "12:36,0 / 12:36,0"};
     const int room = width() - ProgressBar1->width();
     QFont font = Panel1->font();
@@ -549,4 +556,6 @@ void TForm1::ShowProgress(int position) {
     ProgressBar1->repaint();
 }
 
-void TForm1::StepProgress() { Pace.Step(); }
+void TForm1::StepProgress() {
+    Pace.Step();
+}

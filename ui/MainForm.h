@@ -1,8 +1,8 @@
 #pragma once
 // The main window: the melody editor, the status panel, the menu with its actions, and the
 // document commands New, Open, Save, Save As and Undo with the unsaved-changes prompt.
-#include "Application.h"
-#include "ProgressPace.h"
+#include "ringer/ProgressPace.h"
+#include "ui/Application.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -10,8 +10,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <memory>
+#include <string>
 
 class QAction;
 class QActionGroup;
@@ -29,7 +29,7 @@ class Playback;
 class RingerReadback;
 class RtttlCommands;
 class WindowSteps;
-}
+} // namespace ui
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -76,9 +76,9 @@ public:
 
     std::unique_ptr<ui::FileDialog> OpenDialog1;
     std::unique_ptr<ui::FileDialog> FileSaveAs1Dialog;
-    ui::RtttlCommands *RtttlCommands; // RTTTL in and out: import, paste, export
+    ui::RtttlCommands *RtttlCommands;   // RTTTL in and out: import, paste, export
     ui::RingerReadback *RingerReadback; // what a ringer holds, read into a new document
-    ui::Playback *Playback; // the player's commands, menu items and status
+    ui::Playback *Playback;             // the player's commands, menu items and status
 
     // The close query as the desktop session asks it before logging off: false refuses.
     bool QueryClose();

@@ -1,11 +1,11 @@
-#include "MelodyDocument.h"
+#include "ui/MelodyDocument.h"
 
-#include "CSpinEdit.h"
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "MelodyView.h"
-#include "TempoDialog1.h"
-#include "WindowSteps.h"
+#include "ui/CSpinEdit.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/MelodyView.h"
+#include "ui/TempoDialog1.h"
+#include "ui/WindowSteps.h"
 
 #include <QPlainTextEdit>
 

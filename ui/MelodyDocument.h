@@ -1,6 +1,6 @@
 #pragma once
 // A melody that came from elsewhere (an RTTTL tune, a ringer) opened as a new untitled document.
-#include "NotePairs.h"
+#include "convert/NotePairs.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "MelodyHighlighter.h"
+#include "ui/MelodyHighlighter.h"
 
-#include "MelodyScan.h"
+#include "melody/MelodyScan.h"
 
 #include <QEvent>
 #include <QPalette>

@@ -5,7 +5,7 @@
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
 
-#include "MelodyScan.h"
+#include "melody/MelodyScan.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "MelodyView.h"
+#include "ui/MelodyView.h"
 
-#include "MelodyHighlighter.h"
-#include "PlatformError.h"
-#include "TempoHeader.h"
+#include "melody/TempoHeader.h"
+#include "platform/PlatformError.h"
+#include "ui/MelodyHighlighter.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -34,27 +34,44 @@ std::optional<double> ThirtySecond(int32_t tempo) {
     }
 }
 
-QString AtTempo(int32_t tempo) { return QStringLiteral("przy %1/min").arg(tempo); }
+QString AtTempo(int32_t tempo) {
+    return QStringLiteral("przy %1/min").arg(tempo);
+}
 
 QString DurationName(uint8_t code) {
     switch (code) {
-    case 48: return QStringLiteral("cała nuta z kropką");
-    case 32: return QStringLiteral("cała nuta");
-    case 24: return QStringLiteral("półnuta z kropką");
-    case 16: return QStringLiteral("półnuta");
-    case 12: return QStringLiteral("ćwierćnuta z kropką");
-    case 8: return QStringLiteral("ćwierćnuta");
-    case 6: return QStringLiteral("ósemka z kropką");
-    case 4: return QStringLiteral("ósemka");
-    case 3: return QStringLiteral("szesnastka z kropką");
-    case 2: return QStringLiteral("szesnastka");
-    default: return QStringLiteral("trzydziestodwójka");
+    case 48:
+        return QStringLiteral("cała nuta z kropką");
+    case 32:
+        return QStringLiteral("cała nuta");
+    case 24:
+        return QStringLiteral("półnuta z kropką");
+    case 16:
+        return QStringLiteral("półnuta");
+    case 12:
+        return QStringLiteral("ćwierćnuta z kropką");
+    case 8:
+        return QStringLiteral("ćwierćnuta");
+    case 6:
+        return QStringLiteral("ósemka z kropką");
+    case 4:
+        return QStringLiteral("ósemka");
+    case 3:
+        return QStringLiteral("szesnastka z kropką");
+    case 2:
+        return QStringLiteral("szesnastka");
+    default:
+        return QStringLiteral("trzydziestodwójka");
     }
 }
 
-QChar Folded(QChar c) { return c.unicode() < 0x80 ? c.toLower() : c; }
+QChar Folded(QChar c) {
+    return c.unicode() < 0x80 ? c.toLower() : c;
+}
 
-bool IsNoteLetter(QChar c) { return QStringView(u"cdefgab").contains(Folded(c)); }
+bool IsNoteLetter(QChar c) {
+    return QStringView(u"cdefgab").contains(Folded(c));
+}
 
 // The character at k as the user sees it: a whole surrogate pair.
 QString CharacterAt(QStringView text, qsizetype k) {
@@ -186,8 +203,7 @@ MelodyTip DescribePosition(QStringView text, int position, int32_t tempo) {
     return {QStringLiteral("Tekst pomijany: nie zaczyna nuty."), position, position + 1};
 }
 
-MelodyView::MelodyView(QPlainTextEdit *editor, std::function<int32_t()> tempo,
-                       QWidget *lineParent)
+MelodyView::MelodyView(QPlainTextEdit *editor, std::function<int32_t()> tempo, QWidget *lineParent)
     : QObject(editor), editor_(editor), tempo_(std::move(tempo)),
       highlighter_(new MelodyHighlighter(editor)), line_(new QLabel(lineParent)) {
     line_->setObjectName(QStringLiteral("MelodyLine"));
@@ -204,7 +220,9 @@ void MelodyView::Summarize() {
     ShowLine();
 }
 
-void MelodyView::ShowLine() { line_->setText(DescribeMelody(summary_, tempo_())); }
+void MelodyView::ShowLine() {
+    line_->setText(DescribeMelody(summary_, tempo_()));
+}
 
 bool MelodyView::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::ToolTip && watched == editor_->viewport()) {
@@ -233,11 +251,10 @@ void MelodyView::ShowTip(QHelpEvent *help) {
     // The nearest gap between characters: the pointer is on the character before or after it.
     int k = nearest.position() - (pointer.x() < editor_->cursorRect(nearest).left() ? 1 : 0);
     const QTextBlock block = nearest.block();
-    const bool onCharacter = k >= block.position() &&
-                             k < block.position() + block.length() - 1 &&
+    const bool onCharacter = k >= block.position() && k < block.position() + block.length() - 1 &&
                              glyph(k).contains(pointer);
-    const MelodyTip tip = onCharacter ? DescribePosition(document->toRawText(), k, tempo_())
-                                      : MelodyTip{};
+    const MelodyTip tip =
+        onCharacter ? DescribePosition(document->toRawText(), k, tempo_()) : MelodyTip{};
     if (tip.text.isEmpty()) {
         QToolTip::hideText();
         help->ignore();

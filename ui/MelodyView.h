@@ -2,7 +2,7 @@
 // The melody editor showing what the ringer will make of the text while it is typed: the
 // colours of MelodyHighlighter, a tip on the note under the pointer, and a line with the
 // number of notes, the broken ones and the melody's length at the window's tempo.
-#include "MelodyScan.h"
+#include "melody/MelodyScan.h"
 
 #include <QObject>
 #include <QString>

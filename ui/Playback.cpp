@@ -1,14 +1,14 @@
-#include "Playback.h"
+#include "ui/Playback.h"
 
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "MelodyHighlighter.h"
-#include "Player.h"
-#include "RingerImage.h"
-#include "TempoDialog1.h"
-#include "TextFile.h"
-#include "WavFile.h"
-#include "WindowSteps.h"
+#include "melody/RingerImage.h"
+#include "platform/TextFile.h"
+#include "sound/WavFile.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/MelodyHighlighter.h"
+#include "ui/Player.h"
+#include "ui/TempoDialog1.h"
+#include "ui/WindowSteps.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -159,7 +159,8 @@ QAction *Playback::MakeAction(const QString &caption, const QKeySequence &shortc
 }
 
 void Playback::Bind(QAction *action, std::function<void()> command) {
-    connect(action, &QAction::triggered, this, [this, command] { WindowSteps::Guard(Form, command); });
+    connect(action, &QAction::triggered, this,
+            [this, command] { WindowSteps::Guard(Form, command); });
 }
 
 } // namespace ui

@@ -4,7 +4,7 @@
 // (Ctrl+T) shows the tempo dialog alone, so the tempo can be tried without programming; and
 // "Eksportuj &WAV..." writes the same sound to a file. While a melody plays the window goes on
 // taking input, the status label shows the time and the editor marks the note now playing.
-#include "RingerSound.h"
+#include "sound/RingerSound.h"
 
 #include <QList>
 #include <QObject>

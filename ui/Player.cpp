@@ -1,6 +1,6 @@
-#include "Player.h"
+#include "ui/Player.h"
 
-#include "AudioOutput.h"
+#include "ui/AudioOutput.h"
 
 #include <QIODevice>
 #include <cstring>

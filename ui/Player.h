@@ -2,7 +2,7 @@
 // The player: an image rendered whole as the ringer plays it, then pulled by an audio output
 // while the window goes on taking input. It knows nothing of the window; the window's commands
 // (Playback) start and stop it and show where it is.
-#include "RingerSound.h"
+#include "sound/RingerSound.h"
 
 #include <QObject>
 #include <QString>

@@ -1,13 +1,13 @@
-#include "RingerReadback.h"
+#include "ui/RingerReadback.h"
 
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "MelodyDocument.h"
-#include "NotePairs.h"
-#include "Playback.h"
-#include "RingerProtocol.h"
-#include "TBuffer.h"
-#include "WindowSteps.h"
+#include "convert/NotePairs.h"
+#include "melody/TBuffer.h"
+#include "ringer/RingerProtocol.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/MelodyDocument.h"
+#include "ui/Playback.h"
+#include "ui/WindowSteps.h"
 
 #include <QAction>
 #include <QActionGroup>

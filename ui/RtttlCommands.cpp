@@ -1,12 +1,12 @@
-#include "RtttlCommands.h"
+#include "ui/RtttlCommands.h"
 
-#include "Dialogs.h"
-#include "ImageFiles.h"
-#include "MainForm.h"
-#include "MelodyDocument.h"
-#include "Rtttl.h"
-#include "TextFile.h"
-#include "WindowSteps.h"
+#include "convert/ImageFiles.h"
+#include "convert/Rtttl.h"
+#include "platform/TextFile.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/MelodyDocument.h"
+#include "ui/WindowSteps.h"
 
 #include <QAction>
 #include <QActionGroup>

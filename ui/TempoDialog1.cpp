@@ -1,7 +1,7 @@
-#include "TempoDialog1.h"
+#include "ui/TempoDialog1.h"
 
-#include "CSpinEdit.h"
-#include "Dialogs.h"
+#include "ui/CSpinEdit.h"
+#include "ui/Dialogs.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -58,7 +58,9 @@ TTempoDialog::TTempoDialog(QWidget *parent, int32_t &tempo, const QString &appTi
     FormCreate();
 }
 
-void TTempoDialog::FormCreate() { CSpinEdit1->SetValue(Tempo); }
+void TTempoDialog::FormCreate() {
+    CSpinEdit1->SetValue(Tempo);
+}
 
 // A text that is not a 32-bit integer gives way at once to the last valid tempo; a valid one
 // comes back in plain decimal ("+5" as 5, "007" as 7) and becomes the tempo.

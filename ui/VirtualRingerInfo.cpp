@@ -1,7 +1,7 @@
-#include "VirtualRingerInfo.h"
+#include "ui/VirtualRingerInfo.h"
 
-#include "Dialogs.h"
-#include "MainForm.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,7 +2,7 @@
 // The window's own steps, for the units whose commands the window gained besides its own:
 // their commands pass the same unsaved-changes gate, run New and the programming steps the
 // same way, and end in the same error guard as the window's.
-#include "MainForm.h"
+#include "ui/MainForm.h"
 
 namespace ui {
 

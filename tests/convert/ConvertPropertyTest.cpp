@@ -1,9 +1,9 @@
 // Round trips over random images of table codes: image -> notation -> image and
 // notes -> RTTTL -> image give the same bytes.
-#include "ConvertTestSupport.h"
-#include "Rtttl.h"
-#include "TBuffer.h"
-#include "TempoHeader.h"
+#include "convert/Rtttl.h"
+#include "melody/TBuffer.h"
+#include "melody/TempoHeader.h"
+#include "tests/convert/ConvertTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ using convert::NotePair;
 namespace {
 
 const uint8_t DurationCodes[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48};
-const uint8_t PitchCodes[] = {0,  238, 224, 118, 112, 59,  55,  212, 200, 105, 99,  52, 49,
-                              189, 94, 46,  178, 168, 88,  83,  44,  41,  158, 149, 79, 74,
-                              39,  37, 141, 133, 70,  66,  35,  33,  126, 62,  31};
+const uint8_t PitchCodes[] = {0,   238, 224, 118, 112, 59, 55, 212, 200, 105, 99,  52, 49,
+                              189, 94,  46,  178, 168, 88, 83, 44,  41,  158, 149, 79, 74,
+                              39,  37,  141, 133, 70,  66, 35, 33,  126, 62,  31};
 
 template <typename T, size_t N> T Pick(std::mt19937 &rng, const T (&from)[N]) {
     return from[std::uniform_int_distribution<size_t>(0, N - 1)(rng)];
@@ -67,8 +67,8 @@ TEST(RoundTrip, ImageToNotationToImageGivesTheSameBytes) {
         TempoHeader(*m.tempo, header);
         compiled[0] = header.Item(0);
         compiled[1] = header.Item(1);
-        ASSERT_EQ(Hex(ToImage(compiled)), Hex(image)) << "tempo " << tempo << " read as "
-                                                      << *m.tempo;
+        ASSERT_EQ(Hex(ToImage(compiled)), Hex(image))
+            << "tempo " << tempo << " read as " << *m.tempo;
         // Lines of at most 16 notes, CR LF between them and none at the end.
         size_t from = 0, lines = 0;
         while (from <= text.size()) {

@@ -1,8 +1,8 @@
 #pragma once
 // Shared helpers of the converter tests: the compiler as the reference for what a notation
 // text means, and note pairs shown the way a person reads them.
-#include "MelodyTestSupport.h"
-#include "NotePairs.h"
+#include "convert/NotePairs.h"
+#include "tests/melody/MelodyTestSupport.h"
 
 #include <string>
 #include <string_view>

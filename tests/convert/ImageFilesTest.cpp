@@ -1,6 +1,6 @@
 // Files told apart by their content, the image read from its three forms, and text decoding.
-#include "ConvertTestSupport.h"
-#include "ImageFiles.h"
+#include "convert/ImageFiles.h"
+#include "tests/convert/ConvertTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,9 @@ std::string Record(size_t address, const std::vector<uint8_t> &data, uint8_t typ
 }
 const std::string EndRecord = ":00000001FF\n";
 
-Image Melody() { return ToImage(CompileText("4c2 8.#f1 16- 4 8d1")); }
+Image Melody() {
+    return ToImage(CompileText("4c2 8.#f1 16- 4 8d1"));
+}
 
 Image WithHeader(Image image) {
     image[0] = 1;
@@ -52,7 +54,9 @@ std::string Listing(const Image &image, const char *lead = "", size_t count = 12
     return s;
 }
 
-std::string Raw(const Image &image) { return std::string(image.begin(), image.end()); }
+std::string Raw(const Image &image) {
+    return std::string(image.begin(), image.end());
+}
 
 } // namespace
 
@@ -118,7 +122,8 @@ TEST(ReadImageFile, EachFormGivesTheBytes) {
         {"Intel HEX, the rest left out is 0xFF",
          Record(0, std::vector<uint8_t>(image.begin(), image.begin() + 8)) + "\n" + EndRecord,
          Input::IntelHex, head},
-        {"Intel HEX of a 512-byte EEPROM", [&] {
+        {"Intel HEX of a 512-byte EEPROM",
+         [&] {
              std::string s = IntelHex(image);
              s.erase(s.size() - EndRecord.size());
              for (size_t at = 128; at < 512; at += 32)
@@ -127,7 +132,8 @@ TEST(ReadImageFile, EachFormGivesTheBytes) {
          }(),
          Input::IntelHex, image},
         {"listing", Listing(image), Input::HexListing, image},
-        {"listing, one line", [&] {
+        {"listing, one line",
+         [&] {
              std::string s = Listing(image, " ");
              for (char &c : s)
                  c = c == '\n' ? ' ' : c;

@@ -1,8 +1,8 @@
 // The image read back (codes no note gives, the header, the end), the tempo from a header, and
 // the notation written from note pairs.
-#include "ConvertTestSupport.h"
-#include "TBuffer.h"
-#include "TempoHeader.h"
+#include "melody/TBuffer.h"
+#include "melody/TempoHeader.h"
+#include "tests/convert/ConvertTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -41,20 +41,23 @@ TEST(ReadImage, CodesThatNoNoteGivesTakeTheNearestAndAreReported) {
          ImageOf({1, 21, 8, 118, 6, 168, 2, 0, 4, 0xFF}),
          {{8, 118}, {6, 168}, {2, 0}, {4, 0xFF}},
          {}},
-        {"a duration between two", ImageOf({1, 21, 7, 118, 10, 118}),
+        {"a duration between two",
+         ImageOf({1, 21, 7, 118, 10, 118}),
          {{6, 118}, {8, 118}},
          {"Nuta nr 1: kod długości 7 nie odpowiada żadnej długości; przyjęto najbliższą, 8. "
           "(kod 6).",
           "Nuta nr 2: kod długości 10 nie odpowiada żadnej długości; przyjęto najbliższą, 4 "
           "(kod 8)."}},
-        {"durations past both ends", ImageOf({1, 21, 0, 0, 200, 0}),
+        {"durations past both ends",
+         ImageOf({1, 21, 0, 0, 200, 0}),
          {{1, 0}, {48, 0}},
          {"Nuta nr 1: kod długości 0 nie odpowiada żadnej długości; przyjęto najbliższą, 32 "
           "(kod 1).",
           "Nuta nr 2: kod długości 200 nie odpowiada żadnej długości; przyjęto najbliższą, 1. "
           "(kod 48)."}},
         // 57 lies between 55 (#c3) and 59 (c3); a tone never becomes a pause.
-        {"pitches", ImageOf({1, 21, 8, 117, 8, 57, 8, 5, 8, 254}),
+        {"pitches",
+         ImageOf({1, 21, 8, 117, 8, 57, 8, 5, 8, 254}),
          {{8, 118}, {8, 55}, {8, 31}, {8, 238}},
          {"Nuta nr 1: kod wysokości 117 nie odpowiada żadnej nucie; przyjęto najbliższą, c2 "
           "(kod 118).",
@@ -64,16 +67,20 @@ TEST(ReadImage, CodesThatNoNoteGivesTakeTheNearestAndAreReported) {
           "31).",
           "Nuta nr 4: kod wysokości 254 nie odpowiada żadnej nucie; przyjęto najbliższą, c1 "
           "(kod 238)."}},
-        {"bytes after the end", ImageOf({1, 21, 8, 118, 0xFF, 0xFF, 8, 118}),
+        {"bytes after the end",
+         ImageOf({1, 21, 8, 118, 0xFF, 0xFF, 8, 118}),
          {{8, 118}},
          {"Bajty po końcu melodii (od bajtu 4) pominięto; nie wszystkie mają wartość FF."}},
-        {"a pitch byte after the end", ImageOf({1, 21, 0xFF, 0}),
+        {"a pitch byte after the end",
+         ImageOf({1, 21, 0xFF, 0}),
          {},
          {"Bajty po końcu melodii (od bajtu 2) pominięto; nie wszystkie mają wartość FF."}},
-        {"a header that no tempo from 20 up gives", ImageOf({2, 200, 8, 118}),
+        {"a header that no tempo from 20 up gives",
+         ImageOf({2, 200, 8, 118}),
          {{8, 118}},
          {"Nagłówek tempa (bajty 0 i 1: 02 C8) nie odpowiada żadnemu tempu od 20 w górę."}},
-        {"a blank ringer", ImageOf({}),
+        {"a blank ringer",
+         ImageOf({}),
          {},
          {"Nagłówek tempa (bajty 0 i 1: FF FF) nie odpowiada żadnemu tempu od 20 w górę."}},
     };

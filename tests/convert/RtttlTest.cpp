@@ -1,6 +1,6 @@
 // Reading RTTTL by its rules, one row per rule; writing it back.
-#include "ConvertTestSupport.h"
-#include "Rtttl.h"
+#include "convert/Rtttl.h"
+#include "tests/convert/ConvertTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -44,12 +44,17 @@ std::string Shorter(int n) {
 std::vector<Case> Cases() {
     return {
         {"defaults d=4, o=6, b=63", "x::c,p", "4c3 4-", 63, {}},
-        {"keys and letters in either case", "X:D=8,O=5,B=140:C,D#,P,H", "8c2 8#d2 8- 8b2", 140,
+        {"keys and letters in either case", "X:D=8,O=5,B=140:C,D#,P,H", "8c2 8#d2 8- 8b2", 140, {}},
+        {"spaces anywhere",
+         " n : d = 1 6 , o= 5 , b = 1 2 0 :\r\n 8 c # 6 . ,\te ",
+         "8.#c3 16e2",
+         120,
          {}},
-        {"spaces anywhere", " n : d = 1 6 , o= 5 , b = 1 2 0 :\r\n 8 c # 6 . ,\te ",
-         "8.#c3 16e2", 120, {}},
-        {"a key given twice takes its last value", "x:d=4,d=8,o=4,o=5,b=100,b=200:c", "8c2",
-         200, {}},
+        {"a key given twice takes its last value",
+         "x:d=4,d=8,o=4,o=5,b=100,b=200:c",
+         "8c2",
+         200,
+         {}},
         {"other keys are passed over", "x:l=15,s=abc,d=2:c", "2c3", 63, {}},
         {"a tune without a name", "d=8,o=5,b=90:c,d", "8c2 8d2", 90, {}},
         {"an empty tune", "x:d=4:", "", 63, {}},
@@ -57,32 +62,57 @@ std::vector<Case> Cases() {
         {"e# is f", "x:d=4,o=5:e#,e#4", "4f2 4f1", 63, {}},
         {"b# is c of the octave up", "x:d=4,o=4:b,b#,h#5", "4b1 4c2 4c3", 63, {}},
         {"b# pushes the top note out", "x:d=4,o=6:c,b#", "4c2 4c3", 63, {ShiftedDown1}},
-        {"the dot before or after the octave", "x:d=4,o=5:c.5,c5.,c.,8c#.5,8c#5.",
-         "4.c2 4.c2 4.c2 8.#c2 8.#c2", 63, {}},
-        {"64ths and shorter become 32nds, d too", "x:d=64,o=5:c,128d,32e,16f",
-         "32c2 32d2 32e2 16f2", 63, {Shorter(2)}},
-        {"dotted 32nds lose the dot", "x:d=32,o=5:c.,16d.,64e.", "32c2 16.d2 32e2", 63,
+        {"the dot before or after the octave",
+         "x:d=4,o=5:c.5,c5.,c.,8c#.5,8c#5.",
+         "4.c2 4.c2 4.c2 8.#c2 8.#c2",
+         63,
+         {}},
+        {"64ths and shorter become 32nds, d too",
+         "x:d=64,o=5:c,128d,32e,16f",
+         "32c2 32d2 32e2 16f2",
+         63,
+         {Shorter(2)}},
+        {"dotted 32nds lose the dot",
+         "x:d=32,o=5:c.,16d.,64e.",
+         "32c2 16.d2 32e2",
+         63,
          {Shorter(1), "Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie gra "
                       "trzydziestodwójek z kropką): 2."}},
-        {"shift up: the fewest notes outside", "x:d=4:c3,c4,c5", "4c1 4c2 4c3", 63,
-         {ShiftedUp1}},
+        {"shift up: the fewest notes outside", "x:d=4:c3,c4,c5", "4c1 4c2 4c3", 63, {ShiftedUp1}},
         {"shift down by two", "x:d=4:c6,c7,c8,p", "4c1 4c2 4c3 4-", 63, {ShiftedDown2}},
-        {"equal counts: the smallest shift, 0; the rest moved", "x:d=4:c4,c5,c6,c7,c8",
-         "4c1 4c2 4c3 4c3 4c3", 63, {Moved(2)}},
-        {"equal counts and sizes: the lower shift", "x:d=4:c3,d3,c7,d7", "4c1 4d1 4c3 4d3", 63,
+        {"equal counts: the smallest shift, 0; the rest moved",
+         "x:d=4:c4,c5,c6,c7,c8",
+         "4c1 4c2 4c3 4c3 4c3",
+         63,
+         {Moved(2)}},
+        {"equal counts and sizes: the lower shift",
+         "x:d=4:c3,d3,c7,d7",
+         "4c1 4d1 4c3 4d3",
+         63,
          {ShiftedDown1, Moved(2)}},
-        {"pauses do not count for the shift", "x:d=4,o=8:p,p,p,c", "4- 4- 4- 4c3", 63,
+        {"pauses do not count for the shift",
+         "x:d=4,o=8:p,p,p,c",
+         "4- 4- 4- 4c3",
+         63,
          {ShiftedDown2}},
         {"more octaves than ours", "x:d=4:c0,c9,c4", "4c1 4c3 4c1", 63, {Moved(2)}},
-        {"notes past the 63rd", "x:d=8,o=5:" + Repeated("c", 63, ",") + ",d,e",
-         Repeated("8c2", 63, " "), 63, {"Nuty po 63. pominięte (dzwonek mieści 63 nuty): 2."}},
-        {"the shift looks at the notes kept", "x:d=8,o=5:" + Repeated("c", 63, ",") + ",c8",
-         Repeated("8c2", 63, " "), 63, {"Nuty po 63. pominięte (dzwonek mieści 63 nuty): 1."}},
+        {"notes past the 63rd",
+         "x:d=8,o=5:" + Repeated("c", 63, ",") + ",d,e",
+         Repeated("8c2", 63, " "),
+         63,
+         {"Nuty po 63. pominięte (dzwonek mieści 63 nuty): 2."}},
+        {"the shift looks at the notes kept",
+         "x:d=8,o=5:" + Repeated("c", 63, ",") + ",c8",
+         Repeated("8c2", 63, " "),
+         63,
+         {"Nuty po 63. pominięte (dzwonek mieści 63 nuty): 1."}},
     };
 }
 
 // gtest shows a row by its rule; the trace gives its text.
-void PrintTo(const Case &c, std::ostream *os) { *os << c.rule; }
+void PrintTo(const Case &c, std::ostream *os) {
+    *os << c.rule;
+}
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // Invariants of the compiler over random and hostile texts.
-#include "MelodyScan.h"
-#include "MelodyTestSupport.h"
-#include "ReferenceCompile.h"
+#include "melody/MelodyScan.h"
+#include "tests/melody/MelodyTestSupport.h"
+#include "tests/melody/ReferenceCompile.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,9 @@ namespace {
 constexpr uint32_t GuardedLength = 256;
 
 const std::set<int> DurationCodes = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48};
-const std::set<int> PitchCodes = {0,   255, 238, 224, 118, 112, 59,  55,  212, 200, 105, 99,
-                                  52,  49,  189, 94,  46,  178, 168, 88,  83,  44,  41,  158,
-                                  149, 79,  74,  39,  37,  141, 133, 70,  66,  35,  33,  126,
-                                  62,  31};
+const std::set<int> PitchCodes = {0,  255, 238, 224, 118, 112, 59, 55, 212, 200, 105, 99,  52,
+                                  49, 189, 94,  46,  178, 168, 88, 83, 44,  41,  158, 149, 79,
+                                  74, 39,  37,  141, 133, 70,  66, 35, 33,  126, 62,  31};
 
 const uint8_t *Bytes(const std::string &text) {
     return reinterpret_cast<const uint8_t *>(text.data());
@@ -99,7 +98,8 @@ void CheckInvariants(const std::string &text) {
     uint32_t p = 2;
     while (p < 128 && guarded[p] != 0xFF) {
         ASSERT_TRUE(DurationCodes.count(guarded[p])) << "byte " << p << " = " << int(guarded[p]);
-        ASSERT_TRUE(PitchCodes.count(guarded[p + 1])) << "byte " << p + 1 << " = " << int(guarded[p + 1]);
+        ASSERT_TRUE(PitchCodes.count(guarded[p + 1]))
+            << "byte " << p + 1 << " = " << int(guarded[p + 1]);
         p += 2;
     }
     ASSERT_LE((p - 2) / 2, MaxNotePairs);
@@ -111,7 +111,8 @@ void CheckInvariants(const std::string &text) {
     CheckScan(text, guarded);
 
     const auto exact = CompileText(text);
-    ASSERT_TRUE(std::equal(exact.begin(), exact.end(), guarded.begin())) << "128-byte image differs";
+    ASSERT_TRUE(std::equal(exact.begin(), exact.end(), guarded.begin()))
+        << "128-byte image differs";
     ASSERT_EQ(CompileText(text), exact) << "second compilation differs";
 
     // A first byte that starts no duration cannot change the rest, and the clamp of the scratch
@@ -153,9 +154,24 @@ TEST(CompileProperty, HostileTexts) {
     for (int b = 255; b >= 0; --b)
         everyByte += char(b);
     std::vector<std::string> texts = {
-        std::string(1000, '1'), std::string(1000, '8'), std::string(1000, '#'),
-        std::string(1000, '3'), std::string(1000, '\0'), std::string(1 << 20, ' '),
-        everyByte, "4c2\0 8d1"s, "\0" "4c2"s, "4", "3", "#", "16", "32", "4#", "4c2#", "4#c",
+        std::string(1000, '1'),
+        std::string(1000, '8'),
+        std::string(1000, '#'),
+        std::string(1000, '3'),
+        std::string(1000, '\0'),
+        std::string(1 << 20, ' '),
+        everyByte,
+        "4c2\0 8d1"s,
+        "\0"
+        "4c2"s,
+        "4",
+        "3",
+        "#",
+        "16",
+        "32",
+        "4#",
+        "4c2#",
+        "4#c",
     };
     std::string repeated[6];
     for (int k = 0; k < 500; ++k) {

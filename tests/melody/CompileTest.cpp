@@ -1,4 +1,4 @@
-#include "MelodyTestSupport.h"
+#include "tests/melody/MelodyTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ std::string Repeat(const std::string &s, int times, const std::string &separator
 
 void ExpectPairs(const Row &row) {
     const auto image = CompileText(row.text);
-    EXPECT_EQ(DescribePairs(image), row.pairs) << "melody text: " << testing::PrintToString(row.text);
+    EXPECT_EQ(DescribePairs(image), row.pairs)
+        << "melody text: " << testing::PrintToString(row.text);
     EXPECT_EQ(image[0], HeaderGuard0) << "melody text: " << testing::PrintToString(row.text);
     EXPECT_EQ(image[1], HeaderGuard1) << "melody text: " << testing::PrintToString(row.text);
 }
@@ -32,7 +33,8 @@ void ExpectPairs(const Row &row) {
 TEST(Compile, EdgeCases) {
     const Row rows[] = {
         {"4c2 8.#f1 16-", "(8, 118), (6, 168), (2, 0)"},
-        {"1c1 2d1 4e1 8f1 16g1 32a1", "(32, 238), (16, 212), (8, 189), (4, 178), (2, 158), (1, 141)"},
+        {"1c1 2d1 4e1 8f1 16g1 32a1",
+         "(32, 238), (16, 212), (8, 189), (4, 178), (2, 158), (1, 141)"},
         {"4C2", "(8, 118)"},
         {"4#C2", "(8, 112)"},
         {"4C2#", "(8, 112)"},
@@ -58,7 +60,9 @@ TEST(Compile, EdgeCases) {
         {"4\r\nc2", "(8, 255), (16, 255)"},
         {Repeat("4c2", 70, " "), Repeat("(8, 118)", 63, ", ")},
         {"", ""},
-        {"4\xB9" "c2", "(8, 255), (16, 255)"},
+        {"4\xB9"
+         "c2",
+         "(8, 255), (16, 255)"},
         // What the end of the text cuts short.
         {"1", "(32, 255)"},
         {"1.", "(48, 255)"},
@@ -72,9 +76,11 @@ TEST(Compile, EdgeCases) {
         {"4#c", "(8, 255)"},
         {"4#c2", "(8, 112)"},
         // Plain and dotted forms of every duration, and what is no duration or no pitch.
-        {"1-1.-2-2.-4-4.-8-8.-16-16.-32-32.-", "(32, 0), (48, 0), (16, 0), (24, 0), (8, 0), (12, 0), "
-                                                 "(4, 0), (6, 0), (2, 0), (3, 0), (1, 0), (1, 0)"},
-        {"5c2 6c2 7c2 9c2 0c2 xc2", "(16, 255), (16, 255), (16, 255), (16, 255), (16, 255), (16, 255)"},
+        {"1-1.-2-2.-4-4.-8-8.-16-16.-32-32.-",
+         "(32, 0), (48, 0), (16, 0), (24, 0), (8, 0), (12, 0), "
+         "(4, 0), (6, 0), (2, 0), (3, 0), (1, 0), (1, 0)"},
+        {"5c2 6c2 7c2 9c2 0c2 xc2",
+         "(16, 255), (16, 255), (16, 255), (16, 255), (16, 255), (16, 255)"},
         {"4c0 4#h1 4ą1", "(8, 255), (8, 255), (32, 255), (8, 255), (32, 255)"},
         {"4##c2", "(8, 255), (16, 255)"},
         {"4c2## 4-#", "(8, 112), (8, 0)"},
@@ -104,7 +110,8 @@ TEST(Compile, PitchTableBothSharpFormsAndCase) {
                     ExpectPairs({"8" + note + "#", "(4, " + std::to_string(sharp) + ")"});
                     ExpectPairs({"8#" + note, "(4, " + std::to_string(sharp) + ")"});
                 } else {
-                    // No sharp e or b: the trailing sign is passed over, a leading one breaks the note.
+                    // No sharp e or b: the trailing sign is passed over, a leading one breaks the
+                    // note.
                     ExpectPairs({"8" + note + "#", "(4, " + std::to_string(plain) + ")"});
                     const std::string octaveDigitAsDuration[] = {", (32, 255)", ", (16, 255)", ""};
                     ExpectPairs({"8#" + note, "(4, 255)" + octaveDigitAsDuration[octave - 1]});

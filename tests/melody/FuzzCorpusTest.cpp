@@ -1,7 +1,7 @@
 // The fuzzer's seed corpus (fuzz/corpus) must keep reaching every rule of the notation: every
 // duration code plain and dotted, every pitch code, a pause, a pitch that cannot be read and
 // the 63-note limit. A corpus file lost or trimmed shows here, not as a quietly weaker fuzzer.
-#include "MelodyTestSupport.h"
+#include "tests/melody/MelodyTestSupport.h"
 
 #include <gtest/gtest.h>
 

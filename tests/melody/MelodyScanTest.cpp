@@ -1,7 +1,7 @@
 // The scan's notes: where each lies in the text, what kind it is, and where the ringer's 63
 // notes end.
-#include "MelodyScan.h"
-#include "MelodyTestSupport.h"
+#include "melody/MelodyScan.h"
+#include "tests/melody/MelodyTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Shared helpers of the melody tests: compile a text into a fresh image and show the note
 // pairs the way a person reads them.
-#include "Compile.h"
-#include "TBuffer.h"
+#include "melody/Compile.h"
+#include "melody/TBuffer.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // The compiler as it stood before it read its notes through MelodyScanner, kept unchanged
 // apart from its name: the property tests, the fuzzer and the benchmark compare the two.
-#include "ReferenceCompile.h"
+#include "tests/melody/ReferenceCompile.h"
 
 #include <cstring>
 #include <new>
@@ -12,7 +12,9 @@ constexpr uint8_t Minus = '-';
 constexpr uint8_t Sharp = '#';
 
 // Only ASCII letters fold: the letters of code page 1250 above 127 are no note names.
-uint8_t Fold(uint8_t c) { return c >= 'A' && c <= 'Z' ? uint8_t(c + ('a' - 'A')) : c; }
+uint8_t Fold(uint8_t c) {
+    return c >= 'A' && c <= 'Z' ? uint8_t(c + ('a' - 'A')) : c;
+}
 
 // Reads a duration at i. On success gives its code and the position of its last character.
 // Each further look follows a character that is not the NUL, so no read passes it.
@@ -64,20 +66,32 @@ constexpr NoteCodes PitchTable[7] = {
 // The row of a folded note letter, or -1 (h is no note letter).
 int NoteRow(uint8_t letter) {
     switch (letter) {
-    case 'c': return 0;
-    case 'd': return 1;
-    case 'e': return 2;
-    case 'f': return 3;
-    case 'g': return 4;
-    case 'a': return 5;
-    case 'b': return 6;
-    default: return -1;
+    case 'c':
+        return 0;
+    case 'd':
+        return 1;
+    case 'e':
+        return 2;
+    case 'f':
+        return 3;
+    case 'g':
+        return 4;
+    case 'a':
+        return 5;
+    case 'b':
+        return 6;
+    default:
+        return -1;
     }
 }
 
-int OctaveIndex(uint8_t digit) { return digit >= '1' && digit <= '3' ? digit - '1' : -1; }
+int OctaveIndex(uint8_t digit) {
+    return digit >= '1' && digit <= '3' ? digit - '1' : -1;
+}
 
-bool HasSharp(int row) { return PitchTable[row].sharp[0] != 0; }
+bool HasSharp(int row) {
+    return PitchTable[row].sharp[0] != 0;
+}
 
 // Reads a pitch at j. On success gives its code and the position of its last character.
 bool ReadPitch(TBuffer &s, uint32_t j, uint8_t &code, uint32_t &last) {

@@ -1,7 +1,7 @@
 #pragma once
 // A reference copy of the melody compiler from before the scan was its own unit. It must give
 // the very image Compile gives, for every text.
-#include "TBuffer.h"
+#include "melody/TBuffer.h"
 
 #include <cstdint>
 

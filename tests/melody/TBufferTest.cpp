@@ -1,4 +1,4 @@
-#include "TBuffer.h"
+#include "melody/TBuffer.h"
 
 #include <gtest/gtest.h>
 

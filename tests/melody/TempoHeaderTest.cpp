@@ -1,5 +1,5 @@
-#include "PlatformError.h"
-#include "TempoHeader.h"
+#include "melody/TempoHeader.h"
+#include "platform/PlatformError.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,12 @@ TEST(TempoHeader, SampleHeaders) {
 
 TEST(TempoHeader, DivisorByTempoAndBeatLength) {
     for (int32_t tempo = 20; tempo <= 3000; ++tempo) {
-        const int expected = tempo <= 22 ? 6 : tempo <= 28 ? 5 : tempo <= 38 ? 4 : tempo <= 57 ? 3
-                           : tempo <= 114 ? 2 : 1;
+        const int expected = tempo <= 22    ? 6
+                             : tempo <= 28  ? 5
+                             : tempo <= 38  ? 4
+                             : tempo <= 57  ? 3
+                             : tempo <= 114 ? 2
+                                            : 1;
         const Header h = HeaderOf(tempo);
         ASSERT_EQ(h.divisor, expected) << "tempo " << tempo;
         // The ringer's beat, divisor x count steps of 2.048 ms, is the tempo's beat to within

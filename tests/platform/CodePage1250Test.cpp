@@ -1,5 +1,5 @@
-#include "CodePage1250.h"
-#include "PlatformError.h"
+#include "platform/CodePage1250.h"
+#include "platform/PlatformError.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // backend's own open, claim, register ioctls and release, with the virtual ringer at the other
 // end, its errors when the port cannot be reached, and its sharing of the port with other
 // programs.
-#include "PlatformError.h"
-#include "PortBus.h"
-#include "PpdevPort.h"
-#include "RingerProtocol.h"
-#include "TBuffer.h"
-#include "TSPI.h"
-#include "Ticks.h"
+#include "platform/PpdevPort.h"
+#include "melody/TBuffer.h"
+#include "platform/PlatformError.h"
+#include "platform/PortBus.h"
+#include "platform/Ticks.h"
+#include "ringer/RingerProtocol.h"
+#include "ringer/TSPI.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +40,9 @@ const char Device[] = "/dev/parport0";
 void OtherAlarm(int) {}
 
 volatile sig_atomic_t usr1Seen = 0;
-void OnUsr1(int) { usr1Seen = 1; }
+void OnUsr1(int) {
+    usr1Seen = 1;
+}
 
 // The disposition of a signal and the thread's mask, to see that a claim leaves both as it
 // found them.
@@ -214,21 +216,26 @@ TEST_F(PpdevPortTest, FullRunReachesTheRingerAndReleasesThePort) {
 TEST_F(PpdevPortTest, UnreachablePortSendsNothingAndSaysWhatToDo) {
     struct Case {
         const char *fault;
-        std::vector<const char *> phrases;  // the device, the reason, the remedy
+        std::vector<const char *> phrases; // the device, the reason, the remedy
     };
     const Case cases[] = {
-        {"enoent", {"/dev/parport0", "nie ma takiego pliku urządzenia", "sudo modprobe parport_pc ppdev"}},
-        {"enxio", {"/dev/parport0", "sterownik ppdev nie jest załadowany", "sudo modprobe parport_pc ppdev"}},
-        {"eacces", {"/dev/parport0", "brak uprawnień", "sudo usermod -aG lp $USER", "zaloguj ponownie"}},
-        {"excl", {"Nie można zająć portu równoległego /dev/parport0", "na wyłączność",
-                  "Zamknij program"}},
+        {"enoent",
+         {"/dev/parport0", "nie ma takiego pliku urządzenia", "sudo modprobe parport_pc ppdev"}},
+        {"enxio",
+         {"/dev/parport0", "sterownik ppdev nie jest załadowany",
+          "sudo modprobe parport_pc ppdev"}},
+        {"eacces",
+         {"/dev/parport0", "brak uprawnień", "sudo usermod -aG lp $USER", "zaloguj ponownie"}},
+        {"excl",
+         {"Nie można zająć portu równoległego /dev/parport0", "na wyłączność", "Zamknij program"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fault);
         setenv("ZELVARO_FAKEPPDEV_FAULT", c.fault, 1);
         const std::string message = MessageOf([&] { platform::PortClaim claim; });
         for (const char *phrase : c.phrases)
-            EXPECT_NE(message.find(phrase), std::string::npos) << "missing \"" << phrase << "\" in: " << message;
+            EXPECT_NE(message.find(phrase), std::string::npos)
+                << "missing \"" << phrase << "\" in: " << message;
         ExpectNoEnglishReason(message);
         // A message box's text ends as a sentence does.
         EXPECT_EQ(message.back(), '.') << message;
@@ -251,8 +258,10 @@ TEST_F(PpdevPortTest, FailedRegisterAccessKeepsTheClaimUntilTheRunEnds) {
     setenv("ZELVARO_FAKEPPDEV_FAULT", "eio:100", 1);
     {
         const platform::PortClaim claim;
-        const std::string message = MessageOf([&] { ringer::EnterProgramming(spi_, platform::BusyWait); });
-        EXPECT_NE(message.find("Błąd portu równoległego /dev/parport0 podczas"), std::string::npos) << message;
+        const std::string message =
+            MessageOf([&] { ringer::EnterProgramming(spi_, platform::BusyWait); });
+        EXPECT_NE(message.find("Błąd portu równoległego /dev/parport0 podczas"), std::string::npos)
+            << message;
         EXPECT_NE(message.find("błąd wejścia-wyjścia"), std::string::npos) << message;
         ExpectNoEnglishReason(message);
         // Still the run's, so that it can try to release the reset line.
@@ -265,7 +274,8 @@ TEST_F(PpdevPortTest, FailedRegisterAccessKeepsTheClaimUntilTheRunEnds) {
 TEST_F(PpdevPortTest, AccessOutsideAClaimOrToOtherAddressesIsRefused) {
     EXPECT_NE(MessageOf([&] { port_.Out(0x278, 0xF3); }).find("0x278"), std::string::npos);
     EXPECT_NE(MessageOf([&] { port_.In(0x378); }).find("0x378"), std::string::npos);
-    EXPECT_NE(MessageOf([&] { port_.Out(0x378, 0xF7); }).find("nie został zajęty"), std::string::npos);
+    EXPECT_NE(MessageOf([&] { port_.Out(0x378, 0xF7); }).find("nie został zajęty"),
+              std::string::npos);
     EXPECT_NE(MessageOf([&] { port_.In(0x379); }).find("nie został zajęty"), std::string::npos);
     EXPECT_FALSE(port_.IsClaimed());
     EXPECT_EQ(Record()["open_attempts"], 0u);
@@ -274,9 +284,7 @@ TEST_F(PpdevPortTest, AccessOutsideAClaimOrToOtherAddressesIsRefused) {
 TEST_F(PpdevPortTest, ClaimsNestAndOnlyTheOutermostReleases) {
     {
         const platform::PortClaim outer;
-        {
-            const platform::PortClaim inner;
-        }
+        { const platform::PortClaim inner; }
         EXPECT_TRUE(port_.IsClaimed());
         spi_.SetReset(true);
     }
@@ -323,7 +331,8 @@ TEST_F(PpdevPortTest, PortHeldElsewhereGivesUpWithAMessageAndTheNextRunVerifies)
     const auto waited = std::chrono::steady_clock::now() - start;
     for (const char *phrase : {"Nie można zająć portu równoległego /dev/parport0", "inny program",
                                "nie zwolnił go przez 2 s", "Zamknij program"})
-        EXPECT_NE(message.find(phrase), std::string::npos) << "missing \"" << phrase << "\" in: " << message;
+        EXPECT_NE(message.find(phrase), std::string::npos)
+            << "missing \"" << phrase << "\" in: " << message;
     ExpectNoEnglishReason(message);
     // It waited for the other program as long as it said, and no longer than a hang would.
     EXPECT_GE(waited, std::chrono::milliseconds(platform::PpdevPort::ClaimWaitMs - 10));

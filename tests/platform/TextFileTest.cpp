@@ -1,5 +1,5 @@
-#include "TextFile.h"
-#include "PlatformError.h"
+#include "platform/TextFile.h"
+#include "platform/PlatformError.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Ticks.h"
-#include "VirtualClock.h"
+#include "platform/Ticks.h"
+#include "tests/support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The guard of one use of the link: the port claimed, and on every way out the reset line
 // released and then the port, a second failure on the way out left unsaid.
-#include "LinkSession.h"
-#include "PlatformError.h"
-#include "PortBus.h"
-#include "TSPI.h"
+#include "ringer/LinkSession.h"
+#include "platform/PlatformError.h"
+#include "platform/PortBus.h"
+#include "ringer/TSPI.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +74,17 @@ TEST(LinkSession, EveryWayOutReleasesTheResetLineThenThePort) {
     };
     const Case cases[] = {
         // The use itself ends with an error that is not the port's.
-        {"use fails", -1, false, {"claim", "write", "write", "reset released", "release"}, "(no PortError)"},
+        {"use fails",
+         -1,
+         false,
+         {"claim", "write", "write", "reset released", "release"},
+         "(no PortError)"},
         // One port access fails; the release on the way out works.
-        {"one access fails", 1, true, {"claim", "write", "failed", "reset released", "release"}, "write 1"},
+        {"one access fails",
+         1,
+         true,
+         {"claim", "write", "failed", "reset released", "release"},
+         "write 1"},
         // The port is gone: the release fails too and is left unsaid; the first error stands.
         {"port gone", 1, false, {"claim", "write", "failed", "failed", "release"}, "write 1"},
     };

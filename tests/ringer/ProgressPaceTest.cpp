@@ -1,6 +1,6 @@
 // Which progress steps go on screen, on the virtual clock.
-#include "ProgressPace.h"
-#include "VirtualClock.h"
+#include "ringer/ProgressPace.h"
+#include "tests/support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 

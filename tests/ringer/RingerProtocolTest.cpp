@@ -1,12 +1,12 @@
 // The programming protocol against the virtual ringer: what lands in its EEPROM, what it saw on
 // the cable, and how the protocol reacts to the faults of a real device.
-#include "RecordingPort.h"
-#include "RingerProtocol.h"
-#include "TBuffer.h"
-#include "TSPI.h"
-#include "Ticks.h"
-#include "VirtualClock.h"
-#include "VirtualRinger.h"
+#include "ringer/RingerProtocol.h"
+#include "melody/TBuffer.h"
+#include "platform/Ticks.h"
+#include "ringer/TSPI.h"
+#include "sim/VirtualRinger.h"
+#include "tests/support/RecordingPort.h"
+#include "tests/support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ protected:
     ProtocolTest() {
         ringer_.KeepEvents(true);
         for (uint32_t a = 0; a < 128; ++a)
-            image_.Item(a) = uint8_t(a * 7 + 3);  // never 0xFF, so a lost or missing write shows
+            image_.Item(a) = uint8_t(a * 7 + 3); // never 0xFF, so a lost or missing write shows
     }
 
     struct Outcome {
@@ -56,7 +56,7 @@ protected:
     int progress_ = 0;
     int writeProgress_ = 0;
     std::vector<int32_t> waits_;
-    int32_t writeWaitMs_ = 12;  // what the wait does when asked for the 12 ms after a write
+    int32_t writeWaitMs_ = 12; // what the wait does when asked for the 12 ms after a write
     ringer::WaitFn wait_ = [this](int32_t ms) {
         waits_.push_back(ms);
         platform::BusyWait(ms == 12 ? writeWaitMs_ : ms);
@@ -168,7 +168,8 @@ TEST_F(ProtocolTest, NoDeviceReadsAsItsStuckStatusAndNothingIsWritten) {
         const Outcome outcome = Run();
         EXPECT_EQ(outcome.echo, statusBit7 ? 0x00 : 0xFF) << "status bit 7 at " << statusBit7;
         EXPECT_FALSE(outcome.written);
-        EXPECT_EQ(ringer.Record().instructions.size(), 1u) << "more than Programming Enable was sent";
+        EXPECT_EQ(ringer.Record().instructions.size(), 1u)
+            << "more than Programming Enable was sent";
     }
 }
 
@@ -190,13 +191,15 @@ TEST_F(ProtocolTest, VerifyStopsAtTheFirstDifference) {
         if (bad == 0) {
             // Three transfers and one receive: 4 bytes of 17 writes, the last byte sending 0x00
             // with the data line held low throughout.
-            const std::vector<PortAccess> verify(port.accesses.begin() + before, port.accesses.end() - 1);
+            const std::vector<PortAccess> verify(port.accesses.begin() + before,
+                                                 port.accesses.end() - 1);
             size_t writes = 0;
             for (const PortAccess &a : verify)
                 writes += a.write;
             EXPECT_EQ(writes, 4u * 17);
             EXPECT_EQ(verify.back().value, 0xF2);
-            EXPECT_EQ(ringer.Record().instructions.back().sent, (sim::Bytes4{0xA0, 0x00, 0x00, 0x00}));
+            EXPECT_EQ(ringer.Record().instructions.back().sent,
+                      (sim::Bytes4{0xA0, 0x00, 0x00, 0x00}));
         }
     }
 }

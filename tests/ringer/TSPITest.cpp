@@ -1,7 +1,7 @@
 // The link's port traffic, write by write, with a recording port and the virtual clock.
-#include "RecordingPort.h"
-#include "TSPI.h"
-#include "VirtualClock.h"
+#include "ringer/TSPI.h"
+#include "tests/support/RecordingPort.h"
+#include "tests/support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,9 @@ TEST(TSPI, TransferOf0xACWritesEachEdgeAndReadsDuringTheHighPhase) {
     spi.DataReg = 0xF3;
     spi.Transfer(0xAC);
 
-    EXPECT_EQ(port.Writes(), (std::vector<uint8_t>{0xF3, 0xFB, 0xF2, 0xFA, 0xF3, 0xFB, 0xF2, 0xFA, 0xF3,
-                                                   0xFB, 0xF3, 0xFB, 0xF2, 0xFA, 0xF2, 0xFA, 0xF3}));
+    EXPECT_EQ(port.Writes(),
+              (std::vector<uint8_t>{0xF3, 0xFB, 0xF2, 0xFA, 0xF3, 0xFB, 0xF2, 0xFA, 0xF3, 0xFB,
+                                    0xF3, 0xFB, 0xF2, 0xFA, 0xF2, 0xFA, 0xF3}));
     int reads = 0;
     const auto &a = port.accesses;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -34,7 +35,8 @@ TEST(TSPI, TransferOf0xACWritesEachEdgeAndReadsDuringTheHighPhase) {
             continue;
         ++reads;
         ASSERT_TRUE(i > 0 && i + 1 < a.size()) << "read " << reads << " at the edge of the byte";
-        EXPECT_TRUE(a[i - 1].write && (a[i - 1].value & 0x08)) << "read " << reads << " not in the high phase";
+        EXPECT_TRUE(a[i - 1].write && (a[i - 1].value & 0x08))
+            << "read " << reads << " not in the high phase";
         EXPECT_TRUE(a[i + 1].write) << "read " << reads;
     }
     EXPECT_EQ(reads, 8);
@@ -59,10 +61,8 @@ TEST(TSPI, ResultIsTheInvertedStatusBit7MostSignificantFirst) {
         int expected;
     };
     const Case cases[] = {
-        {{1, 0, 1, 0, 1, 1, 0, 0}, 0x53},
-        {{0, 0, 0, 0, 0, 0, 0, 0}, 0xFF},
-        {{1, 1, 1, 1, 1, 1, 1, 1}, 0x00},
-        {{0, 1, 1, 1, 1, 1, 1, 1}, 0x80},
+        {{1, 0, 1, 0, 1, 1, 0, 0}, 0x53}, {{0, 0, 0, 0, 0, 0, 0, 0}, 0xFF},
+        {{1, 1, 1, 1, 1, 1, 1, 1}, 0x00}, {{0, 1, 1, 1, 1, 1, 1, 1}, 0x80},
         {{1, 1, 1, 1, 1, 1, 1, 0}, 0x01},
     };
     for (const Case &c : cases) {
@@ -72,8 +72,9 @@ TEST(TSPI, ResultIsTheInvertedStatusBit7MostSignificantFirst) {
             TSPI spi(0x378, 0);
             spi.SetReset(false);
             const int result = sent < 0 ? spi.Receive() : spi.Transfer(sent);
-            EXPECT_EQ(result, c.expected) << "pattern starting " << c.bit7[0] << c.bit7[1] << ", "
-                                          << (sent < 0 ? "Receive" : "Transfer of " + std::to_string(sent));
+            EXPECT_EQ(result, c.expected)
+                << "pattern starting " << c.bit7[0] << c.bit7[1] << ", "
+                << (sent < 0 ? "Receive" : "Transfer of " + std::to_string(sent));
         }
     }
 }

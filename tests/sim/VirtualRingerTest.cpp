@@ -1,13 +1,13 @@
 // The virtual ringer's own rules that the protocol never reaches: the 20 ms after reset, the
 // instructions other programmers send, and its EEPROM file.
-#include "PlatformError.h"
-#include "PortBus.h"
-#include "RingerProtocol.h"
-#include "TBuffer.h"
-#include "TSPI.h"
-#include "Ticks.h"
-#include "VirtualClock.h"
-#include "VirtualRinger.h"
+#include "sim/VirtualRinger.h"
+#include "melody/TBuffer.h"
+#include "platform/PlatformError.h"
+#include "platform/PortBus.h"
+#include "platform/Ticks.h"
+#include "ringer/RingerProtocol.h"
+#include "ringer/TSPI.h"
+#include "tests/support/VirtualClock.h"
 
 #include <gtest/gtest.h>
 
@@ -146,7 +146,8 @@ TEST_F(RingerFileTest, SaveAndLoadKeepEveryByte) {
 }
 
 TEST_F(RingerFileTest, PersistedAfterEachWriteOrOnRelease) {
-    for (auto when : {sim::VirtualRinger::SaveWhen::AfterEachWrite, sim::VirtualRinger::SaveWhen::OnRelease}) {
+    for (auto when :
+         {sim::VirtualRinger::SaveWhen::AfterEachWrite, sim::VirtualRinger::SaveWhen::OnRelease}) {
         fs::remove_all(dir_);
         VirtualClock clock(0, 1);
         sim::VirtualRinger ringer;

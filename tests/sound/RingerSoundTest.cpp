@@ -1,10 +1,10 @@
 // The renderer checked by what can be measured in its samples: where each note sounds, its
 // frequency from the sign changes, the silences, the stops, and the beat of the tempo header.
-#include "RingerSound.h"
-#include "Compile.h"
-#include "PlatformError.h"
-#include "TBuffer.h"
-#include "TempoHeader.h"
+#include "sound/RingerSound.h"
+#include "melody/Compile.h"
+#include "melody/TBuffer.h"
+#include "melody/TempoHeader.h"
+#include "platform/PlatformError.h"
 
 #include <gtest/gtest.h>
 

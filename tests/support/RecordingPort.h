@@ -2,8 +2,8 @@
 // A port backend for tests that records every access with the virtual time it happened at and
 // answers status reads from a script (the last entry repeats). It can pass everything on to
 // another backend, such as the virtual ringer, and so watch a real conversation.
-#include "PortBus.h"
-#include "VirtualClock.h"
+#include "platform/PortBus.h"
+#include "tests/support/VirtualClock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,8 @@ struct PortAccess {
 
 class RecordingPort : public platform::PortBackend {
 public:
-    explicit RecordingPort(const VirtualClock *clock = nullptr, platform::PortBackend *next = nullptr)
+    explicit RecordingPort(const VirtualClock *clock = nullptr,
+                           platform::PortBackend *next = nullptr)
         : clock_(clock), next_(next) {
         platform::InstallPortBackend(this);
     }
@@ -51,7 +52,7 @@ public:
     }
     void Clear() { accesses.clear(); }
 
-    std::vector<uint8_t> status;  // the status register's answers, in order
+    std::vector<uint8_t> status; // the status register's answers, in order
     std::vector<PortAccess> accesses;
 
 private:

@@ -2,7 +2,7 @@
 // A tick source for tests: time moves only when the program reads it, by a fixed step, so a
 // busy wait ends after a known number of readings and a full programming run takes
 // milliseconds of real time.
-#include "Ticks.h"
+#include "platform/Ticks.h"
 
 #include <cstdint>
 

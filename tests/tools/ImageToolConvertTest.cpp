@@ -1,8 +1,8 @@
 // zelvaro-image between forms: --input, the content told apart, the tempo's sources, the text
 // formats, and refusals that write nothing.
-#include "ImageFiles.h"
-#include "ImageTool.h"
-#include "NotePairs.h"
+#include "convert/ImageFiles.h"
+#include "convert/NotePairs.h"
+#include "tools/ImageTool.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,7 @@ std::string HeaderHex(int32_t tempo) {
 }
 
 const std::string Oda = "Oda:d=4,o=5,b=140:c,c,d,e,e,d,c,h4,a4,a4,h4,c,c.,8h4,2h4\n";
-const std::string OdaNotation =
-    "4c2 4c2 4d2 4e2 4e2 4d2 4c2 4b1 4a1 4a1 4b1 4c2 4.c2 8b1 2b1";
+const std::string OdaNotation = "4c2 4c2 4d2 4e2 4e2 4d2 4c2 4b1 4a1 4a1 4b1 4c2 4.c2 8b1 2b1";
 
 class ImageToolConvert : public testing::Test {
 protected:
@@ -76,11 +75,13 @@ TEST_F(ImageToolConvert, EveryInputGivesTheMelodyAndSaysWhatTheContentWas) {
         {{"--input", "notes", "oda.txt"}, ""},
         {{"oda.rtttl"}, "zelvaro-image: wejście rozpoznane jako RTTTL.\n"},
         {{"--input=rtttl", "oda.rtttl"}, ""},
-        {{"oda.bin"}, "zelvaro-image: wejście rozpoznane jako obraz w postaci surowych 128 "
-                      "bajtów.\n"},
+        {{"oda.bin"},
+         "zelvaro-image: wejście rozpoznane jako obraz w postaci surowych 128 "
+         "bajtów.\n"},
         {{"oda.hex"}, "zelvaro-image: wejście rozpoznane jako obraz w formacie Intel HEX.\n"},
-        {{"oda.lst"}, "zelvaro-image: wejście rozpoznane jako obraz w postaci listingu "
-                      "szesnastkowego.\n"},
+        {{"oda.lst"},
+         "zelvaro-image: wejście rozpoznane jako obraz w postaci listingu "
+         "szesnastkowego.\n"},
         {{"--input", "image", "oda.bin"}, ""},
         {{"--input", "image", "oda.hex"}, ""},
         {{"--input", "image", "oda.lst"}, ""},
@@ -107,8 +108,12 @@ TEST_F(ImageToolConvert, TempoFromTheOptionTheTuneTheHeaderOrTheDefault) {
         int32_t tempo;
         std::string header = {}; // of the image written; empty: the tempo's header
     } cases[] = {
-        {{"--tempo", "90", "oda.rtttl"}, 90}, {{"oda.rtttl"}, 140},     {{"bez-b.rtttl"}, 63},
-        {{"--tempo", "90", "oda.hex"}, 90},   {{"oda.hex"}, 180},       {{"oda.txt"}, 125},
+        {{"--tempo", "90", "oda.rtttl"}, 90},
+        {{"oda.rtttl"}, 140},
+        {{"bez-b.rtttl"}, 63},
+        {{"--tempo", "90", "oda.hex"}, 90},
+        {{"oda.hex"}, 180},
+        {{"oda.txt"}, 125},
         {{"--tempo", "90", "oda.txt"}, 90},
         // An image written as an image keeps the header it has.
         {{"bez-tempa.bin"}, 125, "07 15 "},
@@ -137,9 +142,9 @@ TEST_F(ImageToolConvert, TempoFromTheOptionTheTuneTheHeaderOrTheDefault) {
 // its codes and its header as they are. Only --tempo replaces the header.
 TEST_F(ImageToolConvert, AnImageGoesToTheImageFormatsAsItStands) {
     imagetool::Image foreign = imagetool::BuildImage(OdaNotation, 180);
-    foreign[0] = 7;     // a header that no tempo gives
-    foreign[3] = 201;   // a pitch code that no note gives
-    foreign[4] = 5;     // a duration code that no note gives
+    foreign[0] = 7;      // a header that no tempo gives
+    foreign[3] = 201;    // a pitch code that no note gives
+    foreign[4] = 5;      // a duration code that no note gives
     foreign[127] = 0x12; // a byte after the end of the melody
     imagetool::Image at90 = foreign;
     const imagetool::Image header90 = imagetool::BuildImage("", 90);
@@ -223,8 +228,9 @@ TEST_F(ImageToolConvert, RefusalsWriteNothing) {
          "zelvaro-image: nieznany rodzaj wejścia „midi”: wybierz notes, rtttl albo image.\n"},
         {{"--format", "wave", "oda.txt"},
          "zelvaro-image: nieznany format „wave”: wybierz ihex, bin, hex, wav, notes albo rtttl.\n"},
-        {{"zla.rtttl"}, "zelvaro-image: nuta nr 2 „3c” (pozycja 9): długości 3 nie ma w RTTTL; "
-                        "dozwolone są 1, 2, 4, 8, 16 i 32 oraz krótsze (64, 128…).\n"},
+        {{"zla.rtttl"},
+         "zelvaro-image: nuta nr 2 „3c” (pozycja 9): długości 3 nie ma w RTTTL; "
+         "dozwolone są 1, 2, 4, 8, 16 i 32 oraz krótsze (64, 128…).\n"},
         {{"--input", "rtttl", "oda.txt"},
          "zelvaro-image: tekst RTTTL musi mieć postać nazwa:ustawienia:nuty albo "
          "ustawienia:nuty.\n"},

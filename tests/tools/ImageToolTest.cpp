@@ -1,4 +1,4 @@
-#include "ImageTool.h"
+#include "tools/ImageTool.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,9 @@ Image Numbered() {
     return image;
 }
 
-uint8_t HexByte(const std::string &s, size_t at) { return uint8_t(std::stoi(s.substr(at, 2), nullptr, 16)); }
+uint8_t HexByte(const std::string &s, size_t at) {
+    return uint8_t(std::stoi(s.substr(at, 2), nullptr, 16));
+}
 
 // Reads Intel HEX back, checking every record's form and checksum.
 Image ParseIntelHex(const std::string &text) {
@@ -144,7 +146,8 @@ TEST(ImageToolFormat, IntelHexReadsBackWithValidChecksums) {
 
 TEST(ImageToolFormat, BinaryIsTheBytes) {
     const Image image = Numbered();
-    EXPECT_EQ(imagetool::FormatImage(image, Format::Binary), std::string(image.begin(), image.end()));
+    EXPECT_EQ(imagetool::FormatImage(image, Format::Binary),
+              std::string(image.begin(), image.end()));
 }
 
 TEST(ImageToolFormat, HexListingIsEightLinesOfSixteen) {

@@ -1,9 +1,9 @@
 // The main window with its boxes and file dialogs answered in advance.
-#include "MainForm.h"
-#include "Application.h"
-#include "Dialogs.h"
-#include "TBuffer.h"
-#include "WindowFixture.h"
+#include "ui/MainForm.h"
+#include "melody/TBuffer.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -157,12 +157,12 @@ private slots:
     // and in the panel's height.
     void everyStatusTextFits_data() {
         QTest::addColumn<QString>("text");
-        for (const char *text : {"Otwórz plik", "Gotów", "Wysyłanie dzwonka...",
-                                 "Weryfikacja dzwonka...", "Dzwonek przesłany",
-                                 "Bład weryfikacji!", "Błąd!", "Odczytywanie dzwonka...",
-                                 "Dzwonek odczytany", "Dzwonek bez melodii",
-                                 // A melody playing: the slowest take minutes of two digits.
-                                 "12:36,0 / 12:36,0"})
+        for (const char *text :
+             {"Otwórz plik", "Gotów", "Wysyłanie dzwonka...", "Weryfikacja dzwonka...",
+              "Dzwonek przesłany", "Bład weryfikacji!", "Błąd!", "Odczytywanie dzwonka...",
+              "Dzwonek odczytany", "Dzwonek bez melodii",
+              // A melody playing: the slowest take minutes of two digits.
+              "12:36,0 / 12:36,0"})
             QTest::newRow(text) << QString::fromUtf8(text);
     }
     void everyStatusTextFits() {
@@ -335,8 +335,8 @@ private slots:
         QTest::newRow("cancel") << false << "8d2" << Cancel << NoDialog << NoDialog << false
                                 << Missing;
         QTest::newRow("no") << false << "8d2" << No << NoDialog << "new.txt" << true << Missing;
-        QTest::newRow("yes, save as cancelled") << false << "8d2" << Yes << ""
-                                                << NoDialog << false << Missing;
+        QTest::newRow("yes, save as cancelled")
+            << false << "8d2" << Yes << "" << NoDialog << false << Missing;
         QTest::newRow("yes, save as named") << false << "8d2" << Yes << "m.txt"
                                             << "new.txt" << true << QByteArray("8d2");
         QTest::newRow("file, yes")

@@ -1,13 +1,13 @@
 // The melody editor's highlighting, tips and count line, on the real window.
-#include "MelodyView.h"
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "MelodyHighlighter.h"
-#include "WindowFixture.h"
+#include "ui/MelodyView.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/MelodyHighlighter.h"
 
-#include "CodePage1250.h"
-#include "Compile.h"
-#include "TBuffer.h"
+#include "melody/Compile.h"
+#include "melody/TBuffer.h"
+#include "platform/CodePage1250.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QHelpEvent>

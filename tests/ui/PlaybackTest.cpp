@@ -1,22 +1,22 @@
 // The window's player with an output that records instead of sounding: what F5 plays, the
 // time in the status, restart, stop, the end, a programming run stopping it, a machine without
 // sound, the tempo dialog alone, the WAV export and the virtual ringer's F6.
-#include "Playback.h"
-#include "Application.h"
-#include "CSpinEdit.h"
-#include "Compile.h"
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "PlatformError.h"
-#include "Player.h"
-#include "PortBus.h"
-#include "RecordingOutput.h"
-#include "RingerSound.h"
-#include "TBuffer.h"
-#include "TempoDialog1.h"
-#include "TempoHeader.h"
-#include "WavFile.h"
-#include "WindowFixture.h"
+#include "ui/Playback.h"
+#include "melody/Compile.h"
+#include "melody/TBuffer.h"
+#include "melody/TempoHeader.h"
+#include "platform/PlatformError.h"
+#include "platform/PortBus.h"
+#include "sound/RingerSound.h"
+#include "sound/WavFile.h"
+#include "tests/ui/RecordingOutput.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/Application.h"
+#include "ui/CSpinEdit.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/Player.h"
+#include "ui/TempoDialog1.h"
 
 #include <QAction>
 #include <QApplication>

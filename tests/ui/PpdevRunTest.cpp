@@ -2,15 +2,15 @@
 // backend to the ppdev stand-in (run with LD_PRELOAD of libfakeppdev.so) and the virtual ringer
 // behind it, on the real clock. The port is the run's only: other programs have it between
 // runs, and one that keeps it ends the run with a message instead of a frozen window.
-#include "Compile.h"
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "PortBus.h"
-#include "TBuffer.h"
-#include "TempoDialog1.h"
-#include "TempoHeader.h"
-#include "WindowFixture.h"
-#include "CSpinEdit.h"
+#include "melody/Compile.h"
+#include "melody/TBuffer.h"
+#include "melody/TempoHeader.h"
+#include "platform/PortBus.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/CSpinEdit.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/TempoDialog1.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,20 +1,20 @@
 // The programming command as the user runs it: Ctrl+D or the menu action, the real tempo dialog
 // answered by typing into its field, and the virtual ringer on the port bus with the virtual
 // clock, so a whole run takes milliseconds.
-#include "Application.h"
-#include "Compile.h"
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "PlatformError.h"
-#include "PortBus.h"
-#include "TBuffer.h"
-#include "TSPI.h"
-#include "TempoDialog1.h"
-#include "TempoHeader.h"
-#include "VirtualClock.h"
-#include "VirtualRinger.h"
-#include "WindowFixture.h"
-#include "CSpinEdit.h"
+#include "melody/Compile.h"
+#include "melody/TBuffer.h"
+#include "melody/TempoHeader.h"
+#include "platform/PlatformError.h"
+#include "platform/PortBus.h"
+#include "ringer/TSPI.h"
+#include "sim/VirtualRinger.h"
+#include "tests/support/VirtualClock.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/Application.h"
+#include "ui/CSpinEdit.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/TempoDialog1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,7 +67,9 @@ QByteArray Image(const QByteArray &melody, int32_t tempo) {
     return QByteArray(reinterpret_cast<const char *>(image.Data()), 128);
 }
 
-QByteArray HeaderOf(int32_t tempo) { return Image(QByteArray(), tempo).left(2); }
+QByteArray HeaderOf(int32_t tempo) {
+    return Image(QByteArray(), tempo).left(2);
+}
 
 // n notes of varied durations and pitches, so a pair out of place shows.
 QString Notes(int n) {
@@ -299,8 +301,7 @@ private slots:
         QTest::addColumn<bool>("byKey");
         QTest::addColumn<QByteArray>("image");
         QTest::newRow("typed melody, Ctrl+D")
-            << "4c2 8.#f1 16-" << true
-            << Bytes({0x01, 0x15, 0x08, 0x76, 0x06, 0xA8, 0x02, 0x00});
+            << "4c2 8.#f1 16-" << true << Bytes({0x01, 0x15, 0x08, 0x76, 0x06, 0xA8, 0x02, 0x00});
         QTest::newRow("empty editor") << QString() << false << Bytes({0x01, 0x15});
         // 63 pairs fill bytes 2 to 127; the rest is left out.
         QTest::newRow("70 notes") << Notes(70) << false << Image(Notes(63).toLatin1(), 125);
@@ -313,8 +314,7 @@ private slots:
             QTest::keyClicks(form->Memo1, melody);
             // Where the desktop binds Ctrl+D to deleting the next character, it must not.
             form->Memo1->moveCursor(QTextCursor::Start);
-        }
-        else if (!melody.isEmpty())
+        } else if (!melody.isEmpty())
             form->Memo1->setPlainText(melody);
         KeepTempo();
         Program(byKey);
@@ -339,7 +339,8 @@ private slots:
         QTest::addColumn<int>("tempo");
         QTest::addColumn<QByteArray>("header");
         QTest::newRow("300, Enter closes") << "300" << false << false << 300 << HeaderOf(300);
-        QTest::newRow("301, Enter warns; then 200") << "301" << false << true << 200 << HeaderOf(200);
+        QTest::newRow("301, Enter warns; then 200")
+            << "301" << false << true << 200 << HeaderOf(200);
         // The close box checks nothing; 22 is beyond what OK accepts.
         QTest::newRow("22, close box") << "22" << true << false << 22 << QByteArray("\x06\x21");
     }
@@ -560,15 +561,20 @@ private slots:
             QCOMPARE(paints.constFirst().bar, 0);
             QCOMPARE(paints.constLast().bar, 128);
             for (qsizetype i = 1; i < paints.size(); ++i) {
-                const QString where = phase + QStringLiteral(" at ") + QString::number(paints[i].bar);
+                const QString where =
+                    phase + QStringLiteral(" at ") + QString::number(paints[i].bar);
                 QVERIFY2(paints[i].bar > paints[i - 1].bar, qPrintable(where));
                 if (paints[i].bar < 128)
-                    QVERIFY2(paints[i].atMicros - paints[i - 1].atMicros >= 15000, qPrintable(where));
+                    QVERIFY2(paints[i].atMicros - paints[i - 1].atMicros >= 15000,
+                             qPrintable(where));
             }
         }
-        QVERIFY2(phases[Sending].size() >= 120, qPrintable(QString::number(phases[Sending].size())));
-        QVERIFY2(phases[Verifying].size() < 80, qPrintable(QString::number(phases[Verifying].size())));
-        QVERIFY2(phases[Verifying].size() > 50, qPrintable(QString::number(phases[Verifying].size())));
+        QVERIFY2(phases[Sending].size() >= 120,
+                 qPrintable(QString::number(phases[Sending].size())));
+        QVERIFY2(phases[Verifying].size() < 80,
+                 qPrintable(QString::number(phases[Verifying].size())));
+        QVERIFY2(phases[Verifying].size() > 50,
+                 qPrintable(QString::number(phases[Verifying].size())));
         QVERIFY(port.posted);
         QVERIFY(!port.handledDuringRun);
         QTRY_VERIFY(port.handled);

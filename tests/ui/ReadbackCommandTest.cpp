@@ -1,21 +1,21 @@
 // "&Odczytaj dzwonek" against the virtual ringer and the virtual clock: a programmed melody read
 // back into a new untitled document, a blank ringer, no ringer with the reset line released
 // only after the warning, and the gate that New has.
-#include "Application.h"
-#include "CSpinEdit.h"
-#include "Compile.h"
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "MelodyView.h"
-#include "PlatformError.h"
-#include "PortBus.h"
-#include "RingerReadback.h"
-#include "TBuffer.h"
-#include "TempoDialog1.h"
-#include "TempoHeader.h"
-#include "VirtualClock.h"
-#include "VirtualRinger.h"
-#include "WindowFixture.h"
+#include "melody/Compile.h"
+#include "melody/TBuffer.h"
+#include "melody/TempoHeader.h"
+#include "platform/PlatformError.h"
+#include "platform/PortBus.h"
+#include "sim/VirtualRinger.h"
+#include "tests/support/VirtualClock.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/Application.h"
+#include "ui/CSpinEdit.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/MelodyView.h"
+#include "ui/RingerReadback.h"
+#include "ui/TempoDialog1.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -110,9 +110,7 @@ class ReadbackCommandTest : public QObject, WindowFixture {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(ui::InstallPolishTranslation(*qApp));
-    }
+    void initTestCase() { QVERIFY(ui::InstallPolishTranslation(*qApp)); }
     void init() {
         pending = std::make_unique<QObject>();
         QVERIFY(StartProgramWindows());

@@ -1,8 +1,8 @@
 // The real message boxes and file dialogs, driven from a timer while they are up.
-#include "Application.h"
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -132,8 +132,8 @@ private slots:
                             QVERIFY(NameFieldFocused(d));
                             UserPresses(Qt::Key_Escape);
                             // Open's own dialog must not follow.
-                            WhenModal<QFileDialog>([](QFileDialog *d) { d->reject(); },
-                                                   laterDialog, 30);
+                            WhenModal<QFileDialog>([](QFileDialog *d) { d->reject(); }, laterDialog,
+                                                   30);
                         },
                         saveDialog);
                     QTest::keyClick(box, Qt::Key_Return);
@@ -199,8 +199,8 @@ private slots:
         QTest::addColumn<QStringList>("chosen");
         QTest::newRow("Otwórz") << false << QStringList{"mel1.txt", "mel2.txt"}
                                 << QStringList{"mel1.txt", "mel2.txt"};
-        QTest::newRow("Zapisz jako") << true << QStringList{"me", "m"}
-                                     << QStringList{"me.txt", "m.txt"};
+        QTest::newRow("Zapisz jako")
+            << true << QStringList{"me", "m"} << QStringList{"me.txt", "m.txt"};
     }
     void typedPathWithThePopupUpTwice() {
         QFETCH(bool, save);

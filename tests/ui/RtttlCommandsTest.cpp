@@ -1,13 +1,13 @@
 // RTTTL in and out of the window: the import from a file and from the clipboard into a new
 // untitled document past the same gate as New, the report of what changed, the export.
-#include "Application.h"
-#include "CSpinEdit.h"
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "MelodyView.h"
-#include "RtttlCommands.h"
-#include "TempoDialog1.h"
-#include "WindowFixture.h"
+#include "ui/RtttlCommands.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/Application.h"
+#include "ui/CSpinEdit.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/MelodyView.h"
+#include "ui/TempoDialog1.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -82,7 +82,8 @@ private slots:
         QTest::newRow("unmodified") << QString() << NoPrompt << NoDialog << "tune.rtttl" << true;
         QTest::newRow("cancel") << "4c2" << Cancel << NoDialog << NoDialog << false;
         QTest::newRow("no") << "4c2" << No << NoDialog << "tune.rtttl" << true;
-        QTest::newRow("yes, saved") << "4c2" << Yes << "m.txt" << "tune.rtttl" << true;
+        QTest::newRow("yes, saved") << "4c2" << Yes << "m.txt"
+                                    << "tune.rtttl" << true;
         QTest::newRow("no, import dialog cancelled") << "4c2" << No << NoDialog << "" << false;
     }
     void importFromAFile() {

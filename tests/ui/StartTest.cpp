@@ -1,8 +1,8 @@
 // The program's start as the programs make it (RunProgram), on the offscreen platform: the
 // first screen comes up without any of Qt's image-format plugins, which only images the user
 // asks for later (a box's icon, a file dialog) need.
-#include "MainForm.h"
-#include "Program.h"
+#include "app/Program.h"
+#include "ui/MainForm.h"
 
 #include <QFile>
 #include <QTest>

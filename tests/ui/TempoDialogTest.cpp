@@ -1,6 +1,6 @@
-#include "CSpinEdit.h"
-#include "Dialogs.h"
-#include "TempoDialog1.h"
+#include "ui/CSpinEdit.h"
+#include "ui/Dialogs.h"
+#include "ui/TempoDialog1.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // zelvaro-virtual's menu item that says its ringer is virtual and where its EEPROM is kept.
-#include "VirtualRingerInfo.h"
-#include "Application.h"
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "RingerReadback.h"
+#include "ui/VirtualRingerInfo.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/RingerReadback.h"
 
 #include <QAction>
 #include <QMenu>

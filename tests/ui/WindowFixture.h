@@ -1,9 +1,9 @@
 #pragma once
 // A fresh main window on screen and a temporary folder for its files, for each test function.
-#include "Dialogs.h"
-#include "MainForm.h"
-#include "PortBus.h"
-#include "TempoDialog1.h"
+#include "platform/PortBus.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/TempoDialog1.h"
 
 #include <QFile>
 #include <QTemporaryDir>

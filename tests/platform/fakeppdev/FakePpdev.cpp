@@ -42,7 +42,7 @@
 //                             attempt, claim, release, close and at exit.
 // A program can tell that the stand-in is loaded by looking up the symbol
 // zelvaro_fakeppdev_present.
-#include "VirtualRinger.h"
+#include "sim/VirtualRinger.h"
 
 #include <cerrno>
 #include <csignal>
@@ -71,11 +71,13 @@ namespace {
 
 const char Device[] = "/dev/parport0";
 
-template <typename F> F Next(const char *name) { return reinterpret_cast<F>(dlsym(RTLD_NEXT, name)); }
+template <typename F> F Next(const char *name) {
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
 
 #define REAL(type, name)                                                                           \
     ([] {                                                                                          \
-        static const type real = Next<type>(name);                                               \
+        static const type real = Next<type>(name);                                                 \
         return real;                                                                               \
     }())
 
@@ -351,10 +353,11 @@ private:
         if (recordPath_.empty())
             return;
         std::ofstream out(recordPath_, std::ios::trunc);
-        out << "open_attempts " << counts_.openAttempts << "\nopen_failures " << counts_.openFailures
-            << "\nclaims " << counts_.claims << "\nclaim_waits " << counts_.claimWaits
-            << "\nclaim_interruptions " << counts_.claimInterruptions << "\nclaim_failures "
-            << counts_.claimFailures << "\nreleases " << counts_.releases << "\n";
+        out << "open_attempts " << counts_.openAttempts << "\nopen_failures "
+            << counts_.openFailures << "\nclaims " << counts_.claims << "\nclaim_waits "
+            << counts_.claimWaits << "\nclaim_interruptions " << counts_.claimInterruptions
+            << "\nclaim_failures " << counts_.claimFailures << "\nreleases " << counts_.releases
+            << "\n";
         if (ringer_)
             out << ringer_->RecordText();
         else if (!lastRecord_.empty())
@@ -382,14 +385,18 @@ Stand &TheStand() {
     return *stand;
 }
 
-bool IsOurs(int fd) { return stand && stand->IsOurs(fd); }
+bool IsOurs(int fd) {
+    return stand && stand->IsOurs(fd);
+}
 
 __attribute__((destructor)) void AtExit() {
     if (stand)
         stand->Finish();
 }
 
-bool IsDevice(const char *path) { return path && std::strcmp(path, Device) == 0; }
+bool IsDevice(const char *path) {
+    return path && std::strcmp(path, Device) == 0;
+}
 
 mode_t ModeArg(int flags, va_list args) {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
@@ -409,7 +416,7 @@ __attribute__((visibility("default"))) int zelvaro_fakeppdev_present = 1;
         va_start(args, flags);                                                                     \
         const mode_t mode = ModeArg(flags, args);                                                  \
         va_end(args);                                                                              \
-        return IsDevice(path) ? TheStand().Open(flags) : REAL(Fn, #name)(lead path, flags, mode); \
+        return IsDevice(path) ? TheStand().Open(flags) : REAL(Fn, #name)(lead path, flags, mode);  \
     }
 STAND_IN_FOR_OPEN(open, OpenFn, , )
 STAND_IN_FOR_OPEN(open64, OpenFn, , )
