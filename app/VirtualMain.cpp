@@ -41,7 +41,7 @@ int main(int argc, char *argv[]) {
         [&] {
             // What the ringer got, heard without a ringer: its EEPROM's melody as it stands.
             Form1->Playback->AddRingCommand([&ringer] {
-                sound::Image image;
+                RingerImage image;
                 std::copy_n(ringer.EepromBytes().begin(), image.size(), image.begin());
                 return image;
             });

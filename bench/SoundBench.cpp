@@ -10,13 +10,12 @@
 namespace {
 
 // 63 notes of every length and all three octaves, at tempo 125: about 46 s of sound.
-sound::Image Melody63() {
+RingerImage Melody63() {
     std::string text;
     const char *const notes[] = {"4c2 ", "8.#f1 ", "16- ", "2d3# ", "32a1 ", "1.b2 ", "4#g2 "};
     for (int k = 0; k < 63; ++k)
         text += notes[k % 7];
-    return BuildRingerImage(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()),
-                            125);
+    return BuildRingerImage(text, 125);
 }
 
 // items_per_second is samples a second; realtime_x is seconds of sound rendered in a second,
@@ -30,7 +29,7 @@ void Report(benchmark::State &state, size_t samples) {
 }
 
 void BM_Render63Notes(benchmark::State &state) {
-    const sound::Image image = Melody63();
+    const RingerImage image = Melody63();
     size_t samples = 0;
     for (auto _ : state) {
         const auto rendered = sound::Render(image);
@@ -43,7 +42,7 @@ BENCHMARK(BM_Render63Notes)->Unit(benchmark::kMillisecond);
 
 // The export's whole work before the disk: rendering and the WAV bytes.
 void BM_Wav63Notes(benchmark::State &state) {
-    const sound::Image image = Melody63();
+    const RingerImage image = Melody63();
     size_t samples = 0;
     for (auto _ : state) {
         const auto rendered = sound::Render(image);

@@ -33,7 +33,7 @@ bool IsBinary(uint8_t b) {
 // The image itself, or a whole EEPROM read out (AVR parts have 128 to 4096 bytes of it), which
 // holds the image in its first 128 bytes.
 bool IsRawSize(size_t size) {
-    for (size_t eeprom = Image().size(); eeprom <= 4096; eeprom *= 2)
+    for (size_t eeprom = RingerImage().size(); eeprom <= 4096; eeprom *= 2)
         if (size == eeprom)
             return true;
     return false;
@@ -94,7 +94,7 @@ bool LooksLikeIntelHex(std::string_view bytes) {
 // The listing's shape: the image's 128 bytes as words of two hex digits.
 bool LooksLikeHexListing(std::string_view bytes) {
     const auto words = Words(bytes);
-    return words.size() == Image().size() &&
+    return words.size() == RingerImage().size() &&
            std::all_of(words.begin(), words.end(),
                        [](std::string_view w) { return w.size() == 2 && IsHex(w); });
 }
@@ -139,8 +139,8 @@ bool LooksLikeRtttl(std::string_view bytes) {
     throw ConvertError(message);
 }
 
-Image ReadIntelHex(std::string_view bytes) {
-    Image image;
+RingerImage ReadIntelHex(std::string_view bytes) {
+    RingerImage image;
     image.fill(NoCode);
     bool ended = false;
     for (const Line &l : Lines(bytes)) {
@@ -183,8 +183,8 @@ Image ReadIntelHex(std::string_view bytes) {
     return image;
 }
 
-Image ReadHexListing(std::string_view bytes) {
-    Image image;
+RingerImage ReadHexListing(std::string_view bytes) {
+    RingerImage image;
     size_t at = 0;
     for (const Line &l : Lines(bytes))
         for (const std::string_view w : Words(l.text)) {
@@ -241,7 +241,7 @@ const char *InputName(Input form) {
     return "";
 }
 
-Image ReadImageFile(std::string_view bytes, Input form) {
+RingerImage ReadImageFile(std::string_view bytes, Input form) {
     switch (form) {
     case Input::IntelHex:
         return ReadIntelHex(bytes);
@@ -253,7 +253,7 @@ Image ReadImageFile(std::string_view bytes, Input form) {
                    " bajtów, a powinien mieć 128 albo tyle, ile cała pamięć EEPROM (256, 512, "
                    "1024, 2048 lub 4096), albo być zapisany w formacie Intel HEX lub jako listing "
                    "szesnastkowy.");
-        Image image;
+        RingerImage image;
         std::copy(bytes.begin(), bytes.begin() + long(image.size()), image.begin());
         return image;
     }

@@ -25,7 +25,7 @@ const char *InputName(Input form);
 // EEPROM read out (256 to 4096 bytes), whose first 128 bytes count. Intel HEX gives addresses
 // 0 to 127; those it leaves out are 0xFF, those past them (a larger EEPROM's) are passed over.
 // Throws ConvertError, naming the line, for anything that is not a whole image.
-Image ReadImageFile(std::string_view bytes, Input form);
+RingerImage ReadImageFile(std::string_view bytes, Input form);
 
 // Text from a file or the clipboard as UTF-8: valid UTF-8 as it is (a byte-order mark left
 // out), anything else read as code page 1250.

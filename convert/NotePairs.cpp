@@ -139,7 +139,7 @@ bool DecodeDuration(uint8_t code, DurationOf &duration) {
     return false;
 }
 
-std::vector<NotePair> NotesOf(const Image &image) {
+std::vector<NotePair> NotesOf(const RingerImage &image) {
     std::vector<NotePair> notes;
     for (size_t p = 2; p + 1 < image.size() && image[p] != NoCode; p += 2)
         notes.push_back({image[p], image[p + 1]});
@@ -181,7 +181,7 @@ std::optional<int32_t> TempoOf(uint8_t divisor, uint8_t reload) {
     return int32_t(nearest);
 }
 
-Melody ReadImage(const Image &image) {
+Melody ReadImage(const RingerImage &image) {
     Melody melody;
     melody.tempo = TempoOf(image[0], image[1]);
     if (!melody.tempo)
@@ -237,18 +237,7 @@ Melody ReadNotation(std::string_view text) {
     return melody;
 }
 
-Image BuildImage(const std::vector<NotePair> &notes, int32_t tempo) {
-    Image image;
-    image.fill(NoCode);
-    for (size_t k = 0; k < notes.size() && k < MaxNotes; ++k) {
-        image[2 + 2 * k] = notes[k].duration;
-        image[3 + 2 * k] = notes[k].pitch;
-    }
-    SetTempo(image, tempo);
-    return image;
-}
-
-void SetTempo(Image &image, int32_t tempo) {
+void SetTempo(RingerImage &image, int32_t tempo) {
     std::tie(image[0], image[1]) = HeaderOf(tempo);
 }
 

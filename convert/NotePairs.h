@@ -27,8 +27,6 @@ constexpr uint8_t Pause = 0;
 // the end of the melody.
 constexpr uint8_t NoCode = 0xFF;
 constexpr size_t MaxNotes = 63;
-
-using Image = RingerImage;
 // What a conversion changed, one Polish sentence each, in the order found.
 using Changes = std::vector<std::string>;
 
@@ -69,7 +67,7 @@ struct DurationOf {
 bool DecodeDuration(uint8_t code, DurationOf &duration);
 
 // The pairs of an image from byte 2 on, up to the first duration byte 0xFF, as they stand.
-std::vector<NotePair> NotesOf(const Image &image);
+std::vector<NotePair> NotesOf(const RingerImage &image);
 
 // The tempo from 20 up whose header is these two bytes (the one nearest to the beat they
 // describe), or none.
@@ -78,15 +76,11 @@ std::optional<int32_t> TempoOf(uint8_t divisor, uint8_t reload);
 // An image read back: its notes, each code that no note gives replaced by the nearest one
 // that does (ties to the smaller code), and its tempo from the header. Every replacement, a
 // header that no tempo gives and bytes after the end of the melody are reported.
-Melody ReadImage(const Image &image);
+Melody ReadImage(const RingerImage &image);
 
-// The image the window would program: 0xFF fill, the notes from byte 2, the tempo header.
-// Throws platform::ArithmeticError for a tempo of 0 or below.
-Image BuildImage(const std::vector<NotePair> &notes, int32_t tempo);
-
-// The tempo header of the tempo in bytes 0 and 1, every other byte as it was. Throws as
-// BuildImage does.
-void SetTempo(Image &image, int32_t tempo);
+// The tempo header of the tempo in bytes 0 and 1, every other byte as it was. Throws
+// platform::ArithmeticError for a tempo of 0 or below.
+void SetTempo(RingerImage &image, int32_t tempo);
 
 // The notes the compiler makes of a melody text (code page 1250, lines joined by CR LF), as the
 // window programs them; the notes past the 63rd, which the ringer never gets, are reported.
@@ -95,6 +89,8 @@ Melody ReadNotation(std::string_view text);
 // The notation whose compilation gives exactly these pairs: one note per pair, separated by a
 // space, at most 16 notes a line, CR LF between lines. A pair without a pitch (0xFF) is its
 // duration followed by a space. Every code must be a table code (as ReadImage leaves them).
+// So the image of notes is BuildRingerImage(WriteNotation(notes), tempo): the bytes the window
+// programs once the notation stands in its editor.
 std::string WriteNotation(const std::vector<NotePair> &notes);
 
 // The change reported for the notes past the 63rd, which the ringer never gets.

@@ -34,7 +34,7 @@ void CheckNotation(const std::vector<convert::NotePair> &notes) {
     TBuffer image(128);
     image.Fill(0xFF);
     Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), image);
-    convert::Image bytes;
+    RingerImage bytes;
     std::copy(image.Data(), image.Data() + 128, bytes.begin());
     Check(convert::NotesOf(bytes) == notes);
 }
@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
 
     try {
-        const convert::Image image = convert::ReadImageFile(bytes, convert::SniffImage(bytes));
+        const RingerImage image = convert::ReadImageFile(bytes, convert::SniffImage(bytes));
         const convert::Melody m = convert::ReadImage(image);
         Check(m.notes.size() <= convert::MaxNotes && TableCodes(m.notes));
         CheckNotation(m.notes);

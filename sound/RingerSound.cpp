@@ -42,7 +42,7 @@ int Timeline::NoteAt(int64_t sample) const {
     return found;
 }
 
-Timeline Schedule(const Image &image) {
+Timeline Schedule(const RingerImage &image) {
     const int64_t divisor = image[0];
     const int64_t count = 255 - int64_t(image[1]);
     // Samples per duration unit, as a fraction: step × units × num / den.
@@ -70,7 +70,7 @@ Timeline Schedule(const Image &image) {
     return t;
 }
 
-std::vector<int16_t> Render(const Image &image) {
+std::vector<int16_t> Render(const RingerImage &image) {
     return Render(Schedule(image));
 }
 

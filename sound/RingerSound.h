@@ -13,8 +13,6 @@
 
 namespace sound {
 
-using Image = RingerImage;
-
 constexpr int SampleRate = 44100;   // mono, signed 16-bit
 constexpr int16_t Amplitude = 8192; // a quarter of full scale
 
@@ -41,11 +39,11 @@ struct Timeline {
 
 // When each note of the image plays. Every start is computed from the melody's beginning in
 // exact arithmetic, so rounding never adds up over a long melody.
-Timeline Schedule(const Image &image);
+Timeline Schedule(const RingerImage &image);
 
 // The samples of the whole melody. Throws platform::PlatformError, before allocating, when the
 // melody lasts longer than MaxSamples.
-std::vector<int16_t> Render(const Image &image);
+std::vector<int16_t> Render(const RingerImage &image);
 std::vector<int16_t> Render(const Timeline &timeline);
 
 // The pitch's frequency in hertz; 0 for a pause.

@@ -243,15 +243,7 @@ void AppendHexByte(std::string &s, uint8_t b) {
 
 } // namespace
 
-Image BuildImage(std::string_view fileBytes, int32_t tempo) {
-    const std::string text = platform::ToCrLfText(fileBytes);
-    if (text.size() >= UINT32_MAX)
-        throw platform::PlatformError("Melodia jest za długa: ponad 4 GiB tekstu.");
-    return BuildRingerImage(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()),
-                            tempo);
-}
-
-std::string FormatImage(const Image &image, Format format) {
+std::string FormatImage(const RingerImage &image, Format format) {
     constexpr size_t PerLine = 16;
     std::string s;
     switch (format) {
@@ -313,10 +305,12 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
     const bool imageIn = kind != convert::Input::Notes && kind != convert::Input::Rtttl;
     const bool imageOut = o.format != Format::Notes && o.format != Format::Rtttl;
     convert::Melody melody;
-    Image image{};
+    RingerImage image{};
     if (kind == convert::Input::Notes) {
-        image = BuildImage(bytes, o.tempo.value_or(DefaultTempo));
-        melody = convert::ReadNotation(platform::ToCrLfText(bytes));
+        // Line ends made CR LF, as when the file is opened in the window.
+        const std::string text = platform::ToCrLfText(bytes);
+        image = BuildRingerImage(text, o.tempo.value_or(DefaultTempo));
+        melody = convert::ReadNotation(text);
         melody.tempo = o.tempo.value_or(DefaultTempo);
     } else if (imageIn && imageOut) {
         // An image written as an image, or played, stays as it stands, codes that no note
@@ -331,7 +325,7 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
                      : convert::ReadImage(convert::ReadImageFile(bytes, kind));
         // The tempo given wins over the tune's own; an image without one gets the default.
         melody.tempo = o.tempo ? o.tempo : melody.tempo ? melody.tempo : DefaultTempo;
-        image = convert::BuildImage(melody.notes, *melody.tempo);
+        image = BuildRingerImage(convert::WriteNotation(melody.notes), *melody.tempo);
     }
     // The tempo the header was written from; none for an image that keeps its own.
     const std::optional<int32_t> tempo = melody.tempo;

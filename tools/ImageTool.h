@@ -16,20 +16,13 @@ constexpr int ExitOk = 0;
 constexpr int ExitError = 2;
 constexpr int32_t DefaultTempo = 125;
 
-using Image = RingerImage;
-
 // Wav is the sound the ringer plays for the image; the last two write the melody as text.
 enum class Format { IntelHex, Binary, HexListing, Wav, Notes, Rtttl };
-
-// The image the window would program for this file's bytes and tempo: line ends made CR LF as
-// when the file is opened, then the note pairs and the tempo header over a 0xFF fill.
-// Throws platform::ArithmeticError for a tempo of 0 or below.
-Image BuildImage(std::string_view fileBytes, int32_t tempo);
 
 // Intel HEX: 16 data bytes a record, addresses 0 to 127, then the end record.
 // Binary: the 128 bytes. Hex listing: 8 lines of 16 bytes as two hex digits each. Wav: what the
 // ringer plays for the image, as a RIFF/WAVE file. Not the two text formats.
-std::string FormatImage(const Image &image, Format format);
+std::string FormatImage(const RingerImage &image, Format format);
 
 // The whole command: args[0] is the program name. "-" as the melody reads the descriptor inFd
 // (standard input), or `in` when inFd is -1; without -o the image goes to `out`. Messages go

@@ -62,7 +62,7 @@ void Playback::Stop() {
     Player1->Stop();
 }
 
-QAction *Playback::AddRingCommand(std::function<sound::Image()> eeprom) {
+QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
     QAction *ring = MakeAction(QStringLiteral("&Zadzwoń"), QKeySequence(Qt::Key_F6));
     Form.Ukad1->addAction(ring);
     // The stored image need not be the editor's melody: nothing is marked in the text.
@@ -81,7 +81,7 @@ void Playback::ChipTempo1Execute() {
 }
 
 void Playback::FileExportWav1Execute() {
-    const sound::Image image = EditorImage();
+    const RingerImage image = EditorImage();
     ExportDialog->FileName = WavName(Form.FileName);
     if (!ExportDialog->Execute())
         return;
@@ -90,13 +90,12 @@ void Playback::FileExportWav1Execute() {
                           sound::WavFile(sound::Render(image)));
 }
 
-sound::Image Playback::EditorImage() const {
+RingerImage Playback::EditorImage() const {
     const std::string text = WindowSteps::CompilerText(Form);
-    return BuildRingerImage(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()),
-                            Form.Tempo);
+    return BuildRingerImage(text, Form.Tempo);
 }
 
-void Playback::PlayImage(const sound::Image &image, bool markNotes) {
+void Playback::PlayImage(const RingerImage &image, bool markNotes) {
     QList<QTextCursor> spans;
     if (markNotes) {
         // Note k of the text is pair k of the image compiled from it.

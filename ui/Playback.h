@@ -40,7 +40,7 @@ public:
 
     // "&Zadzwoń" (F6) in "&Układ": plays the image that eeprom gives as it stands, for the
     // virtual ringer, whose EEPROM holds what a real ringer would have got.
-    QAction *AddRingCommand(std::function<sound::Image()> eeprom);
+    QAction *AddRingCommand(std::function<RingerImage()> eeprom);
 
 private:
     void ChipPlay1Execute();
@@ -48,9 +48,9 @@ private:
     void FileExportWav1Execute();
 
     // The image the programming run would write for the editor's text and the window's tempo.
-    sound::Image EditorImage() const;
+    RingerImage EditorImage() const;
     // markNotes: the image is the editor's, so its notes can be marked in the text.
-    void PlayImage(const sound::Image &image, bool markNotes);
+    void PlayImage(const RingerImage &image, bool markNotes);
     void ShowProgress();
     void ShowStopped();
     // Marks note `note` (from 0) of the text as it was when playing began, or none for -1. The

@@ -47,7 +47,7 @@ Player::~Player() {
     Stop();
 }
 
-bool Player::Play(const sound::Image &image, QString &reason) {
+bool Player::Play(const RingerImage &image, QString &reason) {
     Stop();
     sound::Timeline timeline = sound::Schedule(image);
     auto *source = new SampleSource(sound::Render(timeline), this);

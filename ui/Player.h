@@ -23,7 +23,7 @@ public:
     // Plays the image from its start, in place of whatever plays now. False, with the reason,
     // when there is no sound output; nothing plays then. Throws platform::PlatformError for an
     // image too long to render.
-    bool Play(const sound::Image &image, QString &reason);
+    bool Play(const RingerImage &image, QString &reason);
     // Ends what plays; nothing when nothing does.
     void Stop();
     bool IsPlaying() const { return Output != nullptr; }

@@ -36,7 +36,7 @@ void RingerReadback::ChipReadEEPROM1Execute() {
     ringer::ProgressPace &pace = WindowSteps::Pace(Form);
     pace.Start();
     WindowSteps::ShowStatus(Form, QString());
-    TBuffer read(convert::Image().size());
+    TBuffer read(RingerImage().size());
     read.Fill(convert::NoCode);
     bool answered = false;
     WindowSteps::OnRingerLink(Form, [&] {
@@ -58,7 +58,7 @@ void RingerReadback::ChipReadEEPROM1Execute() {
         return;
 
     // The ringer runs again by now; the document opens after the link is gone.
-    convert::Image image;
+    RingerImage image;
     std::memcpy(image.data(), read.Data(), image.size());
     convert::Melody melody = convert::ReadImage(image);
     if (melody.notes.empty()) {

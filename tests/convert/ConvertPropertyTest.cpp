@@ -1,6 +1,7 @@
 // Round trips over random images of table codes: image -> notation -> image and
 // notes -> RTTTL -> image give the same bytes.
 #include "convert/Rtttl.h"
+#include "melody/RingerImage.h"
 #include "melody/TBuffer.h"
 #include "melody/TempoHeader.h"
 #include "tests/convert/ConvertTestSupport.h"
@@ -9,7 +10,6 @@
 
 #include <random>
 
-using convert::Image;
 using convert::NotePair;
 
 namespace {
@@ -25,7 +25,7 @@ template <typename T, size_t N> T Pick(std::mt19937 &rng, const T (&from)[N]) {
 
 // A header of a tempo from 20 up, up to 63 pairs of table codes (some without a pitch when
 // broken is set), 0xFF after them.
-Image RandomImage(std::mt19937 &rng, bool broken, int32_t &tempo) {
+RingerImage RandomImage(std::mt19937 &rng, bool broken, int32_t &tempo) {
     tempo = std::bernoulli_distribution(0.9)(rng)
                 ? std::uniform_int_distribution<int32_t>(20, 400)(rng)
                 : std::uniform_int_distribution<int32_t>(401, 100000)(rng);
@@ -41,7 +41,7 @@ Image RandomImage(std::mt19937 &rng, bool broken, int32_t &tempo) {
     return ToImage(std::vector<uint8_t>(buffer.Data(), buffer.Data() + 128));
 }
 
-std::string Hex(const Image &image) {
+std::string Hex(const RingerImage &image) {
     static const char d[] = "0123456789abcdef";
     std::string s;
     for (const uint8_t b : image)
@@ -55,7 +55,7 @@ TEST(RoundTrip, ImageToNotationToImageGivesTheSameBytes) {
     std::mt19937 rng(11);
     for (int round = 0; round < 3000; ++round) {
         int32_t tempo;
-        const Image image = RandomImage(rng, true, tempo);
+        const RingerImage image = RandomImage(rng, true, tempo);
         const convert::Melody m = convert::ReadImage(image);
         ASSERT_TRUE(m.changes.empty()) << m.changes.front();
         ASSERT_TRUE(m.tempo.has_value());
@@ -87,7 +87,7 @@ TEST(RoundTrip, NotesToRtttlToImageGivesTheSameBytes) {
     std::mt19937 rng(12);
     for (int round = 0; round < 3000; ++round) {
         int32_t tempo;
-        const Image image = RandomImage(rng, round % 2 == 1, tempo);
+        const RingerImage image = RandomImage(rng, round % 2 == 1, tempo);
         const auto notes = convert::NotesOf(image);
         convert::Changes changes;
         const std::string rtttl = convert::WriteRtttl(notes, tempo, "Próba", changes);
@@ -112,10 +112,11 @@ TEST(RoundTrip, NotesToRtttlToImageGivesTheSameBytes) {
         const convert::Melody back = convert::ReadRtttl(rtttl);
         ASSERT_TRUE(back.changes.empty()) << back.changes.front();
         ASSERT_EQ(back.tempo, tempo);
-        ASSERT_EQ(Hex(convert::BuildImage(back.notes, *back.tempo)),
-                  Hex(convert::BuildImage(kept, tempo)));
+        ASSERT_EQ(Hex(BuildRingerImage(convert::WriteNotation(back.notes), *back.tempo)),
+                  Hex(BuildRingerImage(convert::WriteNotation(kept), tempo)));
         if (numbers.empty()) {
-            ASSERT_EQ(Hex(convert::BuildImage(back.notes, *back.tempo)), Hex(image));
+            ASSERT_EQ(Hex(BuildRingerImage(convert::WriteNotation(back.notes), *back.tempo)),
+                      Hex(image));
         }
     }
 }

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-inline convert::Image ToImage(const std::vector<uint8_t> &bytes) {
-    convert::Image image;
+inline RingerImage ToImage(const std::vector<uint8_t> &bytes) {
+    RingerImage image;
     std::copy(bytes.begin(), bytes.begin() + 128, image.begin());
     return image;
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 using convert::ConvertError;
-using convert::Image;
 using convert::Input;
 
 namespace {
@@ -29,17 +28,17 @@ std::string Record(size_t address, const std::vector<uint8_t> &data, uint8_t typ
 }
 const std::string EndRecord = ":00000001FF\n";
 
-Image Melody() {
+RingerImage Melody() {
     return ToImage(CompileText("4c2 8.#f1 16- 4 8d1"));
 }
 
-Image WithHeader(Image image) {
+RingerImage WithHeader(RingerImage image) {
     image[0] = 1;
     image[1] = 21;
     return image;
 }
 
-std::string IntelHex(const Image &image, size_t perRecord = 16) {
+std::string IntelHex(const RingerImage &image, size_t perRecord = 16) {
     std::string s;
     for (size_t at = 0; at < image.size(); at += perRecord)
         s += Record(at, std::vector<uint8_t>(image.begin() + long(at),
@@ -47,22 +46,22 @@ std::string IntelHex(const Image &image, size_t perRecord = 16) {
     return s + EndRecord;
 }
 
-std::string Listing(const Image &image, const char *lead = "", size_t count = 128) {
+std::string Listing(const RingerImage &image, const char *lead = "", size_t count = 128) {
     std::string s;
     for (size_t k = 0; k < count; ++k)
         s += (k % 16 == 0 ? lead : " ") + Hex2(image[k]) + (k % 16 == 15 ? "\n" : "");
     return s;
 }
 
-std::string Raw(const Image &image) {
+std::string Raw(const RingerImage &image) {
     return std::string(image.begin(), image.end());
 }
 
 } // namespace
 
 TEST(Sniff, TellsTheFormsApartByContent) {
-    const Image image = WithHeader(Melody());
-    Image blank;
+    const RingerImage image = WithHeader(Melody());
+    RingerImage blank;
     blank.fill(0xFF);
     std::string crlfHex = IntelHex(image);
     for (size_t at = crlfHex.find('\n'); at != std::string::npos; at = crlfHex.find('\n', at + 2))
@@ -101,8 +100,8 @@ TEST(Sniff, TellsTheFormsApartByContent) {
 }
 
 TEST(ReadImageFile, EachFormGivesTheBytes) {
-    const Image image = WithHeader(Melody());
-    Image head;
+    const RingerImage image = WithHeader(Melody());
+    RingerImage head;
     head.fill(0xFF);
     std::copy(image.begin(), image.begin() + 8, head.begin());
     std::string lower = IntelHex(image, 32);
@@ -112,7 +111,7 @@ TEST(ReadImageFile, EachFormGivesTheBytes) {
         const char *what;
         std::string bytes;
         Input form;
-        Image image;
+        RingerImage image;
     } cases[] = {
         {"raw", Raw(image), Input::RawImage, image},
         {"raw EEPROM of 4096 bytes", Raw(image) + std::string(4096 - 128, '\x5A'), Input::RawImage,
@@ -146,7 +145,7 @@ TEST(ReadImageFile, EachFormGivesTheBytes) {
 }
 
 TEST(ReadImageFile, RefusesWhatIsNoWholeImageNamingTheLine) {
-    const Image image = WithHeader(Melody());
+    const RingerImage image = WithHeader(Melody());
     std::string badSum = Record(0, {1, 2, 3});
     badSum[badSum.size() - 2] = badSum[badSum.size() - 2] == '0' ? '1' : '0';
     const struct {

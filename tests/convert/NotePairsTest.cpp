@@ -7,13 +7,12 @@
 #include <gtest/gtest.h>
 
 using convert::Changes;
-using convert::Image;
 using convert::NotePair;
 
 namespace {
 
-Image ImageOf(std::initializer_list<int> bytes) {
-    Image image;
+RingerImage ImageOf(std::initializer_list<int> bytes) {
+    RingerImage image;
     image.fill(0xFF);
     size_t k = 0;
     for (const int b : bytes)
@@ -32,7 +31,7 @@ std::pair<uint8_t, uint8_t> Header(int32_t tempo) {
 TEST(ReadImage, CodesThatNoNoteGivesTakeTheNearestAndAreReported) {
     struct Case {
         const char *what;
-        Image image;
+        RingerImage image;
         std::vector<NotePair> notes;
         Changes changes;
     };
@@ -94,7 +93,7 @@ TEST(ReadImage, CodesThatNoNoteGivesTakeTheNearestAndAreReported) {
 }
 
 TEST(ReadImage, SixtyThreeNotesFillTheImage) {
-    Image image;
+    RingerImage image;
     image.fill(0);
     image[0] = 1;
     image[1] = 21;

@@ -1,9 +1,7 @@
 // The renderer checked by what can be measured in its samples: where each note sounds, its
 // frequency from the sign changes, the silences, the stops, and the beat of the tempo header.
 #include "sound/RingerSound.h"
-#include "melody/Compile.h"
-#include "melody/TBuffer.h"
-#include "melody/TempoHeader.h"
+#include "melody/RingerImage.h"
 #include "platform/PlatformError.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +12,16 @@
 #include <utility>
 #include <vector>
 
-using sound::Image;
-
 namespace {
 
 // The image the window would program for a melody at a tempo.
-Image Compiled(const std::string &melody, int32_t tempo) {
-    TBuffer buffer(128);
-    buffer.Fill(0xFF);
-    Compile(reinterpret_cast<const uint8_t *>(melody.data()), uint32_t(melody.size()), buffer);
-    TempoHeader(tempo, buffer);
-    Image image;
-    std::memcpy(image.data(), buffer.Data(), image.size());
-    return image;
+RingerImage Compiled(const std::string &melody, int32_t tempo) {
+    return BuildRingerImage(melody, tempo);
 }
 
 // An image from a header and (duration, pitch) pairs, the rest 0xFF.
-Image Raw(uint8_t divisor, uint8_t reload, const std::vector<std::pair<int, int>> &pairs) {
-    Image image;
+RingerImage Raw(uint8_t divisor, uint8_t reload, const std::vector<std::pair<int, int>> &pairs) {
+    RingerImage image;
     image.fill(0xFF);
     image[0] = divisor;
     image[1] = reload;
@@ -70,7 +60,7 @@ double MeasuredHz(const std::vector<int16_t> &s, const Run &run) {
 }
 
 // Where the model puts a moment of the melody, counted in 1/8 beats, in samples.
-int64_t SampleAt(double eighths, const Image &image) {
+int64_t SampleAt(double eighths, const RingerImage &image) {
     const double beatSeconds = image[0] * (255.0 - image[1]) * 0.002048;
     return std::llround(eighths * beatSeconds / 8 * sound::SampleRate);
 }
@@ -78,7 +68,7 @@ int64_t SampleAt(double eighths, const Image &image) {
 } // namespace
 
 TEST(RingerSound, Tempo125BeatIs479232Microseconds) {
-    const Image image = Compiled("4a1", 125);
+    const RingerImage image = Compiled("4a1", 125);
     ASSERT_EQ(image[0], 1);
     ASSERT_EQ(image[1], 21);
     const auto samples = sound::Render(image);
@@ -104,7 +94,7 @@ TEST(RingerSound, PitchCodesSoundAtTheTimersFrequency) {
     };
     for (const auto &r : rows) {
         // A dotted whole note at tempo 125: 2.59 s of sound, enough for 0.3 Hz.
-        const Image image = Raw(1, 21, {{48, r.pitch}});
+        const RingerImage image = Raw(1, 21, {{48, r.pitch}});
         const auto samples = sound::Render(image);
         const auto runs = SoundingRuns(samples);
         ASSERT_EQ(runs.size(), 1u) << "pitch " << r.pitch;
@@ -115,7 +105,7 @@ TEST(RingerSound, PitchCodesSoundAtTheTimersFrequency) {
 
 TEST(RingerSound, EachNoteSoundsNinetyPercentAndPausesAreSilent) {
     // c1 for a quarter, a pause of an eighth, a1 for a dotted eighth, at tempo 100 (2, 109).
-    const Image image = Compiled("4c1 8- 8.a1", 100);
+    const RingerImage image = Compiled("4c1 8- 8.a1", 100);
     const auto samples = sound::Render(image);
     const auto runs = SoundingRuns(samples);
     ASSERT_EQ(runs.size(), 2u);
@@ -131,13 +121,13 @@ TEST(RingerSound, EachNoteSoundsNinetyPercentAndPausesAreSilent) {
 
 TEST(RingerSound, StopsBeforeTheFirstDurationOf0xFF) {
     // Pair 3 ends the melody; pair 4 after it is never played.
-    const Image image = Raw(1, 21, {{8, 141}, {4, 0}, {0xFF, 141}, {8, 141}});
+    const RingerImage image = Raw(1, 21, {{8, 141}, {4, 0}, {0xFF, 141}, {8, 141}});
     const sound::Timeline t = sound::Schedule(image);
     ASSERT_EQ(t.notes.size(), 2u);
     EXPECT_EQ(t.length, SampleAt(12, image));
     EXPECT_EQ(SoundingRuns(sound::Render(image)).size(), 1u);
     // An image that holds no melody at all, as an erased EEPROM: nothing plays.
-    Image erased;
+    RingerImage erased;
     erased.fill(0xFF);
     EXPECT_TRUE(sound::Render(erased).empty());
 }
@@ -146,7 +136,7 @@ TEST(RingerSound, PlaysAllSixtyThreePairsAndNoMore) {
     std::string melody;
     for (int k = 0; k < 70; ++k)
         melody += "16c3 ";
-    const Image image = Compiled(melody, 125);
+    const RingerImage image = Compiled(melody, 125);
     const sound::Timeline t = sound::Schedule(image);
     ASSERT_EQ(t.notes.size(), 63u);
     EXPECT_EQ(t.notes.back().pair, 62);
@@ -162,7 +152,7 @@ TEST(RingerSound, SixtyThreeNotesWithoutDrift) {
     std::string melody;
     for (int k = 0; k < 63; ++k)
         melody += std::string(cycle[k % 7]) + " ";
-    const Image image = Compiled(melody, 125);
+    const RingerImage image = Compiled(melody, 125);
     const auto samples = sound::Render(image);
     double at = 0;
     for (int k = 0; k < 63; ++k) {
@@ -187,7 +177,7 @@ TEST(RingerSound, SixtyThreeNotesWithoutDrift) {
 }
 
 TEST(RingerSound, NoteAtFollowsTheTimeline) {
-    const Image image = Raw(1, 21, {{8, 141}, {0, 141}, {4, 0}});
+    const RingerImage image = Raw(1, 21, {{8, 141}, {0, 141}, {4, 0}});
     const sound::Timeline t = sound::Schedule(image);
     EXPECT_EQ(t.NoteAt(0), 0);
     EXPECT_EQ(t.NoteAt(t.notes[0].end - 1), 0);
@@ -199,13 +189,13 @@ TEST(RingerSound, NoteAtFollowsTheTimeline) {
 
 TEST(RingerSound, RefusesAnImageLongerThanHalfAnHour) {
     // The slowest header a foreign image can hold: each dotted whole note over 7 minutes.
-    const Image image = Raw(255, 0, {{48, 141}, {48, 141}, {48, 141}, {48, 141}, {48, 141}});
+    const RingerImage image = Raw(255, 0, {{48, 141}, {48, 141}, {48, 141}, {48, 141}, {48, 141}});
     EXPECT_GT(sound::Schedule(image).length, sound::MaxSamples);
     EXPECT_THROW(sound::Render(image), platform::PlatformError);
     // The slowest melody the program writes, 63 dotted whole notes at tempo 1, still plays.
     std::string melody;
     for (int k = 0; k < 63; ++k)
         melody += "1.c1 ";
-    const Image slowest = Compiled(melody, 1);
+    const RingerImage slowest = Compiled(melody, 1);
     EXPECT_LE(sound::Schedule(slowest).length, sound::MaxSamples);
 }

@@ -2,6 +2,7 @@
 // formats, and refusals that write nothing.
 #include "convert/ImageFiles.h"
 #include "convert/NotePairs.h"
+#include "melody/RingerImage.h"
 #include "tools/ImageTool.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ void Write(const fs::path &path, const std::string &bytes) {
 }
 
 std::string HeaderHex(int32_t tempo) {
-    return imagetool::FormatImage(imagetool::BuildImage("", tempo), imagetool::Format::HexListing)
+    return imagetool::FormatImage(BuildRingerImage("", tempo), imagetool::Format::HexListing)
         .substr(0, 6);
 }
 
@@ -53,7 +54,7 @@ protected:
         folder = pattern;
         Write(Path("oda.rtttl"), Oda);
         Write(Path("oda.txt"), OdaNotation + "\r\n");
-        const imagetool::Image image = imagetool::BuildImage(OdaNotation, 180);
+        const RingerImage image = BuildRingerImage(OdaNotation, 180);
         Write(Path("oda.bin"), std::string(image.begin(), image.end()));
         Write(Path("oda.hex"), imagetool::FormatImage(image, imagetool::Format::IntelHex));
         Write(Path("oda.lst"), imagetool::FormatImage(image, imagetool::Format::HexListing));
@@ -100,7 +101,7 @@ TEST_F(ImageToolConvert, EveryInputGivesTheMelodyAndSaysWhatTheContentWas) {
 
 TEST_F(ImageToolConvert, TempoFromTheOptionTheTuneTheHeaderOrTheDefault) {
     Write(Path("bez-b.rtttl"), "x:d=4,o=5:c");
-    imagetool::Image noTempo = imagetool::BuildImage("4c2", 125);
+    RingerImage noTempo = BuildRingerImage("4c2", 125);
     noTempo[0] = 7;
     Write(Path("bez-tempa.bin"), std::string(noTempo.begin(), noTempo.end()));
     const struct {
@@ -141,13 +142,13 @@ TEST_F(ImageToolConvert, TempoFromTheOptionTheTuneTheHeaderOrTheDefault) {
 // An image written as an image, or played, is the image as it stands: the ringer would play
 // its codes and its header as they are. Only --tempo replaces the header.
 TEST_F(ImageToolConvert, AnImageGoesToTheImageFormatsAsItStands) {
-    imagetool::Image foreign = imagetool::BuildImage(OdaNotation, 180);
+    RingerImage foreign = BuildRingerImage(OdaNotation, 180);
     foreign[0] = 7;      // a header that no tempo gives
     foreign[3] = 201;    // a pitch code that no note gives
     foreign[4] = 5;      // a duration code that no note gives
     foreign[127] = 0x12; // a byte after the end of the melody
-    imagetool::Image at90 = foreign;
-    const imagetool::Image header90 = imagetool::BuildImage("", 90);
+    RingerImage at90 = foreign;
+    const RingerImage header90 = BuildRingerImage("", 90);
     at90[0] = header90[0];
     at90[1] = header90[1];
     Write(Path("obcy.bin"), std::string(foreign.begin(), foreign.end()));
@@ -180,8 +181,10 @@ TEST_F(ImageToolConvert, RtttlToImageToNotation) {
     const std::string hex = Path("dzwonek.hex");
     Result r = Tool({"-o", hex, Path("oda.rtttl")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(convert::ReadImageFile(Read(hex), convert::Input::IntelHex),
-              convert::BuildImage(convert::NotesOf(imagetool::BuildImage(OdaNotation, 140)), 140));
+    EXPECT_EQ(
+        convert::ReadImageFile(Read(hex), convert::Input::IntelHex),
+        BuildRingerImage(
+            convert::WriteNotation(convert::NotesOf(BuildRingerImage(OdaNotation, 140))), 140));
     r = Tool({"--format", "notes", hex});
     EXPECT_EQ(r.out, OdaNotation);
     EXPECT_EQ(r.err, "zelvaro-image: wejście rozpoznane jako obraz w formacie Intel HEX.\n"

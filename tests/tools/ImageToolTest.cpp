@@ -1,4 +1,6 @@
 #include "tools/ImageTool.h"
+#include "melody/RingerImage.h"
+#include "platform/TextFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +18,12 @@
 
 namespace fs = std::filesystem;
 using imagetool::Format;
-using imagetool::Image;
 using namespace std::string_literals;
 
 namespace {
 
-Image Numbered() {
-    Image image;
+RingerImage Numbered() {
+    RingerImage image;
     for (size_t k = 0; k < image.size(); ++k)
         image[k] = uint8_t(k * 7 + 3);
     return image;
@@ -33,8 +34,8 @@ uint8_t HexByte(const std::string &s, size_t at) {
 }
 
 // Reads Intel HEX back, checking every record's form and checksum.
-Image ParseIntelHex(const std::string &text) {
-    Image image;
+RingerImage ParseIntelHex(const std::string &text) {
+    RingerImage image;
     image.fill(0);
     std::vector<bool> seen(image.size());
     std::istringstream lines(text);
@@ -136,7 +137,7 @@ protected:
 } // namespace
 
 TEST(ImageToolFormat, IntelHexReadsBackWithValidChecksums) {
-    const Image image = Numbered();
+    const RingerImage image = Numbered();
     const std::string hex = imagetool::FormatImage(image, Format::IntelHex);
     EXPECT_EQ(ParseIntelHex(hex), image);
     EXPECT_EQ(std::count(hex.begin(), hex.end(), '\n'), 9);
@@ -145,13 +146,13 @@ TEST(ImageToolFormat, IntelHexReadsBackWithValidChecksums) {
 }
 
 TEST(ImageToolFormat, BinaryIsTheBytes) {
-    const Image image = Numbered();
+    const RingerImage image = Numbered();
     EXPECT_EQ(imagetool::FormatImage(image, Format::Binary),
               std::string(image.begin(), image.end()));
 }
 
 TEST(ImageToolFormat, HexListingIsEightLinesOfSixteen) {
-    const Image image = Numbered();
+    const RingerImage image = Numbered();
     std::istringstream lines(imagetool::FormatImage(image, Format::HexListing));
     std::string line;
     size_t at = 0;
@@ -171,7 +172,8 @@ TEST(ImageToolFormat, HexListingIsEightLinesOfSixteen) {
 }
 
 TEST(ImageToolBuild, HeaderPairsAndFillAsTheWindowWouldProgram) {
-    const Image image = imagetool::BuildImage("4c2\n8d1\r4\r\nc2\0 8d1"s, 23);
+    const RingerImage image =
+        BuildRingerImage(platform::ToCrLfText("4c2\n8d1\r4\r\nc2\0 8d1"s), 23);
     const uint8_t expected[] = {5, 0, 8, 118, 4, 212, 8, 255, 16, 255};
     for (size_t k = 0; k < std::size(expected); ++k)
         EXPECT_EQ(image[k], expected[k]) << "byte " << k;
@@ -180,7 +182,8 @@ TEST(ImageToolBuild, HeaderPairsAndFillAsTheWindowWouldProgram) {
 }
 
 TEST_F(ImageToolFiles, WritesEachFormatToTheOutputFile) {
-    const Image image = imagetool::BuildImage(ReadFile(melody), imagetool::DefaultTempo);
+    const RingerImage image =
+        BuildRingerImage(platform::ToCrLfText(ReadFile(melody)), imagetool::DefaultTempo);
     EXPECT_EQ(image[0], 1);
     EXPECT_EQ(image[1], 21);
     EXPECT_EQ(image[2], 8);
@@ -421,5 +424,6 @@ TEST_F(ImageToolFiles, TheProgramExitsWithTwoOnErrorAndWritesTheImageOtherwise) 
         << ReadFile(err);
 
     EXPECT_EQ(shell("-o '" + out.string() + "' - <'" + melody.string() + "'"), 0) << ReadFile(err);
-    EXPECT_EQ(ParseIntelHex(ReadFile(out)), imagetool::BuildImage(ReadFile(melody), 125));
+    EXPECT_EQ(ParseIntelHex(ReadFile(out)),
+              BuildRingerImage(platform::ToCrLfText(ReadFile(melody)), 125));
 }

@@ -2,9 +2,8 @@
 // time in the status, restart, stop, the end, a programming run stopping it, a machine without
 // sound, the tempo dialog alone, the WAV export and the virtual ringer's F6.
 #include "ui/Playback.h"
-#include "melody/Compile.h"
+#include "melody/RingerImage.h"
 #include "melody/TBuffer.h"
-#include "melody/TempoHeader.h"
 #include "platform/PlatformError.h"
 #include "platform/PortBus.h"
 #include "sound/RingerSound.h"
@@ -35,17 +34,11 @@ const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
 const QString NoSound = QStringLiteral("system nie ma żadnego wyjścia dźwięku.");
 
 // The image of melody bytes (code page 1250, CR LF) at a tempo, as compiler and header make it.
-sound::Image ImageOf(const QByteArray &melody, int32_t tempo) {
-    TBuffer buffer(128);
-    buffer.Fill(0xFF);
-    Compile(reinterpret_cast<const uint8_t *>(melody.constData()), uint32_t(melody.size()), buffer);
-    TempoHeader(tempo, buffer);
-    sound::Image image;
-    std::memcpy(image.data(), buffer.Data(), image.size());
-    return image;
+RingerImage ImageOf(const QByteArray &melody, int32_t tempo) {
+    return BuildRingerImage(std::string_view(melody.constData(), size_t(melody.size())), tempo);
 }
 
-QByteArray SamplesOf(const sound::Image &image) {
+QByteArray SamplesOf(const RingerImage &image) {
     const auto samples = sound::Render(image);
     return QByteArray(reinterpret_cast<const char *>(samples.data()),
                       qsizetype(samples.size() * 2));
@@ -366,7 +359,7 @@ private slots:
 
     // F6 of the virtual ringer plays the image as it stands, whatever the editor holds.
     void ringPlaysTheStoredImage() {
-        sound::Image eeprom;
+        RingerImage eeprom;
         eeprom.fill(0xFF);
         const uint8_t stored[] = {2, 109, 8, 141, 4, 0, 2, 255};
         std::memcpy(eeprom.data(), stored, sizeof stored);
