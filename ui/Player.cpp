@@ -38,7 +38,7 @@ private:
 
 } // namespace
 
-Player::Player(QObject *parent) : QObject(parent) {
+Player::Player(QObject *parent) : QObject(parent), Outputs(&DesktopSound()) {
     Ticker.setInterval(TickMs);
     connect(&Ticker, &QTimer::timeout, this, &Player::Tick);
 }
@@ -51,9 +51,10 @@ bool Player::Play(const RingerImage &image, QString &reason) {
     Stop();
     sound::Timeline timeline = sound::Schedule(image);
     auto *source = new SampleSource(sound::Render(timeline), this);
-    auto output = MakeAudioOutput();
-    if (!output->Start(source, reason)) {
-        output.release()->deleteLater();
+    auto output = Outputs->MakeOutput(reason);
+    if (!output || !output->Start(source, reason)) {
+        if (output)
+            output.release()->deleteLater();
         delete source;
         return false;
     }
@@ -61,7 +62,7 @@ bool Player::Play(const RingerImage &image, QString &reason) {
     Source = source;
     Output = output.release();
     Output->setParent(this);
-    connect(Output, &AudioOutput::Finished, this, &Player::End);
+    Output->OnFinished([this] { End(); });
     PlayedSamples = 0;
     Ticker.start();
     emit Progress();
@@ -73,7 +74,7 @@ void Player::Stop() {
         return;
     Ticker.stop();
     Output->Stop();
-    disconnect(Output, nullptr, this, nullptr);
+    Output->OnFinished({});
     // A sound card's output may run its own events on the way out: never inside a command.
     Output->deleteLater();
     Output = nullptr;

@@ -13,12 +13,18 @@ class QIODevice;
 namespace ui {
 
 class AudioOutput;
+class AudioOutputs;
 
 class Player : public QObject {
     Q_OBJECT
 public:
+    // Plays on the desktop's sound (DesktopSound).
     explicit Player(QObject *parent = nullptr);
     ~Player() override;
+
+    // Plays on the outputs that outputs makes from the next start on; outputs must outlive
+    // the player.
+    void PlayOn(AudioOutputs &outputs) { Outputs = &outputs; }
 
     // Plays the image from its start, in place of whatever plays now. False, with the reason,
     // when there is no sound output; nothing plays then. Throws platform::PlatformError for an
@@ -47,6 +53,7 @@ private:
     void Tick();
     void End();
 
+    AudioOutputs *Outputs;
     sound::Timeline Timeline;
     QIODevice *Source = nullptr; // owns the rendered samples
     AudioOutput *Output = nullptr;

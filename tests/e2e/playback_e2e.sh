@@ -4,7 +4,8 @@
 # null sink, what F5 (zelvaro) and F6 (zelvaro-virtual) play is recorded from the sink's
 # monitor and must be, sample for sample, the WAV that zelvaro-image makes of the same image,
 # through to its last sample, after which the program closes its stream by itself; a sound
-# server that goes away mid-melody leaves the program working.
+# server that goes away mid-melody leaves the program working, and once it is back the same
+# window plays on it again.
 #   playback_e2e.sh ZELVARO ZELVARO_VIRTUAL ZELVARO_IMAGE LIBFAKEPPDEV
 set -euo pipefail
 [ $# -eq 4 ] || { echo "użycie: $0 ZELVARO ZELVARO_VIRTUAL ZELVARO_IMAGE LIBFAKEPPDEV" >&2; exit 2; }
@@ -94,28 +95,33 @@ close_discarding
 
 # --- A sound server with a null sink, recorded from its monitor. ---
 command -v pulseaudio >/dev/null || fail "brak pulseaudio (pakiet pulseaudio)"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-level=error \
-    -L "module-null-sink sink_name=glosnik rate=44100 format=s16le channels=1" \
-    -L module-native-protocol-unix >"$WORK/pulse.log" 2>&1 </dev/null &
-PA_PID=$!
-poll 10 eval 'pactl info >/dev/null 2>&1' ||
-    { cat "$WORK/pulse.log" >&2; fail "serwer dźwięku nie wystartował"; }
-pactl set-default-sink glosnik
+start_sound() {
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-level=error \
+        -L "module-null-sink sink_name=glosnik rate=44100 format=s16le channels=1" \
+        -L module-native-protocol-unix >"$WORK/pulse.log" 2>&1 </dev/null &
+    PA_PID=$!
+    poll 10 eval 'pactl info >/dev/null 2>&1' ||
+        { cat "$WORK/pulse.log" >&2; fail "serwer dźwięku nie wystartował"; }
+    pactl set-default-sink glosnik
+}
+start_sound
 
 # Starts recording the sink into $1.
 record_sink() {
     parec -d glosnik.monitor --format=s16le --rate=44100 --channels=1 --latency-msec=10 >"$1" &
     REC_PID=$!
 }
-# Waits for the program's stream to come and then to go: played to its end, then closed.
+# Waits for the program's stream to come and then to go: played to its end, then closed; then
+# for the recording of $1 to hold the WAV $2 (the monitor passes on what reached it before the
+# stream closed a little later), and checks that it does.
 played_through() {
     poll 10 eval '[ "$(sink_inputs)" -gt 0 ]' || fail "program nie otworzył strumienia dźwięku"
     poll 20 eval '[ "$(sink_inputs)" -eq 0 ]' || fail "strumień dźwięku nie zamknął się po melodii"
-    # The recorder keeps what reached the monitor before the stream closed.
-    sleep 0.3
+    poll 5 eval 'expect_heard "$1" "$2" >/dev/null' || true
     kill "$REC_PID"
     wait "$REC_PID" 2>/dev/null || true
     REC_PID=
+    expect_heard "$1" "$2"
 }
 
 echo "== zelvaro: F5 gra to, co zelvaro-image zapisuje jako WAV"
@@ -127,8 +133,7 @@ focus "$APP_WINDOW"
 xdotool type --delay 2 "$melody"
 record_sink "$WORK/f5.raw"
 xdotool key F5
-played_through
-expect_heard "$WORK/f5.raw" "$WORK/f5.wav" || fail "F5 nie zagrał melodii próbka w próbkę"
+played_through "$WORK/f5.raw" "$WORK/f5.wav" || fail "F5 nie zagrał melodii próbka w próbkę"
 close_discarding
 
 echo "== zelvaro-virtual: F6 gra obraz zapisany w EEPROM dzwonka"
@@ -145,8 +150,7 @@ APP_WINDOW=$(find_window '^Syntezator dzwonk..?w Zelvaro \(dzwonek wirtualny\) -
 focus "$APP_WINDOW"
 record_sink "$WORK/f6.raw"
 xdotool key F6
-played_through
-expect_heard "$WORK/f6.raw" "$WORK/f6.wav" || fail "F6 nie zagrał obrazu z EEPROM próbka w próbkę"
+played_through "$WORK/f6.raw" "$WORK/f6.wav" || fail "F6 nie zagrał obrazu z EEPROM próbka w próbkę"
 focus "$APP_WINDOW"
 xdotool key alt+F4
 app_wait_exit
@@ -169,5 +173,15 @@ if [ -z "$FOUND_BOX" ]; then
 fi
 focus "$FOUND_BOX"
 xdotool key Return
+poll 5 eval '[ -z "$(boxes)" ]' || fail "okienko nie zniknęło po Enter"
+
+echo "== serwer dźwięku wraca: to samo okno znów gra"
+start_sound
+focus "$APP_WINDOW"
+xdotool key ctrl+a
+xdotool type --delay 2 "$melody"
+record_sink "$WORK/back.raw"
+xdotool key F5
+played_through "$WORK/back.raw" "$WORK/f5.wav" || fail "po powrocie serwera F5 nie zagrał melodii"
 close_discarding
 echo "OK"

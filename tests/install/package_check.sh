@@ -27,7 +27,7 @@ field() {
 [ "$(field Version)" = "$version" ] || fail "wersja pakietu $(field Version), projekt ma $version"
 depends=$(field Depends)
 # Computed from the binaries by dpkg-shlibdeps, plus what Qt loads at run time.
-for dep in libqt6widgets6 libc6 qt6-qpa-plugins qt6-translations-l10n; do
+for dep in libqt6widgets6 libc6 libpulse0 qt6-qpa-plugins qt6-translations-l10n; do
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends bez $dep: $depends"
 done
 field Description | grep -q 'group lp' || fail "opis pakietu nie mówi o grupie lp"
@@ -38,7 +38,7 @@ for f in /usr/bin/zelvaro /usr/bin/zelvaro-virtual /usr/bin/zelvaro-image \
     /usr/share/icons/hicolor/16x16/apps/zelvaro.png /usr/share/icons/hicolor/256x256/apps/zelvaro.png \
     /usr/share/man/man1/zelvaro.1.gz /usr/share/man/man1/zelvaro-virtual.1.gz \
     /usr/share/man/man1/zelvaro-image.1.gz /usr/share/doc/zelvaro/copyright \
-    /usr/lib/modules-load.d/zelvaro.conf; do
+    /usr/lib/modules-load.d/zelvaro.conf /usr/lib/zelvaro/zelvaro-audio.so; do
     grep -qx "$f" "$work/contents" || fail "w pakiecie brak $f"
 done
 modules=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/lib/modules-load.d/zelvaro.conf |

@@ -44,6 +44,19 @@ QByteArray SamplesOf(const RingerImage &image) {
                       qsizetype(samples.size() * 2));
 }
 
+// The sound libraries this process has loaded: the sound server's client and Qt's own.
+QStringList SoundLibrariesMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no /proc/self/maps>")};
+    QStringList found;
+    for (const QByteArray &line : maps.readAll().split('\n'))
+        if (line.contains("/libpulse") || line.contains("/libQt6Multimedia"))
+            found << QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+    found.removeDuplicates();
+    return found;
+}
+
 // Calls act from the event loop until it reports that what it waits for was there.
 void WhenReady(QObject *context, const std::function<bool()> &act, int tries = 2000) {
     QTimer::singleShot(0, context, [context, act, tries] {
@@ -76,7 +89,7 @@ class PlaybackTest : public QObject, WindowFixture {
     Q_OBJECT
 
     Recording rec;
-    std::shared_ptr<void> recording;
+    RecordingSound sound{rec};
     std::unique_ptr<QObject> pending;
 
     ui::Playback &Playback() const { return *form->Playback; }
@@ -110,16 +123,15 @@ private slots:
     void initTestCase() { QVERIFY(ui::InstallPolishTranslation(*qApp)); }
     void init() {
         rec = Recording();
-        recording = RecordAudio(rec);
         pending = std::make_unique<QObject>();
         QVERIFY(StartProgramWindows());
+        Playback().Player1->PlayOn(sound);
     }
     void cleanup() {
         pending.reset();
         QCOMPARE(ui::testing::Unexpected(), 0);
         QCOMPARE(ui::testing::AnswersLeft(), 0);
         CloseProgramWindows();
-        recording.reset();
     }
 
     // F5 plays the image the programming run would build: the editor's lines joined by CR LF,
@@ -306,6 +318,41 @@ private slots:
         Press(Qt::Key_F5);
         QCOMPARE(ui::testing::ShownBoxes().size(), 2);
         QCOMPARE(rec.starts, 0);
+    }
+
+    // The sound output is a module loaded at the first play: the window comes up without any
+    // sound library; without the module F5 is the one box, and the window goes on working.
+    void soundModuleIsLoadedAtTheFirstPlay() {
+        QVERIFY2(SoundLibrariesMapped().isEmpty(), qPrintable(SoundLibrariesMapped().join(' ')));
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        const QString nowhere = Path(QStringLiteral("brak/zelvaro-audio.so"));
+        ui::SoundModule missing(nowhere);
+        Playback().Player1->PlayOn(missing);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Press(Qt::Key_F5);
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        QCOMPARE(
+            ui::testing::ShownBoxes().constLast().text,
+            QStringLiteral("Brak urządzenia dźwiękowego: brak modułu dźwięku %1.").arg(nowhere));
+        QVERIFY(!Playback().ChipStop1->isEnabled());
+        QVERIFY(SoundLibrariesMapped().isEmpty());
+
+        // The built module, with no sound server to reach: loaded now, it says why it cannot
+        // play, at once.
+        qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + Path("brak-serwera")));
+        ui::SoundModule module(QStringLiteral(ZELVARO_AUDIO_MODULE_FILE));
+        Playback().Player1->PlayOn(module);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Press(Qt::Key_F5);
+        qunsetenv("PULSE_SERVER");
+        Playback().Player1->PlayOn(sound);
+        QCOMPARE(ui::testing::ShownBoxes().size(), 2);
+        const QString text = ui::testing::ShownBoxes().constLast().text;
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "Brak urządzenia dźwiękowego: nie ma połączenia z serwerem dźwięku (")),
+                 qPrintable(text));
+        QVERIFY(!SoundLibrariesMapped().isEmpty());
+        QVERIFY(!Playback().ChipStop1->isEnabled());
     }
 
     // The save dialog offers the document's name with .wav; the file is the WAV of the sound.

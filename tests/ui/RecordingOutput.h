@@ -11,7 +11,7 @@
 
 class RecordingOutput;
 
-// What every output made by the maker below did. The outputs themselves go with the player.
+// What every output made by RecordingSound did. The outputs themselves go with the player.
 struct Recording {
     QString refuse; // not empty: every start fails with this reason
     int starts = 0, refusals = 0, stops = 0;
@@ -50,7 +50,7 @@ public:
         rec.pulled += got;
         pulledSamples += got.size() / 2;
         if (src->atEnd())
-            emit Finished();
+            Finish();
     }
 
 private:
@@ -59,9 +59,14 @@ private:
     qint64 pulledSamples = 0;
 };
 
-// Every player's output records into recording, until the returned guard goes.
-inline std::shared_ptr<void> RecordAudio(Recording &recording) {
-    ui::testing::SetAudioOutputMaker(
-        [&recording] { return std::make_unique<RecordingOutput>(recording); });
-    return std::shared_ptr<void>(nullptr, [](void *) { ui::testing::SetAudioOutputMaker({}); });
-}
+// Outputs that record into recording, for a player to play on (Player::PlayOn).
+class RecordingSound : public ui::AudioOutputs {
+public:
+    explicit RecordingSound(Recording &recording) : rec(recording) {}
+    std::unique_ptr<ui::AudioOutput> MakeOutput(QString &) override {
+        return std::make_unique<RecordingOutput>(rec);
+    }
+
+private:
+    Recording &rec;
+};
