@@ -4,13 +4,20 @@
 #include "platform/PlatformError.h"
 #include "platform/TextFormat.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
+#include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -38,6 +45,16 @@ public:
     }
     Fd(const Fd &) = delete;
     Fd &operator=(const Fd &) = delete;
+    Fd(Fd &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Fd &operator=(Fd &&other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            fd_ = other.fd_;
+            other.fd_ = -1;
+        }
+        return *this;
+    }
     int Get() const { return fd_; }
     // The close that reports: on some file systems a write error shows only here.
     int Close() {
@@ -91,17 +108,37 @@ std::string WithCrLf(std::string_view lfText) {
     return out;
 }
 
-std::string FolderOf(const std::string &path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+// Names in messages: "a" + "b" is "a/b", the current folder shows as ".".
+std::string Join(const std::string &folder, const std::string &name) {
+    if (folder.empty())
+        return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-std::string ReadLink(const std::string &link, const std::string &path) {
+std::string Shown(const std::string &folder) {
+    return folder.empty() ? "." : folder;
+}
+
+// The parts of a path between its slashes; "." and empty parts name nothing.
+std::deque<std::string> PartsOf(const std::string &path) {
+    std::deque<std::string> parts;
+    std::size_t from = 0;
+    while (from <= path.size()) {
+        std::size_t to = path.find('/', from);
+        if (to == std::string::npos)
+            to = path.size();
+        std::string part = path.substr(from, to - from);
+        if (!part.empty() && part != ".")
+            parts.push_back(std::move(part));
+        from = to + 1;
+    }
+    return parts;
+}
+
+std::string ReadLinkAt(int folder, const std::string &name, const std::string &path) {
     std::string to(256, '\0');
     for (;;) {
-        const ssize_t n = ::readlink(link.c_str(), &to[0], to.size());
+        const ssize_t n = ::readlinkat(folder, name.c_str(), &to[0], to.size());
         if (n < 0)
             Fail("Nie można zapisać", path, ErrnoReason(errno));
         if (std::size_t(n) < to.size()) {
@@ -112,95 +149,435 @@ std::string ReadLink(const std::string &link, const std::string &path) {
     }
 }
 
-// What a save writes to: the name itself, or the file its symbolic links lead to.
+Fd OpenFolder(int at, const char *name, const std::string &path) {
+    Fd folder(::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (folder.Get() < 0)
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
+    return folder;
+}
+
+const char Changed[] = "plik zmienił się w trakcie zapisu; spróbuj ponownie";
+
+// What a save writes to: a name in a folder held open, so that every later step (the check,
+// the copy, the rename) acts on the folder that was checked, whatever happens to its path.
 struct SaveTarget {
-    std::string path; // the last link's target, or the name given
-    bool exists;
-    struct stat st; // of path, when it exists (a link only when the kernel names no file)
+    Fd folder{-1};
+    std::string folderText; // for messages: the folder as reached through the links
+    std::string name;       // the last part, in folder
+    bool exists = false;
+    // A kernel link to an open pipe or socket (/dev/stdout leads to /proc/self/fd/1, which
+    // names "pipe:[…]"): it leads to no name, yet opens, so the save opens it through the link.
+    bool throughLink = false;
+    struct stat st {}; // of the name, when it exists
 };
 
-// Follows the name's own links one by one, as the kernel would when opening it, so the save
-// goes where an open would; the folders on the way the kernel resolves itself.
+// Follows the path part by part from one folder descriptor to the next, as the kernel would
+// when opening it, with its rule for links in shared folders applied to every link on the way.
 SaveTarget ResolveSaveTarget(const std::string &path) {
     // The kernel gives up after 40 links; so do we.
     constexpr int MaxLinks = 40;
-    std::string current = path;
-    std::string lastLink;
-    for (int links = 0;; ++links) {
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0) {
-            const int error = errno;
-            // The kernel's own links to an open pipe or socket (/dev/stdout leads to
-            // /proc/self/fd/1, which names "pipe:[…]") lead to no name, yet open: such a target
-            // is written through the link, as any pipe is.
-            struct stat through {};
-            if (error == ENOENT && links > 0 && ::stat(lastLink.c_str(), &through) == 0 &&
-                !S_ISREG(through.st_mode) && !S_ISDIR(through.st_mode))
-                return {lastLink, true, through};
-            if (error == ENOENT && links > 0)
-                Fail("Nie można zapisać", path,
-                     "dowiązanie symboliczne prowadzi do nieistniejącego pliku „" + current + "”");
-            if (error == ENOENT)
-                return {current, false, {}};
-            Fail("Nie można zapisać", path, ErrnoReason(error));
+    struct Part {
+        std::string name;
+        bool fromLink; // part of a link's target
+    };
+    std::deque<Part> todo;
+    for (auto &name : PartsOf(path))
+        todo.push_back({std::move(name), false});
+    const bool absolute = !path.empty() && path[0] == '/';
+    SaveTarget target;
+    target.folder = OpenFolder(AT_FDCWD, absolute ? "/" : ".", path);
+    target.folderText = absolute ? "/" : "";
+    if (todo.empty())
+        Fail("Nie można zapisać", path, ErrnoReason(path.empty() ? ENOENT : EISDIR));
+    int links = 0;
+    std::string ledTo;      // where the last link led, for messages
+    Fd finalLinkFolder{-1}; // the folder of the last link that stood for the whole name
+    std::string finalLinkName;
+    while (!todo.empty()) {
+        const Part part = std::move(todo.front());
+        todo.pop_front();
+        const bool last = todo.empty();
+        if (part.name == "..") {
+            if (last)
+                Fail("Nie można zapisać", path, ErrnoReason(EISDIR));
+            target.folder = OpenFolder(target.folder.Get(), "..", path);
+            target.folderText = Join(target.folderText, "..");
+            continue;
         }
-        if (!S_ISLNK(st.st_mode))
-            return {current, true, st};
-        if (links == MaxLinks)
-            Fail("Nie można zapisać", path, ErrnoReason(ELOOP));
-        const std::string folder = FolderOf(current);
-        struct stat folderSt {};
-        if (::stat(folder.c_str(), &folderSt) != 0)
-            Fail("Nie można zapisać", path, ErrnoReason(errno));
-        if (!MayFollowLink(::geteuid(), st, folderSt))
-            Fail("Nie można zapisać", path,
-                 "dowiązanie symboliczne „" + current + "” w folderze wspólnym „" + folder +
-                     "” należy do innego użytkownika, więc nie zostanie użyte");
-        const std::string to = ReadLink(current, path);
-        lastLink = current;
-        current = !to.empty() && to[0] == '/' ? to : folder + "/" + to;
+        struct stat st {};
+        if (::fstatat(target.folder.Get(), part.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            const int error = errno;
+            struct stat through {};
+            if (error == ENOENT && part.fromLink && finalLinkFolder.Get() >= 0 &&
+                ::fstatat(finalLinkFolder.Get(), finalLinkName.c_str(), &through, 0) == 0 &&
+                !S_ISREG(through.st_mode) && !S_ISDIR(through.st_mode)) {
+                target.folder = std::move(finalLinkFolder);
+                target.name = finalLinkName;
+                target.exists = true;
+                target.throughLink = true;
+                target.st = through;
+                return target;
+            }
+            if (error == ENOENT && part.fromLink)
+                Fail("Nie można zapisać", path,
+                     "dowiązanie symboliczne prowadzi do nieistniejącego pliku „" + ledTo + "”");
+            if (error == ENOENT && last) {
+                target.name = part.name;
+                return target;
+            }
+            Fail(error == ENOENT ? "Nie można utworzyć" : "Nie można zapisać", path,
+                 ErrnoReason(error));
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > MaxLinks)
+                Fail("Nie można zapisać", path, ErrnoReason(ELOOP));
+            struct stat folderSt {};
+            if (::fstat(target.folder.Get(), &folderSt) != 0)
+                Fail("Nie można zapisać", path, ErrnoReason(errno));
+            const std::string link = Join(target.folderText, part.name);
+            if (!MayFollowLink(::geteuid(), st, folderSt))
+                Fail("Nie można zapisać", path,
+                     "dowiązanie symboliczne „" + link + "” w folderze wspólnym „" +
+                         Shown(target.folderText) +
+                         "” należy do innego użytkownika, więc nie zostanie użyte");
+            const std::string to = ReadLinkAt(target.folder.Get(), part.name, path);
+            ledTo = !to.empty() && to[0] == '/' ? to : Join(Shown(target.folderText), to);
+            for (const Part &rest : todo)
+                ledTo = Join(ledTo, rest.name);
+            if (last) {
+                finalLinkFolder = OpenFolder(target.folder.Get(), ".", path);
+                finalLinkName = part.name;
+            }
+            if (!to.empty() && to[0] == '/') {
+                target.folder = OpenFolder(AT_FDCWD, "/", path);
+                target.folderText = "/";
+            }
+            auto parts = PartsOf(to);
+            for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+                todo.push_front({std::move(*it), true});
+            if (todo.empty()) // a link to a folder ("/", ".")
+                Fail("Nie można zapisać", path, ErrnoReason(EISDIR));
+            continue;
+        }
+        if (last) {
+            target.name = part.name;
+            target.exists = true;
+            target.st = st;
+            return target;
+        }
+        if (!S_ISDIR(st.st_mode))
+            Fail("Nie można zapisać", path, ErrnoReason(ENOTDIR));
+        target.folder = OpenFolder(target.folder.Get(), part.name.c_str(), path);
+        target.folderText = Join(target.folderText, part.name);
     }
+    Fail("Nie można zapisać", path, ErrnoReason(EISDIR)); // not reached: the loop returns
 }
 
-void WriteAll(int fd, std::string_view bytes, const std::string &path) {
+// Writes everything, at the file's position or (positioned) from its start; 0 or the errno.
+int PutAll(int fd, std::string_view bytes, bool positioned) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = positioned
+                              ? ::pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done))
+                              : ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            Fail("Nie można zapisać", path, ErrnoReason(errno));
+            return errno;
         done += std::size_t(n);
     }
-}
-
-// A regular file that cannot be replaced (no room for a copy beside it, or the copy could not
-// get its owner) is overwritten where it is. Written before it is cut to length, so a failure
-// on the way keeps as much of the old file as the disk does.
-void WriteInPlace(const std::string &target, std::string_view bytes, const std::string &path) {
-    Fd fd(::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.Get() < 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
-    WriteAll(fd.Get(), bytes, path);
-    if (::ftruncate(fd.Get(), off_t(bytes.size())) != 0 || ::fsync(fd.Get()) != 0 ||
-        fd.Close() != 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
+    return 0;
 }
 
 // A device or a pipe (/dev/null, /dev/stdout, a FIFO) cannot be replaced: it is written. The
 // open does not wait for a reader, so a pipe nobody reads cannot hang the save.
-void WriteDevice(const std::string &target, std::string_view bytes, const std::string &path) {
-    Fd fd(::open(target.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+void WriteDevice(const SaveTarget &target, std::string_view bytes, const std::string &path) {
+    Fd fd(::openat(target.folder.Get(), target.name.c_str(),
+                   O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC |
+                       (target.throughLink ? 0 : O_NOFOLLOW)));
     if (fd.Get() < 0 && errno == ENXIO)
         Fail("Nie można zapisać", path, "żaden program nie czyta z tego potoku");
     if (fd.Get() < 0)
         Fail("Nie można zapisać", path, ErrnoReason(errno));
+    struct stat st {};
+    if (::fstat(fd.Get(), &st) != 0)
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
+        Fail("Nie można zapisać", path, Changed);
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0)
         ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
-    WriteAll(fd.Get(), bytes, path);
+    if (const int error = PutAll(fd.Get(), bytes, false))
+        Fail("Nie można zapisać", path, ErrnoReason(error));
     if (fd.Close() != 0)
         Fail("Nie można zapisać", path, ErrnoReason(errno));
+}
+
+// A file's extended attributes, its access list (system.posix_acl_access) among them.
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+// 0, or the errno; ERANGE when the value grew between the two calls.
+int AttributeOf(int fd, const std::string &name, std::string &value) {
+    const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+    if (size < 0)
+        return errno;
+    value.assign(std::size_t(size), '\0');
+    const ssize_t got = ::fgetxattr(fd, name.c_str(), &value[0], value.size());
+    if (got < 0)
+        return errno;
+    value.resize(std::size_t(got));
+    return 0;
+}
+
+// False when they cannot all be read (an attribute of the user's on a file the user may not
+// read, for one); a file system that keeps none gives none.
+bool ReadAttributes(int fd, Attributes &attributes) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        attributes.clear();
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP;
+        std::string names(std::size_t(size), '\0');
+        const ssize_t got = ::flistxattr(fd, &names[0], names.size());
+        if (got < 0 && errno == ERANGE)
+            continue;
+        if (got < 0)
+            return false;
+        names.resize(std::size_t(got));
+        bool again = false;
+        for (std::size_t at = 0; at < names.size() && !again;) {
+            const std::string name = names.c_str() + at;
+            at += name.size() + 1;
+            std::string value;
+            const int error = AttributeOf(fd, name, value);
+            if (error == ENODATA) // removed since the list was made
+                continue;
+            if (error == ERANGE)
+                again = true;
+            else if (error != 0)
+                return false;
+            else
+                attributes.emplace_back(name, std::move(value));
+        }
+        if (!again)
+            return true;
+    }
+    return false;
+}
+
+// Gives the copy exactly the old file's attributes: sets what differs, removes what the old
+// file lacks (an access list the folder's default gave the copy, say).
+bool CopyAttributes(int fd, const Attributes &old) {
+    Attributes mine;
+    if (!ReadAttributes(fd, mine))
+        return false;
+    for (const auto &[name, value] : old) {
+        const auto same = std::find(mine.begin(), mine.end(), std::make_pair(name, value));
+        if (same == mine.end() && ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0)
+            return false;
+    }
+    for (const auto &entry : mine) {
+        const bool kept = std::any_of(old.begin(), old.end(),
+                                      [&](const auto &o) { return o.first == entry.first; });
+        if (!kept && ::fremovexattr(fd, entry.first.c_str()) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Makes the copy the old file's in every way but its bytes: owner and group, attributes, mode.
+// False when any of it cannot be had, as the result shows it.
+bool MatchOldFile(int fd, const struct stat &old, const Attributes &attributes) {
+    struct stat mine {};
+    if (::fstat(fd, &mine) != 0)
+        return false;
+    if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0)
+        return false;
+    // After the owner, whose change drops security.capability and the set-user and set-group
+    // bits; the mode last, as setting an access list changes the group bits.
+    if (!CopyAttributes(fd, attributes) || ::fchmod(fd, old.st_mode & 07777) != 0 ||
+        ::fstat(fd, &mine) != 0)
+        return false;
+    // The kernel drops the set-group bit of a file whose group the user is not in, silently.
+    return mine.st_uid == old.st_uid && mine.st_gid == old.st_gid &&
+           (mine.st_mode & 07777) == (old.st_mode & 07777);
+}
+
+// A temporary file beside the target, made with mode; -1 and errno when it cannot be.
+Fd MakeTemp(int folder, mode_t mode, std::string &name) {
+    static const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        if (::getrandom(random, sizeof random, 0) != ssize_t(sizeof random))
+            for (std::size_t i = 0; i < sizeof random; ++i)
+                random[i] = (unsigned char)(std::rand());
+        name = ".zelvaro-";
+        for (const unsigned char r : random)
+            name += Letters[r % (sizeof Letters - 1)];
+        Fd fd(::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       mode));
+        if (fd.Get() >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return Fd(-1);
+}
+
+// Removes the half-written copy on every way out but the rename.
+struct TempGuard {
+    int folder;
+    const std::string &name;
+    bool keep = false;
+    ~TempGuard() {
+        if (!keep)
+            ::unlinkat(folder, name.c_str(), 0);
+    }
+};
+
+// Makes the rename itself durable; a failure here no longer endangers either file.
+void SyncFolder(int folder) {
+    Fd readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (readable.Get() >= 0)
+        ::fsync(readable.Get());
+}
+
+// The old file's bytes, to put back when a write in place fails; none for a file the save
+// cannot read, or too large to hold.
+bool ReadOldBytes(int fd, const struct stat &st, std::string &bytes) {
+    constexpr off_t MaxKept = off_t(64) * 1024 * 1024;
+    if (st.st_size > MaxKept)
+        return false;
+    bytes.resize(std::size_t(st.st_size));
+    std::size_t used = 0;
+    while (used < bytes.size()) {
+        const ssize_t n = ::pread(fd, &bytes[used], bytes.size() - used, off_t(used));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        used += std::size_t(n);
+    }
+    return true;
+}
+
+// Whether size bytes can take the place of the file's own without the disk running out on the
+// way: 0, an errno, or -1 when the file system cannot tell.
+int RoomInPlace(int fd, const struct stat &st, std::size_t size) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        size > limit.rlim_cur)
+        return EFBIG;
+    if (size == 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EOPNOTSUPP && error != ENOSYS)
+        return error;
+    // Without reservations only what fits in the blocks the file already has is sure.
+    return off_t(size) <= st.st_size && st.st_blocks * 512 >= st.st_size ? 0 : -1;
+}
+
+// A regular file that cannot be replaced by a copy is overwritten where it is: when the folder
+// refuses new files, when the file has other names, or when a copy could not keep its owner,
+// mode or attributes. Only once the bytes are sure to fit; a write that fails on the way puts
+// the old bytes back.
+void WriteInPlace(Fd &fd, bool readable, const struct stat &st, std::string_view bytes,
+                  const std::string &path) {
+    const int room = RoomInPlace(fd.Get(), st, bytes.size());
+    if (room < 0)
+        Fail("Nie można zapisać", path,
+             "plik trzeba zapisać w miejscu, a nie da się sprawdzić, czy nowa treść się w nim "
+             "zmieści, więc został bez zmian. Zapisz go w innym folderze lub pod inną nazwą");
+    if (room != 0)
+        Fail("Nie można zapisać", path, ErrnoReason(room));
+    std::string old;
+    const bool restorable = readable && ReadOldBytes(fd.Get(), st, old);
+    int error = PutAll(fd.Get(), bytes, true);
+    if (error == 0 && ::ftruncate(fd.Get(), off_t(bytes.size())) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd.Get()) != 0)
+        error = errno;
+    if (error != 0) {
+        if (restorable && PutAll(fd.Get(), old, true) == 0 &&
+            ::ftruncate(fd.Get(), st.st_size) == 0)
+            ::fsync(fd.Get());
+        Fail("Nie można zapisać", path, ErrnoReason(error));
+    }
+    if (fd.Close() != 0)
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
+}
+
+// A name that does not exist yet: a copy made with the user's usual mode (the kernel applies
+// the umask, or the folder's default access list) and renamed into place.
+void CreateFile(const SaveTarget &target, std::string_view bytes, const std::string &path) {
+    const int folder = target.folder.Get();
+    std::string temp;
+    Fd fd = MakeTemp(folder, 0666, temp);
+    if (fd.Get() < 0)
+        Fail("Nie można utworzyć", path, ErrnoReason(errno));
+    TempGuard guard{folder, temp};
+    if (const int error = PutAll(fd.Get(), bytes, false))
+        Fail("Nie można zapisać", path, ErrnoReason(error));
+    if (::fsync(fd.Get()) != 0 || fd.Close() != 0 ||
+        ::renameat(folder, temp.c_str(), folder, target.name.c_str()) != 0)
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
+    guard.keep = true;
+    SyncFolder(folder);
+}
+
+// An existing regular file: replaced by a copy beside it that is the old file's in all but its
+// bytes, or written in place where no such copy can be had.
+void ReplaceRegularFile(const SaveTarget &target, std::string_view bytes, const std::string &path) {
+    const int folder = target.folder.Get();
+    // Replacing needs only the folder's permission; the file's own is asked for by opening it.
+    constexpr int Flags = O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    bool readable = true;
+    Fd old(::openat(folder, target.name.c_str(), O_RDWR | Flags));
+    if (old.Get() < 0 && (errno == EACCES || errno == EPERM)) {
+        readable = false;
+        old = Fd(::openat(folder, target.name.c_str(), O_WRONLY | Flags));
+    }
+    if (old.Get() < 0)
+        Fail("Nie można zapisać", path,
+             errno == EACCES || errno == EPERM ? "brak prawa zapisu do tego pliku"
+                                               : ErrnoReason(errno));
+    struct stat st {};
+    if (::fstat(old.Get(), &st) != 0)
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
+    if (!S_ISREG(st.st_mode) || st.st_dev != target.st.st_dev || st.st_ino != target.st.st_ino)
+        Fail("Nie można zapisać", path, Changed);
+
+    // A file with other names would be split from them by a copy.
+    Attributes attributes;
+    if (st.st_nlink > 1 || !ReadAttributes(old.Get(), attributes))
+        return WriteInPlace(old, readable, st, bytes, path);
+    // Private until it has the old file's mode.
+    std::string temp;
+    Fd fd = MakeTemp(folder, 0600, temp);
+    if (fd.Get() < 0 && (errno == EACCES || errno == EPERM))
+        return WriteInPlace(old, readable, st, bytes, path);
+    // A full disk, a quota, a read-only file system: nothing is touched.
+    if (fd.Get() < 0)
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
+    TempGuard guard{folder, temp};
+    if (const int error = PutAll(fd.Get(), bytes, false))
+        Fail("Nie można zapisać", path, ErrnoReason(error));
+    if (!MatchOldFile(fd.Get(), st, attributes)) {
+        fd.Close();
+        ::unlinkat(folder, temp.c_str(), 0);
+        guard.keep = true;
+        return WriteInPlace(old, readable, st, bytes, path);
+    }
+    if (::fsync(fd.Get()) != 0 || fd.Close() != 0)
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
+    // The name must still be the file that was checked.
+    struct stat now {};
+    if (::fstatat(folder, target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+        now.st_dev != st.st_dev || now.st_ino != st.st_ino)
+        Fail("Nie można zapisać", path, Changed);
+    if (::renameat(folder, temp.c_str(), folder, target.name.c_str()) != 0)
+        Fail("Nie można zapisać", path, ErrnoReason(errno));
+    guard.keep = true;
+    SyncFolder(folder);
 }
 
 } // namespace
@@ -273,64 +650,13 @@ void ReplaceFile(const std::string &path, std::string_view bytes) {
                  : "nazwa kończy się ukośnikiem, a tak nazywa się tylko folder");
     }
     const SaveTarget target = ResolveSaveTarget(path);
-    if (target.exists) {
-        if (S_ISDIR(target.st.st_mode))
-            Fail("Nie można zapisać", path, ErrnoReason(EISDIR));
-        if (!S_ISREG(target.st.st_mode))
-            return WriteDevice(target.path, bytes, path);
-        // Replacing needs only the folder's permission; the file's own must be asked for.
-        if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
-            Fail("Nie można zapisać", path,
-                 errno == EACCES || errno == EPERM ? "brak prawa zapisu do tego pliku"
-                                                   : ErrnoReason(errno));
-    }
-
-    const std::string folderName = FolderOf(target.path);
-    std::string temp = folderName + "/.zelvaro-XXXXXX";
-    Fd fd(::mkstemp(&temp[0]));
-    if (fd.Get() < 0 && target.exists)
-        return WriteInPlace(target.path, bytes, path);
-    if (fd.Get() < 0)
-        Fail("Nie można utworzyć", path, ErrnoReason(errno));
-    // Removes the half-written copy on every way out but the rename; the old file is never
-    // touched.
-    struct TempGuard {
-        const std::string &name;
-        bool keep = false;
-        ~TempGuard() {
-            if (!keep)
-                ::unlink(name.c_str());
-        }
-    } guard{temp};
-
-    if (target.exists) {
-        // The copy must be the old file's in every way but its bytes: a copy that cannot get
-        // its owner or group would take the file from them, so the file is written in place.
-        const struct stat &old = target.st;
-        struct stat mine {};
-        ::fstat(fd.Get(), &mine);
-        if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) &&
-            ::fchown(fd.Get(), old.st_uid, old.st_gid) != 0)
-            return WriteInPlace(target.path, bytes, path);
-        // After the owner: a change of owner clears the set-user and set-group bits.
-        ::fchmod(fd.Get(), old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd.Get(), 0666 & ~mask);
-    }
-
-    WriteAll(fd.Get(), bytes, path);
-    if (::fsync(fd.Get()) != 0 || fd.Close() != 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
-    if (::rename(temp.c_str(), target.path.c_str()) != 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
-    guard.keep = true;
-
-    // Makes the rename itself durable; a failure here no longer endangers either file.
-    Fd folder(::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() >= 0)
-        ::fsync(folder.Get());
+    if (!target.exists)
+        return CreateFile(target, bytes, path);
+    if (S_ISDIR(target.st.st_mode))
+        Fail("Nie można zapisać", path, ErrnoReason(EISDIR));
+    if (!S_ISREG(target.st.st_mode))
+        return WriteDevice(target, bytes, path);
+    ReplaceRegularFile(target, bytes, path);
 }
 
 } // namespace platform

@@ -34,17 +34,23 @@ std::string LoadTextFile(const std::string &path, bool *cutAtZeroByte = nullptr)
 void SaveTextFile(const std::string &path, std::string_view utf8Text);
 
 // Puts bytes into the file named path, for every save of the program: the editor, the virtual
-// ringer's EEPROM, the tools.
+// ringer's EEPROM, the tools. After an error the file is as it was and nothing is left behind.
 // - It writes only what the user may write: a file without write permission is refused, even
 //   where the folder would allow replacing it.
+// - The path is followed from one folder descriptor to the next, so that the check, the copy
+//   and the rename all act on the folder that was checked, whatever happens to its name.
 // - A regular file is replaced through a temporary file beside it, so a reader sees the whole
-//   old file or the whole new one and a failure leaves the old file untouched and nothing
-//   behind. The new file keeps the old one's permissions, owner and group; where no temporary
-//   file can be made, or it could not keep the owner or group, the file is written in place.
+//   old file or the whole new one. The new file keeps the old one's permissions, owner, group,
+//   access list and extended attributes.
+// - A file is written in place instead when the folder refuses new files for permission, when
+//   it has other names (hard links), or when a copy could not keep all of the above; and only
+//   once the new bytes are sure to fit, else it is refused. No room for a temporary file (a
+//   full disk, a quota, a read-only file system) refuses the save.
 // - A new file gets the user's usual mode. A device or a pipe is written, not replaced.
 // - Symbolic links are followed as the kernel follows them and stay links: a link that leads
-//   nowhere is refused rather than replaced by a file, and so is a link in a sticky folder that
-//   anyone may write (/tmp) when neither the user nor the folder's owner owns it.
+//   nowhere is refused rather than replaced by a file, and so is any link on the way that lies
+//   in a sticky folder that anyone may write (/tmp) when neither the user nor the folder's
+//   owner owns it.
 void ReplaceFile(const std::string &path, std::string_view bytes);
 
 // The kernel's rule for links in shared folders (fs.protected_symlinks), applied whether the

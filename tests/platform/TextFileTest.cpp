@@ -1,9 +1,11 @@
 #include "platform/TextFile.h"
 #include "platform/PlatformError.h"
+#include "tests/platform/SaveFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -21,33 +24,8 @@ using namespace std::string_literals;
 
 namespace {
 
-class TextFileTest : public testing::Test {
+class TextFileTest : public SaveFolderTest {
 protected:
-    void SetUp() override {
-        std::string name = testing::TempDir() + "zelvaro-textfile-XXXXXX";
-        ASSERT_NE(::mkdtemp(&name[0]), nullptr);
-        folder_ = name;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    std::string Path(const std::string &name) const { return folder_ + "/" + name; }
-
-    static void Write(const std::string &path, const std::string &bytes) {
-        std::ofstream(path, std::ios::binary) << bytes;
-    }
-    static std::string Read(const std::string &path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto &e : std::filesystem::directory_iterator(folder_))
-            names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     // The save must fail, say why, and leave the folder exactly as it was.
     void ExpectSaveFails(const std::string &path, const std::string &text,
                          const std::string &message) {
@@ -97,8 +75,6 @@ protected:
     }
     static constexpr uid_t Nobody = 65534;
     static bool IsRoot() { return ::geteuid() == 0; }
-
-    std::string folder_;
 };
 
 TEST_F(TextFileTest, LoadGivesUtf8WithCrLfLineBreaks) {
@@ -268,36 +244,98 @@ TEST(MayFollowLink, FollowsTheKernelsRuleForSharedFolders) {
     }
 }
 
-// Root saving to /tmp/x.hex, where another user planted x.hex -> a file only root may write.
+// Root saving to /tmp/x.hex, where another user planted x.hex -> a file only root may write, or
+// to /tmp/d/x.hex, where d leads to a folder of that user's choice.
 TEST_F(TextFileTest, ForeignLinkInASharedFolderIsNotFollowed) {
     if (!IsRoot())
         GTEST_SKIP() << "planting a link owned by another user needs root";
     const std::string shared = Path("shared");
     ASSERT_EQ(::mkdir(shared.c_str(), 0755), 0);
     ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    Write(Path("secret"), "root only");
-    ::chmod(Path("secret").c_str(), 0600);
-    const std::string link = shared + "/x.hex";
-    ASSERT_EQ(::symlink(Path("secret").c_str(), link.c_str()), 0);
-    ASSERT_EQ(::lchown(link.c_str(), 4242, 4242), 0);
-    try {
-        platform::SaveTextFile(link, "image");
-        ADD_FAILURE() << "followed the link";
-    } catch (const platform::FileError &e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "Nie można zapisać pliku „" + link + "”: dowiązanie symboliczne „" + link +
-                      "” w folderze wspólnym „" + shared +
-                      "” należy do innego użytkownika, więc nie zostanie użyte.");
-    }
-    EXPECT_EQ(Read(Path("secret")), "root only");
-    struct stat st {};
-    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+    ASSERT_EQ(::mkdir(Path("private").c_str(), 0700), 0);
+    Write(Path("private/x.hex"), "root only");
+    const struct {
+        std::string link, to, saved;
+    } cases[] = {
+        {shared + "/x.hex", Path("private/x.hex"), shared + "/x.hex"},
+        {shared + "/d", Path("private"), shared + "/d/x.hex"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.saved);
+        ASSERT_EQ(::symlink(c.to.c_str(), c.link.c_str()), 0);
+        ASSERT_EQ(::lchown(c.link.c_str(), 4242, 4242), 0);
+        try {
+            platform::SaveTextFile(c.saved, "image");
+            ADD_FAILURE() << "followed the link";
+        } catch (const platform::FileError &e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Nie można zapisać pliku „" + c.saved + "”: dowiązanie symboliczne „" +
+                          c.link + "” w folderze wspólnym „" + shared +
+                          "” należy do innego użytkownika, więc nie zostanie użyte.");
+        }
+        EXPECT_EQ(Read(Path("private/x.hex")), "root only");
+        struct stat st {};
+        ASSERT_EQ(::lstat(c.link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
 
-    // The same link owned by the folder's owner is followed, as the kernel would.
-    ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
-    platform::SaveTextFile(link, "image");
-    EXPECT_EQ(Read(Path("secret")), "image");
+        // The same link owned by the folder's owner is followed, as the kernel would.
+        ASSERT_EQ(::lchown(c.link.c_str(), 0, 0), 0);
+        platform::SaveTextFile(c.saved, "image");
+        EXPECT_EQ(Read(Path("private/x.hex")), "image");
+        Write(Path("private/x.hex"), "root only");
+        ASSERT_EQ(::unlink(c.link.c_str()), 0);
+    }
+}
+
+// The other names of a file see what is saved under one of them.
+TEST_F(TextFileTest, FileWithSeveralNamesIsWrittenWhereItIs) {
+    Write(Path("old.txt"), "4c2 8d2");
+    ASSERT_EQ(::link(Path("old.txt").c_str(), Path("other.txt").c_str()), 0);
+    platform::SaveTextFile(Path("old.txt"), "4e2");
+    EXPECT_EQ(Read(Path("old.txt")), "4e2");
+    EXPECT_EQ(Read(Path("other.txt")), "4e2");
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("old.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"old.txt", "other.txt"}));
+}
+
+// An access list (user 4242 may read and write) and an attribute of the user's: the saved file
+// keeps both, and the permissions the list gives.
+TEST_F(TextFileTest, AccessListAndExtendedAttributesAreKept) {
+    Write(Path("old.txt"), "old");
+    // The kernel's form of an access list: a version, then tag, permissions, id per entry.
+    std::string acl;
+    const auto put = [&acl](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl += char((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    for (const auto &[tag, perm, id] : std::vector<std::array<uint32_t, 3>>{
+             {0x01, 6, ~0u}, {0x02, 6, 4242}, {0x04, 4, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}}) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    const char *aclName = "system.posix_acl_access";
+    if (::setxattr(Path("old.txt").c_str(), aclName, acl.data(), acl.size(), 0) != 0 ||
+        ::setxattr(Path("old.txt").c_str(), "user.zelvaro", "tune", 4, 0) != 0)
+        GTEST_SKIP() << "the file system keeps no access lists or extended attributes";
+    struct stat before {};
+    ASSERT_EQ(::stat(Path("old.txt").c_str(), &before), 0);
+
+    platform::SaveTextFile(Path("old.txt"), "new");
+    EXPECT_EQ(Read(Path("old.txt")), "new");
+    std::string value(256, '\0');
+    const ssize_t aclSize = ::getxattr(Path("old.txt").c_str(), aclName, &value[0], value.size());
+    ASSERT_GE(aclSize, 0);
+    EXPECT_EQ(value.substr(0, std::size_t(aclSize)), acl);
+    ASSERT_EQ(::getxattr(Path("old.txt").c_str(), "user.zelvaro", &value[0], value.size()), 4);
+    EXPECT_EQ(value.substr(0, 4), "tune");
+    struct stat after {};
+    ASSERT_EQ(::stat(Path("old.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"old.txt"});
 }
 
 TEST_F(TextFileTest, LinkThatLeadsNowhereIsRefused) {
@@ -351,10 +389,7 @@ TEST_F(TextFileTest, SaveAsAnOrdinaryUserWritesOnlyWhatTheUserMayWrite) {
 
     EXPECT_EQ(SaveAsOrdinaryUser(locked + "/new.txt", "new"),
               "Nie można utworzyć pliku „" + locked + "/new.txt”: brak uprawnień.");
-    std::vector<std::string> names;
-    for (const auto &e : std::filesystem::directory_iterator(locked))
-        names.push_back(e.path().filename());
-    EXPECT_EQ(names, std::vector<std::string>{"writable.txt"});
+    EXPECT_EQ(Entries(locked), std::vector<std::string>{"writable.txt"});
     ::chmod(locked.c_str(), 0755);
 
     // Someone else's file that the user may write keeps its owner and group.

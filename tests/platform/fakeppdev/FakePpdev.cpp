@@ -43,6 +43,7 @@
 // A program can tell that the stand-in is loaded by looking up the symbol
 // zelvaro_fakeppdev_present.
 #include "sim/VirtualRinger.h"
+#include "tests/platform/Interpose.h"
 
 #include <cerrno>
 #include <csignal>
@@ -65,21 +66,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#define EXPORT extern "C" __attribute__((visibility("default")))
-
 namespace {
 
 const char Device[] = "/dev/parport0";
-
-template <typename F> F Next(const char *name) {
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
-#define REAL(type, name)                                                                           \
-    ([] {                                                                                          \
-        static const type real = Next<type>(name);                                                 \
-        return real;                                                                               \
-    }())
 
 using OpenFn = int (*)(const char *, int, ...);
 using OpenatFn = int (*)(int, const char *, int, ...);
