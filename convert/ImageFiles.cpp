@@ -1,6 +1,7 @@
 #include "convert/ImageFiles.h"
 
 #include "platform/CodePage1250.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,9 +9,8 @@
 namespace convert {
 namespace {
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
+using platform::IsSpace;
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -257,6 +257,37 @@ RingerImage ReadImageFile(std::string_view bytes, Input form) {
         std::copy(bytes.begin(), bytes.begin() + long(image.size()), image.begin());
         return image;
     }
+}
+
+std::string WriteIntelHex(const RingerImage &image) {
+    constexpr size_t PerRecord = 16;
+    std::string s;
+    for (size_t at = 0; at < image.size(); at += PerRecord) {
+        const uint8_t head[] = {uint8_t(PerRecord), uint8_t(at >> 8), uint8_t(at), 0x00};
+        uint8_t sum = 0;
+        s += ':';
+        for (const uint8_t b : head) {
+            s += platform::HexByte(b);
+            sum = uint8_t(sum + b);
+        }
+        for (size_t k = at; k < at + PerRecord; ++k) {
+            s += platform::HexByte(image[k]);
+            sum = uint8_t(sum + image[k]);
+        }
+        s += platform::HexByte(uint8_t(-sum));
+        s += '\n';
+    }
+    return s + ":00000001FF\n";
+}
+
+std::string WriteHexListing(const RingerImage &image) {
+    constexpr size_t PerLine = 16;
+    std::string s;
+    for (size_t k = 0; k < image.size(); ++k) {
+        s += platform::HexByte(image[k]);
+        s += (k + 1) % PerLine == 0 ? '\n' : ' ';
+    }
+    return s;
 }
 
 std::string DecodeText(std::string_view bytes) {

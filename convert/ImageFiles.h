@@ -27,6 +27,13 @@ const char *InputName(Input form);
 // Throws ConvertError, naming the line, for anything that is not a whole image.
 RingerImage ReadImageFile(std::string_view bytes, Input form);
 
+// The image as Intel HEX: 16 data bytes a record, addresses 0 to 127, then the end record; each
+// line ends with LF. ReadImageFile reads it back.
+std::string WriteIntelHex(const RingerImage &image);
+// The image as the hex listing: 8 lines of 16 bytes, each two hex digits, a space between
+// them and LF at each line's end. ReadImageFile reads it back.
+std::string WriteHexListing(const RingerImage &image);
+
 // Text from a file or the clipboard as UTF-8: valid UTF-8 as it is (a byte-order mark left
 // out), anything else read as code page 1250.
 std::string DecodeText(std::string_view bytes);

@@ -4,11 +4,11 @@
 #include "melody/MelodyScan.h"
 #include "melody/TBuffer.h"
 #include "melody/TempoHeader.h"
+#include "platform/TextFormat.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <tuple>
 
 namespace convert {
@@ -81,12 +81,6 @@ bool IsDuration(uint8_t code) {
 bool IsNote(uint8_t code) {
     PitchOf p;
     return code != Pause && DecodePitch(code, p);
-}
-
-std::string Hex(uint8_t b) {
-    char s[8];
-    std::snprintf(s, sizeof s, "%02X", b);
-    return s;
 }
 
 std::pair<uint8_t, uint8_t> HeaderOf(int32_t tempo) {
@@ -185,8 +179,9 @@ Melody ReadImage(const RingerImage &image) {
     Melody melody;
     melody.tempo = TempoOf(image[0], image[1]);
     if (!melody.tempo)
-        melody.changes.push_back("Nagłówek tempa (bajty 0 i 1: " + Hex(image[0]) + " " +
-                                 Hex(image[1]) + ") nie odpowiada żadnemu tempu od 20 w górę.");
+        melody.changes.push_back("Nagłówek tempa (bajty 0 i 1: " + platform::HexByte(image[0]) +
+                                 " " + platform::HexByte(image[1]) +
+                                 ") nie odpowiada żadnemu tempu od 20 w górę.");
     const std::vector<NotePair> found = NotesOf(image);
     for (size_t k = 0; k < found.size(); ++k) {
         NotePair note = found[k];
@@ -224,16 +219,13 @@ Melody ReadNotation(std::string_view text) {
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
     const uint32_t n = uint32_t(std::min<size_t>(text.size(), UINT32_MAX));
     Melody melody;
-    size_t dropped = 0;
+    MelodySummary summary{0, 0, 0, 0, n};
     MelodyScanner scan(bytes, n);
-    for (ScannedNote note; scan.Next(note);) {
-        if (melody.notes.size() < MaxNotes)
+    for (ScannedNote note; scan.Next(note);)
+        if (summary.Add(note))
             melody.notes.push_back({note.durationCode, note.pitchCode});
-        else
-            ++dropped;
-    }
-    if (dropped > 0)
-        melody.changes.push_back(DroppedNotes(dropped));
+    if (summary.dropped > 0)
+        melody.changes.push_back(DroppedNotes(summary.dropped));
     return melody;
 }
 
@@ -272,11 +264,7 @@ std::string DroppedNotes(size_t dropped) {
 }
 
 std::string Counted(size_t n, const char *one, const char *few, const char *many) {
-    const size_t tens = n % 100, units = n % 10;
-    const char *form = n == 1                                                 ? one
-                       : units >= 2 && units <= 4 && (tens < 12 || tens > 14) ? few
-                                                                              : many;
-    return std::to_string(n) + " " + form;
+    return std::to_string(n) + " " + platform::PolishPlural(n, one, few, many);
 }
 
 } // namespace convert

@@ -1,5 +1,7 @@
 #include "convert/Rtttl.h"
 
+#include "platform/TextFormat.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -17,18 +19,14 @@ const char *const NoteForm = "[długość] litera [#] [.] [oktawa] [.]";
 const char *const RtttlNames[Semitones] = {"c",  "c#", "d",  "d#", "e",  "f",
                                            "f#", "g",  "g#", "a",  "a#", "b"};
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
+using platform::IsSpace;
+using platform::Quoted;
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-std::string Quoted(std::string_view s) {
-    return "„" + std::string(s) + "”";
 }
 
 // A part of the text by byte offsets.

@@ -159,16 +159,17 @@ std::vector<ScannedNote> ScanNotes(const uint8_t *text, uint32_t n, uint32_t lim
     return notes;
 }
 
-void MelodySummary::Add(const ScannedNote &note, uint32_t offset) {
+bool MelodySummary::Add(const ScannedNote &note, uint32_t offset) {
     if (notes == MaxNotePairs) {
         ++dropped;
-        return;
+        return false;
     }
     ++notes;
     broken += note.pitchRead ? 0 : 1;
     thirtySeconds += note.durationCode;
     if (notes == MaxNotePairs)
         cut = offset + note.end;
+    return true;
 }
 
 MelodySummary SummarizeMelody(const uint8_t *text, uint32_t n) {

@@ -68,10 +68,11 @@ struct MelodySummary {
     uint32_t cut;           // the end of the 63rd note, or n when there are fewer
 
     // Counts the next note in text order: among the ringer's notes, or as dropped once they
-    // are 63. The note's positions lie offset bytes into the whole text (a line scanned alone
-    // gives them from the line's start). Only the 63rd note sets cut; for fewer notes the
-    // caller sets it to the text's length.
-    void Add(const ScannedNote &note, uint32_t offset = 0);
+    // are 63; true when the ringer gets it. Whoever walks the notes of a text counts them here,
+    // so that all agree on where the ringer stops. The note's positions lie offset bytes into
+    // the whole text (a line scanned alone gives them from the line's start). Only the 63rd
+    // note sets cut; for fewer notes the caller sets it to the text's length.
+    bool Add(const ScannedNote &note, uint32_t offset = 0);
 };
 
 MelodySummary SummarizeMelody(const uint8_t *text, uint32_t n);

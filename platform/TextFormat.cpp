@@ -20,4 +20,46 @@ std::string ToCrLfText(std::string_view fileBytes) {
     return text;
 }
 
+std::optional<int32_t> ParseInt32(std::string_view text) {
+    size_t pos = 0;
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        negative = text[pos++] == '-';
+    if (pos == text.size())
+        return std::nullopt;
+    int64_t magnitude = 0;
+    for (; pos < text.size(); ++pos) {
+        if (text[pos] < '0' || text[pos] > '9')
+            return std::nullopt;
+        magnitude = magnitude * 10 + (text[pos] - '0');
+        // One past the largest value, so that the most negative one still fits.
+        if (magnitude > int64_t(INT32_MAX) + 1)
+            return std::nullopt;
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
+    if (value > INT32_MAX)
+        return std::nullopt;
+    return int32_t(value);
+}
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string Quoted(std::string_view text) {
+    return "„" + std::string(text) + "”";
+}
+
+std::string HexByte(uint8_t byte) {
+    static const char Digits[] = "0123456789ABCDEF";
+    return {Digits[byte >> 4], Digits[byte & 0x0F]};
+}
+
+const char *PolishPlural(uint64_t n, const char *one, const char *few, const char *many) {
+    const uint64_t tens = n % 100, units = n % 10;
+    if (n == 1)
+        return one;
+    return units >= 2 && units <= 4 && (tens < 12 || tens > 14) ? few : many;
+}
+
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
+#include "platform/TextFormat.h"
 #include "platform/Ticks.h"
 
 #include <cstdio>
@@ -48,9 +49,8 @@ std::string HexAddress(uint16_t address) {
 }
 
 std::string Hex4(const Bytes4 &bytes) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3]);
-    return text;
+    return platform::HexByte(bytes[0]) + " " + platform::HexByte(bytes[1]) + " " +
+           platform::HexByte(bytes[2]) + " " + platform::HexByte(bytes[3]);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // zelvaro-image: a melody file compiled into the ringer image, for other AVR programmers; and
 // melodies converted between the notation, RTTTL and images.
 #include "melody/RingerImage.h"
+#include "tools/ImageToolArgs.h"
 
 #include <array>
 #include <cstdint>
@@ -16,12 +17,9 @@ constexpr int ExitOk = 0;
 constexpr int ExitError = 2;
 constexpr int32_t DefaultTempo = 125;
 
-// Wav is the sound the ringer plays for the image; the last two write the melody as text.
-enum class Format { IntelHex, Binary, HexListing, Wav, Notes, Rtttl };
-
-// Intel HEX: 16 data bytes a record, addresses 0 to 127, then the end record.
-// Binary: the 128 bytes. Hex listing: 8 lines of 16 bytes as two hex digits each. Wav: what the
-// ringer plays for the image, as a RIFF/WAVE file. Not the two text formats.
+// Intel HEX and the hex listing as convert writes them (WriteIntelHex, WriteHexListing);
+// Binary: the 128 bytes; Wav: what the ringer plays for the image, as a RIFF/WAVE file. Not the
+// two text formats.
 std::string FormatImage(const RingerImage &image, Format format);
 
 // The whole command: args[0] is the program name. "-" as the melody reads the descriptor inFd

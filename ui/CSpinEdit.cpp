@@ -1,5 +1,7 @@
 #include "ui/CSpinEdit.h"
 
+#include "platform/TextFormat.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -18,27 +20,8 @@ TCSpinEdit::TCSpinEdit(QWidget *parent) : QAbstractSpinBox(parent) {
 }
 
 std::optional<int32_t> TCSpinEdit::ReadInt(const QString &text) {
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i == text.size())
-        return std::nullopt;
-    int64_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        magnitude = magnitude * 10 + (c - u'0');
-        if (magnitude > kMax + 1)
-            return std::nullopt;
-    }
-    const int64_t value = negative ? -magnitude : magnitude;
-    if (value > kMax)
-        return std::nullopt;
-    return static_cast<int32_t>(value);
+    // Any character outside ASCII is no digit, whatever its UTF-8 bytes.
+    return platform::ParseInt32(text.toStdString());
 }
 
 int32_t TCSpinEdit::Value() const {

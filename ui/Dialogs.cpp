@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include "platform/TextFormat.h"
+
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -81,11 +83,8 @@ QString PolishFileSize(qint64 bytes) {
     if (bytes < 0 || bytes >= 1024)
         return polish.formattedDataSize(bytes);
     // Qt's Polish data has one word for every count ("12 bajty"); the language has three.
-    const qint64 tens = bytes % 100, ones = bytes % 10;
-    const char *word = bytes == 1                                           ? "bajt"
-                       : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "bajty"
-                                                                            : "bajtów";
-    return polish.toString(bytes) + QLatin1Char(' ') + QString::fromUtf8(word);
+    return polish.toString(bytes) + QLatin1Char(' ') +
+           QString::fromUtf8(platform::PolishPlural(uint64_t(bytes), "bajt", "bajty", "bajtów"));
 }
 
 FileDialog::FileDialog(QWidget *owner, QFileDialog::AcceptMode mode, const QString &nameFilter,

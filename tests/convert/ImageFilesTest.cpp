@@ -1,5 +1,6 @@
 // Files told apart by their content, the image read from its three forms, and text decoding.
 #include "convert/ImageFiles.h"
+#include "platform/TextFormat.h"
 #include "tests/convert/ConvertTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +10,6 @@ using convert::Input;
 
 namespace {
 
-std::string Hex2(uint8_t b) {
-    static const char d[] = "0123456789ABCDEF";
-    return {d[b >> 4], d[b & 15]};
-}
-
 // One Intel HEX data record (type 0), its checksum computed here.
 std::string Record(size_t address, const std::vector<uint8_t> &data, uint8_t type = 0) {
     std::vector<uint8_t> bytes{uint8_t(data.size()), uint8_t(address >> 8), uint8_t(address), type};
@@ -21,10 +17,10 @@ std::string Record(size_t address, const std::vector<uint8_t> &data, uint8_t typ
     uint8_t sum = 0;
     std::string s = ":";
     for (const uint8_t b : bytes) {
-        s += Hex2(b);
+        s += platform::HexByte(b);
         sum = uint8_t(sum + b);
     }
-    return s + Hex2(uint8_t(-sum)) + "\n";
+    return s + platform::HexByte(uint8_t(-sum)) + "\n";
 }
 const std::string EndRecord = ":00000001FF\n";
 
@@ -49,7 +45,7 @@ std::string IntelHex(const RingerImage &image, size_t perRecord = 16) {
 std::string Listing(const RingerImage &image, const char *lead = "", size_t count = 128) {
     std::string s;
     for (size_t k = 0; k < count; ++k)
-        s += (k % 16 == 0 ? lead : " ") + Hex2(image[k]) + (k % 16 == 15 ? "\n" : "");
+        s += (k % 16 == 0 ? lead : " ") + platform::HexByte(image[k]) + (k % 16 == 15 ? "\n" : "");
     return s;
 }
 
@@ -198,4 +194,18 @@ TEST(DecodeText, Utf8AsItIsOtherwiseCodePage1250) {
     EXPECT_EQ(convert::DecodeText("\xC0\xAF"), "ŔŻ");
     // A surrogate is no UTF-8 either: ED is í, A0 the no-break space, 80 the euro sign.
     EXPECT_EQ(convert::DecodeText("\xED\xA0\x80"), "í\u00A0€");
+}
+
+TEST(ImageFiles, WrittenFormsReadBackAsTheImage) {
+    RingerImage image;
+    for (size_t k = 0; k < image.size(); ++k)
+        image[k] = uint8_t(k * 37 + 5);
+    const std::string hex = convert::WriteIntelHex(image);
+    const std::string listing = convert::WriteHexListing(image);
+    EXPECT_EQ(hex, IntelHex(image));
+    EXPECT_EQ(convert::SniffImage(hex), Input::IntelHex);
+    EXPECT_EQ(convert::ReadImageFile(hex, Input::IntelHex), image);
+    EXPECT_EQ(convert::SniffImage(listing), Input::HexListing);
+    EXPECT_EQ(convert::ReadImageFile(listing, Input::HexListing), image);
+    EXPECT_EQ(listing.substr(0, 48), "05 2A 4F 74 99 BE E3 08 2D 52 77 9C C1 E6 0B 30\n");
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace std::string_literals;
@@ -153,4 +154,18 @@ TEST(MelodyScan, ReadsNothingAtOrPastTheEnd) {
     const auto limited = ScanNotes(Bytes(Repeat("4c2", 100)), 300, 5);
     EXPECT_EQ(limited.size(), 5u);
     EXPECT_TRUE(ScanNotes(Bytes(Repeat("4c2", 10)), 30, 0).empty());
+}
+
+TEST(MelodyScan, SummaryAddTellsWhetherTheRingerGetsTheNote) {
+    const std::string text = Repeat("4c2 ", 65);
+    MelodySummary s{0, 0, 0, 0, uint32_t(text.size())};
+    MelodyScanner scan(Bytes(text), uint32_t(text.size()));
+    std::vector<bool> kept;
+    for (ScannedNote note; scan.Next(note);)
+        kept.push_back(s.Add(note));
+    ASSERT_EQ(kept.size(), 65u);
+    EXPECT_EQ(std::count(kept.begin(), kept.begin() + 63, true), 63);
+    EXPECT_FALSE(kept[63]);
+    EXPECT_FALSE(kept[64]);
+    EXPECT_EQ(s.dropped, 2u);
 }
