@@ -29,6 +29,7 @@ int RunProgram(const char *argv0, const QString &designedCaption,
     // Task bars on Wayland find the menu entry, and with it the bell icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvaro"));
     ui::InstallProgramStyle();
+    int status = 0;
     try {
         ui::InstallPolishTranslation(application);
         if (prepare)
@@ -45,12 +46,14 @@ int RunProgram(const char *argv0, const QString &designedCaption,
             finish();
     } catch (const std::exception &e) {
         ShowStartError(designedCaption, QString::fromUtf8(e.what()));
+        status = 1;
     } catch (...) {
         ShowStartError(designedCaption, QString());
+        status = 1;
     }
     // The dialog is Form1's child and goes with it.
     delete Form1;
     Form1 = nullptr;
     TempoDialog = nullptr;
-    return 0;
+    return status;
 }
