@@ -300,11 +300,20 @@ private slots:
                     return view->model()->rowCount(view->rootIndex()) == 1 &&
                            !view->model()->index(0, 1, view->rootIndex()).data().isNull();
                 }));
-                QTest::qWait(50); // the list lays itself out after its rows come
-                for (int column = 1; column <= 3; ++column) {
-                    room << view->header()->sectionSize(column);
-                    needed << static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column);
-                }
+                // The list lays its columns out after its rows come: measured until they fit,
+                // or until the wait gives up and the sizes below show by how much.
+                (void)QTest::qWaitFor([&] {
+                    room.clear();
+                    needed.clear();
+                    for (int column = 1; column <= 3; ++column) {
+                        room << view->header()->sectionSize(column);
+                        needed << static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column);
+                    }
+                    for (int k = 0; k < 3; ++k)
+                        if (needed[k] > room[k])
+                            return false;
+                    return true;
+                });
                 d->reject();
             },
             ran);
