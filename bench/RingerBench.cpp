@@ -137,7 +137,7 @@ BENCHMARK_CAPTURE(BM_FullRun, window, Progress::Window)
     ->UseRealTime()
     ->Iterations(5);
 
-// A read-back as the window makes it ("&Odczytaj dzwonek"): Programming Enable and 128 Read
+// A read-back as the window makes it ("Od&czytaj dzwonek"): Programming Enable and 128 Read
 // EEPROM Memory instructions, the bar paced as in a run. Its floor is the 23 ms of the reset
 // pulse; the rest is 516 transfers and the progress. to_full_run is against the window's full
 // run measured before it in the same process.

@@ -26,6 +26,14 @@ TestAnswers &Answers() {
     return answers;
 }
 
+// Without a window manager nobody gives the keyboard back when a modal box or dialog closes:
+// the window it came from takes it, or its shortcuts stay dead until the user clicks it. With
+// one, the window is active already and this changes nothing.
+void ReturnKeyboard(QWidget *owner) {
+    if (owner && owner->window()->isVisible() && !owner->window()->isActiveWindow())
+        owner->window()->activateWindow();
+}
+
 } // namespace
 
 QMessageBox::StandardButton ShowMessageBox(QWidget *owner, QMessageBox::Icon icon,
@@ -43,6 +51,7 @@ QMessageBox::StandardButton ShowMessageBox(QWidget *owner, QMessageBox::Icon ico
     QMessageBox box(icon, caption, text, buttons, owner);
     box.setDefaultButton(defaultButton);
     box.exec();
+    ReturnKeyboard(owner);
     // A box closed without a button gives its escape button; -1 only if it had none.
     const auto clicked = box.standardButton(box.clickedButton());
     if (clicked != QMessageBox::NoButton)
@@ -122,7 +131,9 @@ bool FileDialog::Execute() {
     dialog.setDefaultSuffix(DefaultSuffix);
     if (!FileName.isEmpty())
         dialog.selectFile(FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    ReturnKeyboard(Owner);
+    if (!accepted || dialog.selectedFiles().isEmpty())
         return false;
     FileName = dialog.selectedFiles().constFirst();
     return true;

@@ -148,6 +148,8 @@ void TForm1::CreateActions() {
     FileSaveAs1 = action(QStringLiteral("Zapisz &Jako..."), QKeySequence());
     FileExit1 = action(QStringLiteral("&Wyjście"), QKeySequence(Qt::ALT | Qt::Key_F4));
     EditUndo1 = action(QStringLiteral("Cofnij"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EditRedo1 = action(QStringLiteral("Ponów"), QKeySequence());
+    EditRedo1->setShortcuts(QKeySequence::Redo);
     EditCut1 = action(QStringLiteral("Wytnij"), QKeySequence(Qt::CTRL | Qt::Key_X));
     EditCopy1 = action(QStringLiteral("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
     EditPaste1 = action(QStringLiteral("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
@@ -160,6 +162,7 @@ void TForm1::CreateActions() {
     Bind(FileSave1, &TForm1::FileSave1Execute);
     Bind(FileSaveAs1, &TForm1::ShowSaveAsDialog);
     Bind(EditUndo1, &TForm1::EditUndo1Execute);
+    Bind(EditRedo1, &TForm1::EditRedo1Execute);
     Bind(ChipProgramEEPROM1, &TForm1::ChipProgramEEPROM1Execute);
     // The close button's way: the close query decides.
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
@@ -170,10 +173,12 @@ void TForm1::CreateActions() {
 
     // The edit actions are enabled while they can do something.
     EditUndo1->setEnabled(false);
+    EditRedo1->setEnabled(false);
     EditCut1->setEnabled(false);
     EditCopy1->setEnabled(false);
     EditSelectAll1->setEnabled(false);
     connect(Memo1, &QPlainTextEdit::undoAvailable, EditUndo1, &QAction::setEnabled);
+    connect(Memo1, &QPlainTextEdit::redoAvailable, EditRedo1, &QAction::setEnabled);
     connect(Memo1, &QPlainTextEdit::copyAvailable, EditCut1, &QAction::setEnabled);
     connect(Memo1, &QPlainTextEdit::copyAvailable, EditCopy1, &QAction::setEnabled);
     connect(Memo1, &QPlainTextEdit::textChanged, this,
@@ -209,7 +214,7 @@ void TForm1::CreateMenus() {
     File1->addSeparator();
     File1->addAction(FileExit1);
     Edit1 = MainMenu1->addMenu(QStringLiteral("&Edycja"));
-    Edit1->addAction(EditUndo1);
+    Edit1->addActions({EditUndo1, EditRedo1});
     Edit1->addSeparator();
     Edit1->addAction(EditSelectAll1);
     Edit1->addSeparator();
@@ -253,12 +258,13 @@ bool TForm1::event(QEvent *event) {
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
-    // The editor would take Ctrl+Z for its own undo and, on X11, Ctrl+D for deleting a
-    // character; the window's Undo and programming commands run instead.
+    // The editor would take Ctrl+Z and the redo keys for its own undo and redo and, on X11,
+    // Ctrl+D for deleting a character; the window's Undo, Redo and programming commands run
+    // instead.
     if (watched == Memo1 && event->type() == QEvent::ShortcutOverride) {
         const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
-        for (const QAction *own : {EditUndo1, ChipProgramEEPROM1})
-            if (own->isEnabled() && pressed == own->shortcut())
+        for (const QAction *own : {EditUndo1, EditRedo1, ChipProgramEEPROM1})
+            if (own->isEnabled() && own->shortcuts().contains(pressed))
                 return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -354,6 +360,11 @@ void TForm1::FileSaveAs1Accept() {
 void TForm1::EditUndo1Execute() {
     if (Memo1->document()->isUndoAvailable())
         Memo1->undo();
+}
+
+void TForm1::EditRedo1Execute() {
+    if (Memo1->document()->isRedoAvailable())
+        Memo1->redo();
 }
 
 QMessageBox::StandardButton TForm1::AskToSave() {

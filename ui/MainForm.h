@@ -63,6 +63,7 @@ public:
     QAction *FileSaveAs1;
     QAction *FileExit1;
     QAction *EditUndo1;
+    QAction *EditRedo1; // "Ponów", the platform's keys for redo
     QAction *EditCut1;
     QAction *EditCopy1;
     QAction *EditPaste1;
@@ -104,6 +105,7 @@ private:
     void FileSave1Execute();
     void FileSaveAs1Accept();
     void EditUndo1Execute();
+    void EditRedo1Execute();
     void ChipProgramEEPROM1Execute();
 
     // Runs use on a new link in Spi with the port claimed for it. On every way out the ringer's

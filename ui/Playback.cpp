@@ -35,7 +35,7 @@ Playback::Playback(TForm1 &form) : QObject(&form), Player1(new Player(this)), Fo
     ChipPlay1 = MakeAction(QStringLiteral("&Odtwórz"), QKeySequence(Qt::Key_F5));
     ChipStop1 = MakeAction(QStringLiteral("&Zatrzymaj"), QKeySequence(Qt::SHIFT | Qt::Key_F5));
     ChipTempo1 = MakeAction(QStringLiteral("Te&mpo..."), QKeySequence(Qt::CTRL | Qt::Key_T));
-    FileExportWav1 = MakeAction(QStringLiteral("Eksportuj &WAV..."), QKeySequence());
+    FileExportWav1 = MakeAction(QStringLiteral("Eksportuj WA&V..."), QKeySequence());
     ChipStop1->setEnabled(false);
 
     Bind(ChipPlay1, [this] { ChipPlay1Execute(); });
@@ -63,7 +63,7 @@ void Playback::Stop() {
 }
 
 QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
-    QAction *ring = MakeAction(QStringLiteral("&Zadzwoń"), QKeySequence(Qt::Key_F6));
+    QAction *ring = MakeAction(QStringLiteral("Z&adzwoń"), QKeySequence(Qt::Key_F6));
     Form.Ukad1->addAction(ring);
     // The stored image need not be the editor's melody: nothing is marked in the text.
     Bind(ring, [this, eeprom] { PlayImage(eeprom(), false); });

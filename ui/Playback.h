@@ -2,7 +2,7 @@
 // The window's player: "&Odtwórz" (F5) plays the editor's melody as the ringer will play it,
 // built as the programming run builds the image; "&Zatrzymaj" (Shift+F5) stops it; "Te&mpo..."
 // (Ctrl+T) shows the tempo dialog alone, so the tempo can be tried without programming; and
-// "Eksportuj &WAV..." writes the same sound to a file. While a melody plays the window goes on
+// "Eksportuj WA&V..." writes the same sound to a file. While a melody plays the window goes on
 // taking input, the status label shows the time and the editor marks the note now playing.
 #include "sound/RingerSound.h"
 
@@ -31,14 +31,14 @@ public:
     QAction *ChipPlay1;      // "&Odtwórz", F5
     QAction *ChipStop1;      // "&Zatrzymaj", Shift+F5; enabled while something plays
     QAction *ChipTempo1;     // "Te&mpo...", Ctrl+T
-    QAction *FileExportWav1; // "Eksportuj &WAV..."
+    QAction *FileExportWav1; // "Eksportuj WA&V..."
     Player *Player1;
     std::unique_ptr<FileDialog> ExportDialog;
 
     // Ends what plays; nothing when nothing does.
     void Stop();
 
-    // "&Zadzwoń" (F6) in "&Układ": plays the image that eeprom gives as it stands, for the
+    // "Z&adzwoń" (F6) in "&Układ": plays the image that eeprom gives as it stands, for the
     // virtual ringer, whose EEPROM holds what a real ringer would have got.
     QAction *AddRingCommand(std::function<RingerImage()> eeprom);
 

@@ -17,7 +17,7 @@
 namespace ui {
 
 RingerReadback::RingerReadback(TForm1 &form) : QObject(&form), Form(form) {
-    ChipReadEEPROM1 = new QAction(QStringLiteral("&Odczytaj dzwonek"), Form.ActionList1);
+    ChipReadEEPROM1 = new QAction(QStringLiteral("Od&czytaj dzwonek"), Form.ActionList1);
     ChipReadEEPROM1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     Form.addAction(ChipReadEEPROM1);
     connect(ChipReadEEPROM1, &QAction::triggered, this,

@@ -1,5 +1,5 @@
 #pragma once
-// "&Odczytaj dzwonek" (Ctrl+R) in "&Układ": what a ringer holds, read back into a new untitled
+// "Od&czytaj dzwonek" (Ctrl+R) in "&Układ": what a ringer holds, read back into a new untitled
 // document. It runs as the programming run does, on a new link with the port claimed for it,
 // but without the tempo dialog and without writing: Programming Enable, then 128 Read EEPROM
 // Memory instructions with the bar counting them, the reset line released on every way out.
@@ -16,7 +16,7 @@ public:
     // Adds its action to the window's menu "&Układ", after the programming command.
     explicit RingerReadback(TForm1 &form);
 
-    QAction *ChipReadEEPROM1; // "&Odczytaj dzwonek", Ctrl+R
+    QAction *ChipReadEEPROM1; // "Od&czytaj dzwonek", Ctrl+R
 
 private:
     void ChipReadEEPROM1Execute();

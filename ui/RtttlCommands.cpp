@@ -42,6 +42,8 @@ RtttlCommands::RtttlCommands(TForm1 &form) : QObject(&form), Form(form) {
     FileImportRtttl1 = MakeAction(QStringLiteral("&Importuj RTTTL..."));
     FileExportRtttl1 = MakeAction(QStringLiteral("&Eksportuj RTTTL..."));
     EditPasteRtttl1 = MakeAction(QStringLiteral("Wklej RTTTL"));
+    // Beside Ctrl+V, as desktop programs put their other kind of paste.
+    EditPasteRtttl1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     Bind(FileImportRtttl1, [this] { FileImportRtttl1Execute(); });
     Bind(FileExportRtttl1, [this] { FileExportRtttl1Execute(); });
     Bind(EditPasteRtttl1, [this] { EditPasteRtttl1Execute(); });

@@ -1,7 +1,7 @@
 #pragma once
 // RTTTL in and out of the window: "&Importuj RTTTL..." and "&Eksportuj RTTTL..." in "&Plik",
-// "Wklej RTTTL" in "&Edycja". An imported tune becomes a new untitled document in the notation,
-// its tempo the window's; the document goes out as RTTTL with the window's tempo.
+// "Wklej RTTTL" (Ctrl+Shift+V) in "&Edycja". An imported tune becomes a new untitled document in
+// the notation, its tempo the window's; the document goes out as RTTTL with the window's tempo.
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@ public:
 
     QAction *FileImportRtttl1; // "&Importuj RTTTL..."
     QAction *FileExportRtttl1; // "&Eksportuj RTTTL..."
-    QAction *EditPasteRtttl1;  // "Wklej RTTTL"
+    QAction *EditPasteRtttl1;  // "Wklej RTTTL", Ctrl+Shift+V
     std::unique_ptr<FileDialog> ImportDialog;
     std::unique_ptr<FileDialog> ExportDialog;
 

@@ -75,8 +75,10 @@ hold_ms=500
 sleep "0.$hold_ms"
 focus "$box"
 xdotool key Return
-# An untouched document: Alt+F4 closes at once.
-focus "$APP_WINDOW"
+# With no window manager to hand it back, the window takes the keyboard itself once the box
+# is gone; an untouched document: Alt+F4 closes at once.
+poll 10 eval '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$APP_WINDOW" ]' ||
+    fail "okno nie odzyskało klawiatury po zamknięciu ostrzeżenia"
 xdotool key alt+F4
 app_wait_exit
 expect_record "$rec" instructions 1

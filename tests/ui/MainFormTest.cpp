@@ -4,8 +4,11 @@
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/Playback.h"
+#include "ui/VirtualRingerInfo.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -14,9 +17,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <memory>
 
@@ -181,13 +186,14 @@ private slots:
         const QList<QPair<QString, QStringList>> menus = {
             {"&Plik",
              {"&Nowy|Ctrl+N", "&Otwórz|Ctrl+O", "&Zapisz|Ctrl+S", "Zapisz &Jako...|",
-              "&Importuj RTTTL...|", "&Eksportuj RTTTL...|", "Eksportuj &WAV...|", "-",
+              "&Importuj RTTTL...|", "&Eksportuj RTTTL...|", "Eksportuj WA&V...|", "-",
               "&Wyjście|Alt+F4"}},
             {"&Edycja",
-             {"Cofnij|Ctrl+Z", "-", "Zaznacz Wszystko|Ctrl+A", "-", "Wytnij|Ctrl+X",
-              "Kopiuj|Ctrl+C", "Wklej|Ctrl+V", "Wklej RTTTL|"}},
+             {"Cofnij|Ctrl+Z", "Ponów|" + QKeySequence(QKeySequence::Redo).toString(), "-",
+              "Zaznacz Wszystko|Ctrl+A", "-", "Wytnij|Ctrl+X", "Kopiuj|Ctrl+C", "Wklej|Ctrl+V",
+              "Wklej RTTTL|Ctrl+Shift+V"}},
             {"&Układ",
-             {"Programowanie &Dzwonka|Ctrl+D", "&Odczytaj dzwonek|Ctrl+R", "-", "&Odtwórz|F5",
+             {"Programowanie &Dzwonka|Ctrl+D", "Od&czytaj dzwonek|Ctrl+R", "-", "&Odtwórz|F5",
               "&Zatrzymaj|Shift+F5", "Te&mpo...|Ctrl+T"}},
         };
         const auto bar = form->MainMenu1->actions();
@@ -202,8 +208,83 @@ private slots:
                                     a->shortcut().toString(QKeySequence::PortableText));
             QCOMPARE(shown, menus[m].second);
         }
-        QCOMPARE(form->ActionList1->actions().size(), 19);
+        QCOMPARE(form->ActionList1->actions().size(), 20);
         QVERIFY(form->ChipProgramEEPROM1->isEnabled());
+    }
+
+    // Within a menu each item's access letter is its own, so that pressing it runs the item
+    // rather than only moving the highlight between the items that share it; the virtual
+    // program's items included.
+    void accessLettersAreUniqueInEachMenu() {
+        ui::AddVirtualRingerInfo(*form, Path("ringer.eeprom"));
+        form->Playback->AddRingCommand([] { return RingerImage{}; });
+        QStringList bar;
+        for (const QAction *menu : form->MainMenu1->actions()) {
+            bar << QKeySequence::mnemonic(menu->text()).toString();
+            QStringList letters;
+            for (const QAction *a : menu->menu()->actions()) {
+                const QString letter = QKeySequence::mnemonic(a->text()).toString();
+                if (a->isSeparator() || letter.isEmpty())
+                    continue;
+                QVERIFY2(!letters.contains(letter),
+                         qPrintable(menu->text() + ": " + a->text() + " (" + letter + ")"));
+                letters << letter;
+            }
+        }
+        QCOMPARE(bar.removeDuplicates(), 0);
+    }
+
+    // Alt+P, V runs "Eksportuj WAV..." at once: its letter is no other item's.
+    void accessLetterRunsItsItem() {
+        ui::testing::SetNextFileName(QString()); // the export's dialog, cancelled
+        QTest::keyClick(form.get(), Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(form->File1->isVisible());
+        QTest::keyClick(form->File1, Qt::Key_V);
+        QTRY_COMPARE(ui::testing::FileDialogsShown(), 1);
+        QTRY_VERIFY(!form->File1->isVisible());
+    }
+
+    // "Ponów" redoes what Cofnij undid, by its menu item and by the platform's keys.
+    void redoAfterUndo() {
+        QTest::keyClicks(form->Memo1, "4c2");
+        QVERIFY(!form->EditRedo1->isEnabled());
+        QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Text(), QString());
+        QVERIFY(form->EditRedo1->isEnabled());
+        QSignalSpy redos(form->EditRedo1, &QAction::triggered);
+        const QKeyCombination keys = QKeySequence(QKeySequence::Redo)[0];
+        QTest::keyClick(form->Memo1, keys.key(), keys.keyboardModifiers());
+        QCOMPARE(redos.size(), 1); // the window's command, not the editor's own
+        QCOMPARE(Text(), QStringLiteral("4c2"));
+        QVERIFY(!form->EditRedo1->isEnabled());
+        QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        form->EditRedo1->trigger();
+        QCOMPARE(Text(), QStringLiteral("4c2"));
+        QVERIFY(form->Modified);
+        // New leaves nothing to redo.
+        QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        Answer(QMessageBox::No, NoDialog, false);
+        form->FileNew1->trigger();
+        QVERIFY(!form->EditRedo1->isEnabled());
+    }
+
+    // Without a window manager nobody gives the window the keyboard back when a box closes;
+    // the window takes it itself, so its shortcuts go on working.
+    void windowTakesTheKeyboardBackAfterABox() {
+        QTRY_VERIFY(form->isActiveWindow());
+        ui::testing::SetStrict(false);
+        auto strict = qScopeGuard([] { ui::testing::SetStrict(true); });
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            shown = QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; });
+            if (QWidget *box = QApplication::activeModalWidget())
+                QTest::keyClick(box, Qt::Key_Return);
+        });
+        ui::ShowMessageBox(form.get(), QMessageBox::Warning, App, QStringLiteral("Uwaga"),
+                           QMessageBox::Ok, QMessageBox::Ok);
+        QVERIFY(shown);
+        QTRY_VERIFY(form->isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), form->Memo1);
     }
 
     void editActionsFollowTheEditor() {

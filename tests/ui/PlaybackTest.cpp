@@ -411,7 +411,7 @@ private slots:
         const uint8_t stored[] = {2, 109, 8, 141, 4, 0, 2, 255};
         std::memcpy(eeprom.data(), stored, sizeof stored);
         QAction *ring = Playback().AddRingCommand([&eeprom] { return eeprom; });
-        QCOMPARE(ring->text(), QStringLiteral("&Zadzwoń"));
+        QCOMPARE(ring->text(), QStringLiteral("Z&adzwoń"));
         QCOMPARE(form->Ukad1->actions().constLast(), ring);
         QCOMPARE(ring->shortcut(), QKeySequence(Qt::Key_F6));
         form->Memo1->setPlainText(QStringLiteral("1c1"));

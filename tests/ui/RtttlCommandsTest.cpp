@@ -184,6 +184,15 @@ private slots:
         QCOMPARE(ui::testing::FileDialogsShown(), 0);
     }
 
+    // Ctrl+Shift+V in the editor is "Wklej RTTTL", not the editor's own paste.
+    void pasteByItsShortcut() {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(HighTune));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        QTest::keyClick(form->Memo1, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        CheckBox(0, QMessageBox::Information, HighReport);
+        QCOMPARE(Text(), HighNotation);
+    }
+
     void pasteOfNoTuneAsksNothing() {
         QGuiApplication::clipboard()->setText(QStringLiteral("4c2 8d1"));
         QTest::keyClicks(form->Memo1, QStringLiteral("4e2"));
