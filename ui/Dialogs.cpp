@@ -2,6 +2,7 @@
 
 #include "platform/TextFormat.h"
 
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -85,6 +86,27 @@ private:
     const QFileDialog *const Dialog;
 };
 
+// A file dialog that asks its Accepts before it takes the chosen file, and stays up when refused.
+class CheckedFileDialog : public QFileDialog {
+public:
+    CheckedFileDialog(QWidget *owner,
+                      const std::function<bool(QWidget *, const QString &)> &accepts)
+        : QFileDialog(owner), Accepts(accepts) {}
+
+protected:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        // A folder typed in the name field is where the dialog goes next, not a choice.
+        if (Accepts && !files.isEmpty() && !QFileInfo(files.constFirst()).isDir() &&
+            !Accepts(this, files.constFirst()))
+            return;
+        QFileDialog::accept();
+    }
+
+private:
+    const std::function<bool(QWidget *, const QString &)> Accepts;
+};
+
 } // namespace
 
 QString PolishFileSize(qint64 bytes) {
@@ -108,13 +130,21 @@ bool FileDialog::Execute() {
             ++answers.unexpected;
             return false;
         }
-        const QString path = answers.fileNames.dequeue();
+        QString path = answers.fileNames.dequeue();
+        // A refused name leaves the dialog up: the next answer is the user's next choice.
+        while (!path.isEmpty() && Accepts && !Accepts(Owner, path)) {
+            if (answers.fileNames.isEmpty()) {
+                ++answers.unexpected;
+                return false;
+            }
+            path = answers.fileNames.dequeue();
+        }
         if (path.isEmpty())
             return false;
         FileName = path;
         return true;
     }
-    QFileDialog dialog(Owner);
+    CheckedFileDialog dialog(Owner, Accepts);
     // Qt's own dialog everywhere: it speaks the program's Polish on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setLocale(QLocale(QLocale::Polish, QLocale::Poland));

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMessageBox>
 #include <QString>
+#include <functional>
 
 namespace ui {
 
@@ -25,6 +26,11 @@ public:
                const QString &defaultSuffix = QString());
 
     QString FileName; // the full path last chosen
+
+    // Asked about the path the user accepts; false refuses it, once the user has been told why
+    // in a box over parent (the dialog while it is up), and the dialog stays for another name.
+    // Asked before the question about replacing an existing file. None accepts every path.
+    std::function<bool(QWidget *parent, const QString &path)> Accepts;
 
     // Shows a dialog modally; true when the user accepted a name, which is then FileName.
     bool Execute();

@@ -7,7 +7,10 @@
 #include "ui/TempoDialog1.h"
 #include "ui/WindowSteps.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <sys/stat.h>
 
 namespace ui {
 
@@ -33,6 +36,24 @@ void ShowChanges(TForm1 &form, const convert::Changes &changes, const QString &l
         text += QStringLiteral("\n• ") + QString::fromStdString(change);
     ShowMessageBox(&form, QMessageBox::Information, form.AppTitle, text, QMessageBox::Ok,
                    QMessageBox::Ok);
+}
+
+bool MayExportTo(TForm1 &form, QWidget *parent, const QString &path) {
+    if (!form.HasFileName)
+        return true;
+    // The same file under any name: a link or another spelling of the path is refused too.
+    struct stat document {};
+    struct stat target {};
+    if (::stat(QFile::encodeName(form.FileName).constData(), &document) != 0 ||
+        ::stat(QFile::encodeName(path).constData(), &target) != 0 ||
+        document.st_dev != target.st_dev || document.st_ino != target.st_ino)
+        return true;
+    ShowMessageBox(parent, QMessageBox::Warning, form.AppTitle,
+                   QStringLiteral("Plik %1 to plik otwartego dokumentu: eksport zastąpiłby jego "
+                                  "melodię.\nWybierz inną nazwę pliku.")
+                       .arg(QDir::toNativeSeparators(path)),
+                   QMessageBox::Ok, QMessageBox::Ok);
+    return false;
 }
 
 void SetTempo(TForm1 &form, int32_t tempo) {

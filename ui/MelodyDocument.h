@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 class TForm1;
 
 namespace ui {
@@ -16,6 +18,11 @@ void OpenAsNewDocument(TForm1 &form, const convert::Melody &melody, const QStrin
 
 // One box listing changes under lead (information icon, the window's caption); none for none.
 void ShowChanges(TForm1 &form, const convert::Changes &changes, const QString &lead);
+
+// Whether an export may write path: not onto the document's own file, which would lose the
+// melody to the export while the window still shows it as saved. A refusal says so, and what
+// to do, in a box over parent.
+bool MayExportTo(TForm1 &form, QWidget *parent, const QString &path);
 
 // The window's tempo and the tempo dialog's field together, so the dialog shows the tempo in
 // force at its next showing.

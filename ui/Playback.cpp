@@ -5,6 +5,7 @@
 #include "sound/WavFile.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
+#include "ui/MelodyDocument.h"
 #include "ui/MelodyHighlighter.h"
 #include "ui/Player.h"
 #include "ui/TempoDialog1.h"
@@ -54,6 +55,9 @@ Playback::Playback(TForm1 &form) : QObject(&form), Player1(new Player(this)), Fo
     ExportDialog = std::make_unique<FileDialog>(&Form, QFileDialog::AcceptSave,
                                                 QStringLiteral("Pliki dźwiękowe (*.wav)"),
                                                 QStringLiteral("wav"));
+    ExportDialog->Accepts = [this](QWidget *parent, const QString &path) {
+        return MayExportTo(Form, parent, path);
+    };
 }
 
 Playback::~Playback() = default;

@@ -60,6 +60,9 @@ RtttlCommands::RtttlCommands(TForm1 &form) : QObject(&form), Form(form) {
     ExportDialog = std::make_unique<FileDialog>(&Form, QFileDialog::AcceptSave,
                                                 QStringLiteral("Pliki RTTTL (*.rtttl)"),
                                                 QStringLiteral("rtttl"));
+    ExportDialog->Accepts = [this](QWidget *parent, const QString &path) {
+        return MayExportTo(Form, parent, path);
+    };
 }
 
 RtttlCommands::~RtttlCommands() = default;

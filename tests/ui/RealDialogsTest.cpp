@@ -3,6 +3,7 @@
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
+#include "ui/Playback.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -245,6 +246,44 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         UserTypes(QStringLiteral("#"));
         QVERIFY(form->Memo1->toPlainText().contains(QLatin1Char('#')));
+    }
+
+    // The export's real dialog refuses the document's own file before Qt asks about replacing
+    // it, and stays up for another name.
+    void exportDialogRefusesTheDocumentsFile() {
+        Write(QStringLiteral("m.txt"), "4c2");
+        ui::testing::SetNextFileName(Path("m.txt"));
+        form->FileOpen1->trigger();
+        QCOMPARE(form->FileName, Path("m.txt"));
+        bool ran = false, boxed = false, overDialog = false, stillUp = false;
+        QString boxText;
+        WhenModal<QFileDialog>(
+            [&](QFileDialog *d) {
+                QVERIFY(NameFieldFocused(d));
+                UserTypes(Path("m.txt"));
+                WhenModal<QMessageBox>(
+                    [&](QMessageBox *box) {
+                        boxText = box->text();
+                        overDialog = box->parentWidget() == d;
+                        QTest::keyClick(box, Qt::Key_Return);
+                        stillUp = QTest::qWaitFor([d] {
+                            return QApplication::activeModalWidget() == d && d->isVisible();
+                        });
+                        d->reject();
+                    },
+                    boxed);
+                UserPresses(Qt::Key_Return);
+            },
+            ran);
+        form->Playback->FileExportWav1->trigger();
+        QVERIFY(ran);
+        QVERIFY(boxed);
+        QVERIFY2(boxText.startsWith(QStringLiteral("Plik ") + Path("m.txt") +
+                                    QStringLiteral(" to plik otwartego dokumentu")),
+                 qPrintable(boxText));
+        QVERIFY(overDialog);
+        QVERIFY(stillUp);
+        QCOMPARE(Read(QStringLiteral("m.txt")), QByteArray("4c2"));
     }
 
     // The file list writes sizes and dates in Polish, whatever the desktop's language.

@@ -7,9 +7,11 @@
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MelodyView.h"
+#include "ui/Playback.h"
 #include "ui/TempoDialog1.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -233,6 +235,46 @@ private slots:
         CheckBox(0, QMessageBox::Information,
                  QStringLiteral("Eksport RTTTL zmienił melodię:\n• Nuty po 63. pominięte (dzwonek "
                                 "mieści 63 nuty): 2."));
+    }
+
+    // Neither export writes over the open document's own file, under its name or another:
+    // the dialog stays up for another name, and the melody file keeps its bytes.
+    void exportOntoTheDocumentIsRefused_data() {
+        QTest::addColumn<bool>("wav");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("RTTTL, its name, then cancelled") << false << "m.txt"
+                                                         << "";
+        QTest::newRow("RTTTL, a link to it, then another file") << false << "link.rtttl"
+                                                                << "m.rtttl";
+        QTest::newRow("WAV, its name, then another file") << true << "m.txt"
+                                                          << "m.wav";
+        QTest::newRow("WAV, a link to it, then cancelled") << true << "link.wav"
+                                                           << "";
+    }
+    void exportOntoTheDocumentIsRefused() {
+        QFETCH(bool, wav);
+        QFETCH(QString, target);
+        QFETCH(QString, next);
+        Write(QStringLiteral("m.txt"), "4c2 8d2");
+        QVERIFY(QFile::link(Path("m.txt"), Path("link.rtttl")));
+        QVERIFY(QFile::link(Path("m.txt"), Path("link.wav")));
+        ui::testing::SetNextFileName(Path("m.txt"));
+        form->FileOpen1->trigger();
+        ui::testing::SetNextFileName(Path(target));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        ui::testing::SetNextFileName(next.isEmpty() ? next : Path(next));
+        (wav ? form->Playback->FileExportWav1 : Commands()->FileExportRtttl1)->trigger();
+        CheckBox(0, QMessageBox::Warning,
+                 QStringLiteral("Plik %1 to plik otwartego dokumentu: eksport zastąpiłby jego "
+                                "melodię.\nWybierz inną nazwę pliku.")
+                     .arg(Path(target)));
+        QCOMPARE(Boxes().size(), 1);
+        QCOMPARE(Read(QStringLiteral("m.txt")), QByteArray("4c2 8d2"));
+        if (!next.isEmpty())
+            QVERIFY(Read(next).startsWith(wav ? "RIFF" : "m:d=4"));
+        QVERIFY(!form->Modified);
+        QVERIFY(form->HasFileName);
     }
 
     void exportRefusesBeforeTheDialogOrWritesNothingWhenCancelled() {
