@@ -15,7 +15,11 @@ void ProgressPace::Start() {
 }
 
 void ProgressPace::Step() {
-    ++position_;
+    StepTo(position_ + 1);
+}
+
+void ProgressPace::StepTo(int position) {
+    position_ = position;
     if (position_ >= end_ || int32_t(platform::TickCount() - shownAt_) >= IntervalMs)
         Show();
 }

@@ -20,6 +20,9 @@ public:
     // One step on; shown when the end is reached or IntervalMs have passed since the last
     // showing (on the millisecond tick counter).
     void Step();
+    // On to position, for a run whose progress comes as positions (a programmer's own count);
+    // shown as Step shows.
+    void StepTo(int position);
     // Shows the position if the screen lags behind it: the end of a phase that stopped early.
     void Flush();
 

@@ -40,10 +40,11 @@ void ReturnKeyboard(QWidget *owner) {
 QMessageBox::StandardButton ShowMessageBox(QWidget *owner, QMessageBox::Icon icon,
                                            const QString &caption, const QString &text,
                                            QMessageBox::StandardButtons buttons,
-                                           QMessageBox::StandardButton defaultButton) {
+                                           QMessageBox::StandardButton defaultButton,
+                                           const QString &details) {
     TestAnswers &answers = Answers();
     if (!answers.buttons.isEmpty() || answers.strict) {
-        answers.shown.append({owner, icon, caption, text, buttons, defaultButton});
+        answers.shown.append({owner, icon, caption, text, buttons, defaultButton, details});
         if (!answers.buttons.isEmpty())
             return answers.buttons.dequeue();
         ++answers.unexpected;
@@ -51,6 +52,8 @@ QMessageBox::StandardButton ShowMessageBox(QWidget *owner, QMessageBox::Icon ico
     }
     QMessageBox box(icon, caption, text, buttons, owner);
     box.setDefaultButton(defaultButton);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     box.exec();
     ReturnKeyboard(owner);
     // A box closed without a button gives its escape button; -1 only if it had none.

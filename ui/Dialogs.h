@@ -10,11 +10,13 @@
 namespace ui {
 
 // A modal box owned by owner. Returns the button pressed; Esc and the close box give Cancel
-// when the box has one, otherwise its only button.
+// when the box has one, otherwise its only button. Details, when given, stand behind the box's
+// "Szczegóły" button.
 QMessageBox::StandardButton ShowMessageBox(QWidget *owner, QMessageBox::Icon icon,
                                            const QString &caption, const QString &text,
                                            QMessageBox::StandardButtons buttons,
-                                           QMessageBox::StandardButton defaultButton);
+                                           QMessageBox::StandardButton defaultButton,
+                                           const QString &details = QString());
 
 // A file dialog made anew for each question and gone after it. One kept for the window's life
 // would keep its completer popup mapped, its half-typed name and its selection from one showing
@@ -53,6 +55,7 @@ struct ShownBox {
     QString caption, text;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton;
+    QString details;
 };
 
 // The next box is not shown: it is recorded and answered with button.

@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -37,10 +38,13 @@
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <exception>
 #include <new>
+#include <utility>
 
 TForm1 *Form1 = nullptr;
 
@@ -50,12 +54,43 @@ const QString FilterTxt = QStringLiteral("Pliki tekstowe (*.txt)");
 // Left 304, top 120, outer size 602 x 567: where the window has always opened.
 constexpr QRect WindowFrame(304, 120, 602, 567);
 
+// What the error box says of an error that ended a command.
+QString ErrorMessage(const std::exception_ptr &error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::PlatformError &e) {
+        return QString::fromUtf8(e.what());
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Za mało pamięci.");
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Nieoczekiwany błąd.");
+    }
+}
+
 // Qt reads "[*]" in a title as its own modified marker; doubled, it shows as written.
 QString EscapedTitle(QString title) {
     return title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
 }
 
 } // namespace
+
+// The parallel cable as a programmer among others: the window's own steps, in its thread.
+class TForm1::Cable : public ui::RingerSession {
+public:
+    explicit Cable(TForm1 &form) : Form(form) {}
+    void Write(const RingerImage &image, ui::RingerRun run) override {
+        Form.WriteThroughCable(image, run);
+    }
+    void Read(ui::RingerRun run) override { Form.ReadThroughCable(run); }
+    // The cable's run holds the thread until it ends: nothing can ask it to stop.
+    void Stop() override {}
+    bool Busy() const override { return Form.CableRun != nullptr; }
+
+private:
+    TForm1 &Form;
+};
 
 TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     : QMainWindow(parent), Modified(false), HasFileName(false), Ringtone(nullptr), Spi(nullptr),
@@ -68,6 +103,8 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     RtttlCommands = new ui::RtttlCommands(*this);
     RingerReadback = new ui::RingerReadback(*this);
     Playback = new ui::Playback(*this);
+    CableSession = std::make_unique<Cable>(*this);
+    AddRingerCommand(ChipProgramEEPROM1);
     // Creation is complete; the window takes its state from here.
     FormCreate();
     Melody = new ui::MelodyView(
@@ -195,6 +232,20 @@ void TForm1::FollowSessionEnd() {
 #if QT_CONFIG(sessionmanager)
     // Logging off asks the close query too; its refusal cancels the log-off.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
+        if (Running || Prepared) {
+            // A run on this thread, below this call, cannot end while it waits: the log-off
+            // is refused rather than let it cut the run or ask in the middle of it.
+            if (CommandDepth > 0) {
+                manager.cancel();
+                return;
+            }
+            // A programmer reporting from the event loop: its end is waited for, input left
+            // out, and the question comes after it.
+            QEventLoop loop;
+            connect(this, &TForm1::RingerBusyChanged, &loop, &QEventLoop::quit);
+            while (Running)
+                loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
         if (manager.allowsInteraction()) {
             const bool mayEnd = QueryClose();
             manager.release();
@@ -271,6 +322,13 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
+    // A close asked for while the ringer is being programmed or read waits for the run's end:
+    // the close query's box would take input in the middle of it.
+    if (Running || Prepared) {
+        CloseWhenIdle = true;
+        event->ignore();
+        return;
+    }
     event->setAccepted(QueryClose());
 }
 
@@ -406,17 +464,14 @@ void TForm1::ExecuteAction(QAction *action) {
 }
 
 void TForm1::Guard(const std::function<void()> &command) {
+    ++CommandDepth;
     try {
         command();
-    } catch (const platform::PlatformError &e) {
-        ShowError(QString::fromUtf8(e.what()));
-    } catch (const std::bad_alloc &) {
-        ShowError(QStringLiteral("Za mało pamięci."));
-    } catch (const std::exception &e) {
-        ShowError(QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowError(QStringLiteral("Nieoczekiwany błąd."));
+        ShowError(ErrorMessage(std::current_exception()));
     }
+    if (--CommandDepth == 0)
+        EndCommand();
 }
 
 void TForm1::ShowError(const QString &message) {
@@ -452,11 +507,7 @@ void TForm1::Wait(int32_t ms) {
 }
 
 void TForm1::ChipProgramEEPROM1Execute() {
-    // The run holds the thread until it ends: what plays stops first.
-    Playback->Stop();
-    // Cleared first: a run refused below must not leave the last run's outcome standing.
-    Pace.Start();
-    ShowStatus(QString());
+    PrepareRun();
     Ringtone->Fill(0xFF);
     const std::string text = CompilerText();
     Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), *Ringtone);
@@ -469,44 +520,87 @@ void TForm1::ChipProgramEEPROM1Execute() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     TempoHeader(Tempo, *Ringtone);
 
-    OnRingerLink([this] {
-        if (EnterProgramming() == ringer::EnableEcho) {
-            ShowStatus(QStringLiteral("Wysyłanie dzwonka..."));
-            Pace.Start();
-            WriteRingtone(*Ringtone);
-            ShowStatus(QStringLiteral("Weryfikacja dzwonka..."));
-            Pace.Start();
-            const bool verified = VerifyRingtone(*Ringtone);
-            Pace.Flush();
-            ShowStatus(verified ? QStringLiteral("Dzwonek przesłany")
-                                : QStringLiteral("Bład weryfikacji!"));
-        } else {
-            // The ringer stays held in reset while the box is up.
-            ui::ShowMessageBox(
-                this, QMessageBox::Warning, AppTitle,
-                QStringLiteral("Brak dołączonego układu!\nSprawdź kabel i zasilanie."),
-                QMessageBox::Ok, QMessageBox::Ok);
-            ShowStatus(QStringLiteral("Błąd!"));
+    RingerImage image;
+    std::copy_n(Ringtone->Data(), image.size(), image.begin());
+    Write(image, {});
+}
+
+void TForm1::WriteThroughCable(const RingerImage &image, const ui::RingerRun &run) {
+    // Ringtone holds the image of the last run, whoever built it.
+    std::copy(image.begin(), image.end(), Ringtone->Data());
+    OnRingerLink(run, [this](ui::RingerOutcome &outcome) {
+        if (!EnterRinger()) {
+            outcome.result = ui::RingerOutcome::Result::NoDevice;
+            return;
         }
+        StartCablePhase(ui::RingerPhase::Writing);
+        WriteRingtone(*Ringtone);
+        StartCablePhase(ui::RingerPhase::Verifying);
+        outcome.result = VerifyRingtone(*Ringtone) ? ui::RingerOutcome::Result::Written
+                                                   : ui::RingerOutcome::Result::VerifyFailed;
     });
 }
 
-void TForm1::OnRingerLink(const std::function<void()> &use) {
-    TSPI *previous = Spi;
-    Spi = new TSPI(0x378, 0);
-    delete previous;
-    // Made first, so it comes last: after the reset line and the port are released.
-    auto failed = qScopeGuard([this] {
-        Pace.Flush();
-        ShowStatus(QStringLiteral("Błąd!"));
+void TForm1::ReadThroughCable(const ui::RingerRun &run) {
+    OnRingerLink(run, [this](ui::RingerOutcome &outcome) {
+        if (!EnterRinger()) {
+            outcome.result = ui::RingerOutcome::Result::NoDevice;
+            return;
+        }
+        StartCablePhase(ui::RingerPhase::Reading);
+        TBuffer read(uint32_t(outcome.image.size()));
+        ReadRingtone(read);
+        std::copy_n(read.Data(), outcome.image.size(), outcome.image.begin());
+        outcome.result = ui::RingerOutcome::Result::Read;
     });
-    // The port is this use's until its end, after the reset line; between uses a printer,
-    // avrdude or another window may have it. A port that cannot be claimed, or that another
-    // program keeps, fails here: nothing has been sent.
-    ringer::LinkSession link(*Spi);
-    use();
-    link.End();
-    failed.dismiss();
+}
+
+void TForm1::OnRingerLink(const ui::RingerRun &run,
+                          const std::function<void(ui::RingerOutcome &)> &use) {
+    ui::RingerOutcome outcome;
+    CableRun = &run;
+    try {
+        TSPI *previous = Spi;
+        Spi = new TSPI(0x378, 0);
+        delete previous;
+        // The port is this use's until its end, after the reset line; between uses a printer,
+        // avrdude or another window may have it. A port that cannot be claimed, or that another
+        // program keeps, fails here: nothing has been sent.
+        ringer::LinkSession link(*Spi);
+        use(outcome);
+        if (run.decided)
+            run.decided(outcome);
+        link.End();
+    } catch (...) {
+        outcome = ui::RingerOutcome();
+        outcome.message = ErrorMessage(std::current_exception());
+    }
+    CableRun = nullptr;
+    // After the reset line and the port are released.
+    if (run.finished)
+        run.finished(outcome);
+}
+
+bool TForm1::EnterRinger() {
+    if (EnterProgramming() == ringer::EnableEcho)
+        return true;
+    // The ringer stays held in reset while the box is up.
+    ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
+                       QStringLiteral("Brak dołączonego układu!\nSprawdź kabel i zasilanie."),
+                       QMessageBox::Ok, QMessageBox::Ok);
+    return false;
+}
+
+void TForm1::StartCablePhase(ui::RingerPhase phase) {
+    CableStep = 0;
+    if (CableRun->phaseStarted)
+        CableRun->phaseStarted(phase);
+}
+
+void TForm1::StepProgress() {
+    ++CableStep;
+    if (CableRun->progressed)
+        CableRun->progressed(CableStep);
 }
 
 int TForm1::EnterProgramming() {
@@ -520,6 +614,160 @@ void TForm1::WriteRingtone(TBuffer &image) {
 
 bool TForm1::VerifyRingtone(TBuffer &image) {
     return ringer::VerifyRingtone(*Spi, image, [this] { StepProgress(); });
+}
+
+void TForm1::ReadRingtone(TBuffer &image) {
+    ringer::ReadRingtone(*Spi, image, [this] { StepProgress(); });
+}
+
+void TForm1::PrepareRun() {
+    // The run may hold the thread until it ends: what plays stops first.
+    Playback->Stop();
+    // Cleared first: a run refused below must not leave the last run's outcome standing.
+    Pace.Start();
+    ShowStatus(QString());
+    Prepared = true;
+}
+
+void TForm1::Write(const RingerImage &image, ui::RingerRun run) {
+    StartRun(std::move(run), [&image](ui::RingerSession &programmer, ui::RingerRun shown) {
+        programmer.Write(image, std::move(shown));
+    });
+}
+
+void TForm1::Read(ui::RingerRun run) {
+    StartRun(std::move(run), [](ui::RingerSession &programmer, ui::RingerRun shown) {
+        programmer.Read(std::move(shown));
+    });
+}
+
+void TForm1::Stop() {
+    if (Running)
+        (Programmer ? *Programmer : *CableSession).Stop();
+}
+
+bool TForm1::Busy() const {
+    return Running;
+}
+
+void TForm1::AddRingerCommand(QAction *command) {
+    RingerCommands.append(command);
+    command->setEnabled(!Running);
+}
+
+void TForm1::SetProgrammer(ui::RingerSession *programmer) {
+    if (!Running)
+        Programmer = programmer;
+}
+
+void TForm1::StartRun(ui::RingerRun run,
+                      const std::function<void(ui::RingerSession &, ui::RingerRun)> &start) {
+    Prepared = false;
+    if (Running) {
+        // The commands that start runs are disabled meanwhile; whoever asks anyway is told.
+        ui::RingerOutcome busy;
+        busy.message = QStringLiteral("Trwa już praca z dzwonkiem: poczekaj na jej koniec.");
+        ShowOutcomeBox(busy);
+        if (run.finished)
+            run.finished(busy);
+        return;
+    }
+    SetBusy(true);
+    ui::RingerRun shown;
+    shown.phaseStarted = [this, run](ui::RingerPhase phase) {
+        ShowPhase(phase);
+        if (run.phaseStarted)
+            run.phaseStarted(phase);
+    };
+    shown.progressed = [this, run](int position) {
+        Pace.StepTo(position);
+        // The pace spares a run that steps in a busy loop; a programmer reporting from the
+        // event loop reports seldom, and each report shows.
+        if (Programmer)
+            Pace.Flush();
+        if (run.progressed)
+            run.progressed(position);
+    };
+    auto decided = std::make_shared<bool>(false);
+    shown.decided = [this, run, decided](const ui::RingerOutcome &outcome) {
+        *decided = true;
+        Pace.Flush();
+        ShowOutcomeStatus(outcome);
+        if (run.decided)
+            run.decided(outcome);
+    };
+    shown.finished = [this, run, decided](const ui::RingerOutcome &outcome) {
+        Pace.Flush();
+        SetBusy(false);
+        if (!*decided || outcome.result == ui::RingerOutcome::Result::Failed)
+            ShowOutcomeStatus(outcome);
+        ShowOutcomeBox(outcome);
+        // A programmer reporting from the event loop has no command's guard around it.
+        if (run.finished)
+            Guard([&] { run.finished(outcome); });
+        if (CommandDepth == 0)
+            EndCommand();
+    };
+    start(Programmer ? *Programmer : *CableSession, std::move(shown));
+}
+
+void TForm1::ShowPhase(ui::RingerPhase phase) {
+    switch (phase) {
+    case ui::RingerPhase::Writing:
+        ShowStatus(QStringLiteral("Wysyłanie dzwonka..."));
+        break;
+    case ui::RingerPhase::Verifying:
+        ShowStatus(QStringLiteral("Weryfikacja dzwonka..."));
+        break;
+    case ui::RingerPhase::Reading:
+        ShowStatus(QStringLiteral("Odczytywanie dzwonka..."));
+        break;
+    }
+    Pace.Start();
+}
+
+void TForm1::ShowOutcomeStatus(const ui::RingerOutcome &outcome) {
+    using Result = ui::RingerOutcome::Result;
+    switch (outcome.result) {
+    case Result::Written:
+        ShowStatus(QStringLiteral("Dzwonek przesłany"));
+        break;
+    case Result::VerifyFailed:
+        ShowStatus(QStringLiteral("Bład weryfikacji!"));
+        break;
+    case Result::Read:
+        break; // the reader says what it found
+    case Result::NoDevice:
+    case Result::Stopped:
+    case Result::Failed:
+        ShowStatus(QStringLiteral("Błąd!"));
+        break;
+    }
+}
+
+void TForm1::ShowOutcomeBox(const ui::RingerOutcome &outcome) {
+    if (outcome.message.isEmpty())
+        return;
+    const bool failed = outcome.result == ui::RingerOutcome::Result::Failed;
+    ui::ShowMessageBox(this, failed ? QMessageBox::Critical : QMessageBox::Warning, AppTitle,
+                       outcome.message, QMessageBox::Ok, QMessageBox::Ok, outcome.details);
+}
+
+void TForm1::SetBusy(bool busy) {
+    Running = busy;
+    for (QAction *command : std::as_const(RingerCommands))
+        if (command)
+            command->setEnabled(!busy);
+    emit RingerBusyChanged(busy);
+}
+
+void TForm1::EndCommand() {
+    Prepared = false;
+    if (Running || !CloseWhenIdle)
+        return;
+    CloseWhenIdle = false;
+    // From the event loop, once the command that held the close back has returned.
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TForm1::FitStatusFont() {
@@ -565,8 +813,4 @@ void TForm1::ShowProgress(int position) {
     ProgressBar1->setValue(position);
     ProgressBar1->setUpdatesEnabled(true);
     ProgressBar1->repaint();
-}
-
-void TForm1::StepProgress() {
-    Pace.Step();
 }

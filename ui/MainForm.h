@@ -3,10 +3,12 @@
 // document commands New, Open, Save, Save As and Undo with the unsaved-changes prompt.
 #include "ringer/ProgressPace.h"
 #include "ui/Application.h"
+#include "ui/RingerSession.h"
 
 #include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -31,7 +33,7 @@ class RtttlCommands;
 class WindowSteps;
 } // namespace ui
 
-class TForm1 : public QMainWindow {
+class TForm1 : public QMainWindow, public ui::WindowRingerSession {
     Q_OBJECT
 public:
     // designedCaption begins every caption and captions the window's boxes; the virtual
@@ -84,6 +86,24 @@ public:
     // The close query as the desktop session asks it before logging off: false refuses.
     bool QueryClose();
 
+    // The window's ringer session: the parallel cable through the window's own steps, or the
+    // programmer set in its place.
+    void Write(const RingerImage &image, ui::RingerRun run) override;
+    void Read(ui::RingerRun run) override;
+    void Stop() override;
+    bool Busy() const override;
+    void AddRingerCommand(QAction *command) override;
+    void SetProgrammer(ui::RingerSession *programmer) override;
+    // What plays stops and the last run's outcome leaves the status panel: the start of a
+    // programming run or a read-back, before anything in it can refuse. From here until the run
+    // ends (or the command ends without one) the session is busy.
+    void PrepareRun();
+
+signals:
+    // A run began (true) or ended (false).
+    void RingerBusyChanged(bool busy);
+
+public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
@@ -108,14 +128,37 @@ private:
     void EditRedo1Execute();
     void ChipProgramEEPROM1Execute();
 
-    // Runs use on a new link in Spi with the port claimed for it. On every way out the ringer's
-    // reset line is released and then the port; a use that fails on the way ends with the
-    // status "Błąd!" before its error is shown. The programming run is one use.
-    void OnRingerLink(const std::function<void()> &use);
-    // The ringer's programming steps, on Spi, with the window's Wait and progress bar.
+    // A run through the chosen programmer, its reports shown on the status panel and in boxes
+    // before they reach run.
+    void StartRun(ui::RingerRun run,
+                  const std::function<void(ui::RingerSession &, ui::RingerRun)> &start);
+    void ShowPhase(ui::RingerPhase phase);
+    void ShowOutcomeStatus(const ui::RingerOutcome &outcome);
+    void ShowOutcomeBox(const ui::RingerOutcome &outcome);
+    void SetBusy(bool busy);
+    // The end of a command that prepared a run: the session is idle again unless a run goes on,
+    // and a close that came meanwhile is carried out.
+    void EndCommand();
+
+    // The parallel cable: the run on a new link in Spi with the port claimed for it. On every
+    // way out the ringer's reset line is released and then the port; a failure is the outcome
+    // Failed with its message, reported after the release.
+    class Cable;
+    void OnRingerLink(const ui::RingerRun &run,
+                      const std::function<void(ui::RingerOutcome &)> &use);
+    // Programming Enable; a ringer that does not answer is reported in the warning box while it
+    // is still held in reset, and false returned.
+    bool EnterRinger();
+    // The ringer's programming steps, on Spi, with the window's Wait; each byte is a step of
+    // run's progress.
     int EnterProgramming();
     void WriteRingtone(TBuffer &image);
     bool VerifyRingtone(TBuffer &image);
+    void ReadRingtone(TBuffer &image);
+    void WriteThroughCable(const RingerImage &image, const ui::RingerRun &run);
+    void ReadThroughCable(const ui::RingerRun &run);
+    void StartCablePhase(ui::RingerPhase phase);
+    void StepProgress(); // one byte on in the cable's phase
     // The status label and the bar are repainted at once: a run handles no events until it
     // ends, and the user must see it move. The bar's steps go on screen as Pace decides.
     void ShowStatus(const QString &text);
@@ -123,7 +166,6 @@ private:
     // status text fits beside the bar.
     void FitStatusFont();
     void ShowProgress(int position);
-    void StepProgress();
 
     // What the standard save-as action does before its accept event: the save dialog.
     void ShowSaveAsDialog();
@@ -153,7 +195,17 @@ private:
 
     void Wait(int32_t ms);
 
-    ringer::ProgressPace Pace{[this](int position) { ShowProgress(position); }, 128};
+    ringer::ProgressPace Pace{[this](int position) { ShowProgress(position); },
+                              ui::RingerSession::ProgressEnd};
+    std::unique_ptr<ui::RingerSession> CableSession; // the cable, the default programmer
+    ui::RingerSession *Programmer = nullptr;         // the programmer in its place, or null
+    QList<QPointer<QAction>> RingerCommands;
+    const ui::RingerRun *CableRun = nullptr; // the cable run in progress, for its steps
+    int CableStep = 0;
+    bool Prepared = false;      // PrepareRun was called and no run has started since
+    bool Running = false;       // a run is in progress
+    int CommandDepth = 0;       // commands under way, one inside another's nested loop counted too
+    bool CloseWhenIdle = false; // a close came while the session was busy
     QHash<QAction *, Handler> Handlers;
     bool ClearingForNew = false;
     bool Placed = false;

@@ -12,7 +12,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QMenu>
-#include <cstring>
+#include <utility>
 
 namespace ui {
 
@@ -22,6 +22,7 @@ RingerReadback::RingerReadback(TForm1 &form) : QObject(&form), Form(form) {
     Form.addAction(ChipReadEEPROM1);
     connect(ChipReadEEPROM1, &QAction::triggered, this,
             [this] { WindowSteps::Guard(Form, [this] { ChipReadEEPROM1Execute(); }); });
+    Form.AddRingerCommand(ChipReadEEPROM1);
     const QList<QAction *> items = Form.Ukad1->actions();
     Form.Ukad1->insertAction(items.value(items.indexOf(Form.ChipProgramEEPROM1) + 1),
                              ChipReadEEPROM1);
@@ -31,35 +32,21 @@ void RingerReadback::ChipReadEEPROM1Execute() {
     // The document gives way to what the ringer holds: the same question as New first.
     if (!WindowSteps::SaveOrDiscardChanges(Form))
         return;
-    // Like a programming run, the read-back holds the thread until it ends.
-    Form.Playback->Stop();
-    ringer::ProgressPace &pace = WindowSteps::Pace(Form);
-    pace.Start();
-    WindowSteps::ShowStatus(Form, QString());
-    TBuffer read(RingerImage().size());
-    read.Fill(convert::NoCode);
-    bool answered = false;
-    WindowSteps::OnRingerLink(Form, [&] {
-        if (WindowSteps::EnterProgramming(Form) != ringer::EnableEcho) {
-            // The ringer stays held in reset while the box is up, as in a programming run.
-            ShowMessageBox(&Form, QMessageBox::Warning, Form.AppTitle,
-                           QStringLiteral("Brak dołączonego układu!\nSprawdź kabel i zasilanie."),
-                           QMessageBox::Ok, QMessageBox::Ok);
-            WindowSteps::ShowStatus(Form, QStringLiteral("Błąd!"));
-            return;
-        }
-        WindowSteps::ShowStatus(Form, QStringLiteral("Odczytywanie dzwonka..."));
-        pace.Start();
-        ringer::ReadRingtone(*Form.Spi, read, [&pace] { pace.Step(); });
-        pace.Flush();
-        answered = true;
-    });
-    if (!answered)
-        return;
+    Form.PrepareRun();
+    ui::RingerRun run;
+    run.finished = [this](const RingerOutcome &outcome) {
+        if (outcome.result == RingerOutcome::Result::Read)
+            OpenReadImage(outcome.image);
+    };
+    Form.Read(std::move(run));
+}
 
+void RingerReadback::OpenReadImage(const RingerImage &image) {
+    // A programmer that reports later leaves the window taking input meanwhile: what was typed
+    // since the question is asked about again.
+    if (!WindowSteps::SaveOrDiscardChanges(Form))
+        return;
     // The ringer runs again by now; the document opens after the link is gone.
-    RingerImage image;
-    std::memcpy(image.data(), read.Data(), image.size());
     convert::Melody melody = convert::ReadImage(image);
     if (melody.notes.empty()) {
         // An erased ringer: nothing to report about a melody that is not there.

@@ -3,6 +3,8 @@
 // document. It runs as the programming run does, on a new link with the port claimed for it,
 // but without the tempo dialog and without writing: Programming Enable, then 128 Read EEPROM
 // Memory instructions with the bar counting them, the reset line released on every way out.
+#include "melody/RingerImage.h"
+
 #include <QObject>
 
 class QAction;
@@ -20,6 +22,7 @@ public:
 
 private:
     void ChipReadEEPROM1Execute();
+    void OpenReadImage(const RingerImage &image);
 
     TForm1 &Form;
 };

@@ -13,14 +13,8 @@ public:
     static void Guard(TForm1 &form, const std::function<void()> &command) { form.Guard(command); }
     static QString EditorText(const TForm1 &form) { return form.EditorText(); }
     static std::string CompilerText(const TForm1 &form) { return form.CompilerText(); }
-    static void OnRingerLink(TForm1 &form, const std::function<void()> &use) {
-        form.OnRingerLink(use);
-    }
-    static int EnterProgramming(TForm1 &form) { return form.EnterProgramming(); }
-    static ringer::ProgressPace &Pace(TForm1 &form) { return form.Pace; }
     static void ShowStatus(TForm1 &form, const QString &text) { form.ShowStatus(text); }
     static void ShowProgress(TForm1 &form, int position) { form.ShowProgress(position); }
-    static void StepProgress(TForm1 &form) { form.StepProgress(); }
 };
 
 } // namespace ui

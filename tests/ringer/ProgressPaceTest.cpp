@@ -39,4 +39,17 @@ TEST(ProgressPace, FlushShowsWhereAPhaseThatStoppedEarlyStands) {
     EXPECT_EQ(shown.back(), 0);
 }
 
+TEST(ProgressPace, PositionsGivenWholeAreShownAsStepsAre) {
+    VirtualClock clock(0, 1);
+    std::vector<int> shown;
+    ringer::ProgressPace pace([&](int position) { shown.push_back(position); }, 128);
+    pace.Start();
+    pace.StepTo(3); // within 16 ms of the start: held back
+    clock.AdvanceMs(20);
+    pace.StepTo(64);
+    pace.StepTo(128); // the end, at once
+    EXPECT_EQ(shown, (std::vector<int>{0, 64, 128}));
+    EXPECT_EQ(pace.Position(), 128);
+}
+
 } // namespace

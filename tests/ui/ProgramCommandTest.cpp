@@ -191,6 +191,28 @@ private:
     bool once_;
 };
 
+// The ringer behind a port that, at the run's first access, asks the window to close and to
+// start the programming command again, as a window manager's close and a key would.
+class ReenteringPort : public platform::PortBackend {
+public:
+    ReenteringPort(sim::VirtualRinger &ringer, TForm1 &form) : ringer_(ringer), form_(form) {}
+    uint8_t In(uint16_t address) override { return ringer_.In(address); }
+    void Out(uint16_t address, uint8_t value) override {
+        if (!asked) {
+            asked = true;
+            closedInRun = form_.close();
+            form_.ChipProgramEEPROM1->trigger();
+            visibleInRun = form_.isVisible();
+        }
+        ringer_.Out(address, value);
+    }
+    bool asked = false, closedInRun = true, visibleInRun = false;
+
+private:
+    sim::VirtualRinger &ringer_;
+    TForm1 &form_;
+};
+
 // Port accesses of a run: 2 reset writes and 4 bytes of 25 accesses for Programming Enable,
 // then 100 for each write or read instruction.
 constexpr int EnableAccesses = 2 + 4 * 25, InstructionAccesses = 4 * 25;
@@ -578,6 +600,29 @@ private slots:
         QVERIFY(port.posted);
         QVERIFY(!port.handledDuringRun);
         QTRY_VERIFY(port.handled);
+    }
+
+    void closeAndCommandsWaitForTheRunsEnd() {
+        ReenteringPort port(*ringer, *form);
+        platform::InstallPortBackend(&port);
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        int tempoShowings = 0;
+        WhenTempoAsked([&](TTempoDialog *d) {
+            ++tempoShowings;
+            PressEnter(d);
+        });
+        form->ChipProgramEEPROM1->trigger();
+        platform::InstallPortBackend(ringer.get());
+        QVERIFY(port.asked);
+        QVERIFY(!port.closedInRun);
+        QVERIFY(port.visibleInRun);
+        QCOMPARE(tempoShowings, 1);
+        QCOMPARE(Record().Count(WriteEepromOp), 128u);
+        QCOMPARE(Status(), Verified);
+        // The close comes once the run has ended, with its question about the edited text.
+        ui::testing::SetNextAnswer(QMessageBox::No);
+        QTRY_VERIFY(!form->isVisible());
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
     }
 
     void characterOutsideTheCodePageRefusesTheRunBeforeTheTempo_data() {
