@@ -1,12 +1,9 @@
 #include "ui/RingerReadback.h"
 
 #include "convert/NotePairs.h"
-#include "melody/TBuffer.h"
-#include "ringer/RingerProtocol.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MelodyDocument.h"
-#include "ui/Playback.h"
 #include "ui/WindowSteps.h"
 
 #include <QAction>
