@@ -27,9 +27,6 @@ const char GroupHint[] = "Dołącz do grupy lp poleceniem: sudo usermod -aG lp $
 const char BusyHint[] = "Zamknij program, który używa portu (albo wyładuj sterownik drukarki "
                         "poleceniem: sudo modprobe -r lp), i spróbuj ponownie.";
 
-// The claim's own marker for "another program kept the port for the whole wait".
-constexpr int HeldElsewhere = -1;
-
 std::string OpenFailure(const std::string &device, int error) {
     std::string text = "Nie można otworzyć portu równoległego " + device + ": ";
     switch (error) {
@@ -50,9 +47,9 @@ std::string OpenFailure(const std::string &device, int error) {
     }
 }
 
-std::string ClaimFailure(const std::string &device, int error) {
+std::string ClaimFailure(const std::string &device, bool heldElsewhere, int error) {
     std::string text = "Nie można zająć portu równoległego " + device + ": ";
-    if (error == HeldElsewhere)
+    if (heldElsewhere)
         return text +
                "używa go inny program (na przykład sterownik drukarki, avrdude albo "
                "drugie okno tego programu), który nie zwolnił go przez " +
@@ -70,75 +67,86 @@ std::string Hex(uint16_t address) {
     return text;
 }
 
-volatile sig_atomic_t claimWaitOver = 0;
-
-void ClaimWaitOver(int) {
-    claimWaitOver = 1;
+// Marks the claim's wait as over; the claim's timer carries the address of its flag. A signal of
+// this number from anywhere else (kill, sigqueue) is no timer's and is ignored.
+void OnClaimTimer(int, siginfo_t *info, void *) {
+    if (info->si_code == SI_TIMER && info->si_value.sival_ptr)
+        *static_cast<volatile sig_atomic_t *>(info->si_value.sival_ptr) = 1;
 }
+
+// Installed once, at start, and never changed: no other signal of the program is taken over
+// for the claim. No SA_RESTART, so the signal ends the claim's sleep.
+bool InstallClaimTimerHandler() {
+    struct sigaction action {};
+    action.sa_sigaction = OnClaimTimer;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    return sigaction(PpdevPort::ClaimTimerSignal(), &action, nullptr) == 0;
+}
+
+const bool claimTimerHandlerInstalled = InstallClaimTimerHandler();
+
+struct ClaimResult {
+    enum Kind { Claimed, HeldElsewhere, NoTimer, Failed } kind;
+    int error; // of the claim (Failed) or of the timer (NoTimer)
+};
 
 // PPCLAIM, given up after waitMs. The kernel lets a claim of a port that another program holds
 // sleep until that program releases it; a signal ends the sleep with EINTR, whatever SA_RESTART
-// says. So a timer of this thread sends SIGALRM when the wait is over, and then every 50 ms, in
-// case the first one came just before the claim began to sleep. Another program's signal only
-// interrupts the wait, which goes on. SIGALRM's disposition and this thread's signal mask are
-// restored afterwards, and a timer signal still pending is taken first. Returns 0, an errno of
-// the claim, or HeldElsewhere.
-int ClaimWithin(int fd, int32_t waitMs) {
-    sigset_t alarm;
-    sigemptyset(&alarm);
-    sigaddset(&alarm, SIGALRM);
+// says. So a timer of this thread sends the claim's own signal when the wait is over, and then
+// every 50 ms, in case the first one came just before the claim began to sleep. Any other
+// signal only interrupts the wait, which goes on. A timer that cannot be armed fails the claim
+// rather than let it sleep without a bound.
+ClaimResult ClaimWithin(int fd, int32_t waitMs) {
+    if (!claimTimerHandlerInstalled)
+        return {ClaimResult::NoTimer, EINVAL};
+    const int signal = PpdevPort::ClaimTimerSignal();
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, signal);
     sigset_t oldMask;
-    pthread_sigmask(SIG_BLOCK, &alarm, &oldMask);
-    sigset_t pendingBefore;
-    sigpending(&pendingBefore);
+    pthread_sigmask(SIG_BLOCK, &own, &oldMask);
 
-    struct sigaction action {};
-    action.sa_handler = ClaimWaitOver;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = 0; // no SA_RESTART
-    struct sigaction oldAction {};
-    sigaction(SIGALRM, &action, &oldAction);
-    claimWaitOver = 0;
-
+    volatile sig_atomic_t over = 0;
     sigevent event{};
     event.sigev_notify = SIGEV_THREAD_ID;
-    event.sigev_signo = SIGALRM;
+    event.sigev_signo = signal;
+    event.sigev_value.sival_ptr = const_cast<sig_atomic_t *>(&over);
     event.sigev_notify_thread_id = gettid();
     timer_t timer{};
-    int result = 0;
+    ClaimResult result{ClaimResult::Claimed, 0};
     if (timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) {
-        result = errno;
+        result = {ClaimResult::NoTimer, errno};
     } else {
         itimerspec when{};
         when.it_value.tv_sec = waitMs / 1000;
         when.it_value.tv_nsec = long(waitMs % 1000) * 1000000;
         when.it_interval.tv_nsec = 50 * 1000000L;
-        timer_settime(timer, 0, &when, nullptr);
-        pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
-        for (;;) {
-            if (claimWaitOver) {
-                result = HeldElsewhere;
-                break;
+        if (timer_settime(timer, 0, &when, nullptr) != 0) {
+            result = {ClaimResult::NoTimer, errno};
+        } else {
+            pthread_sigmask(SIG_UNBLOCK, &own, nullptr);
+            for (;;) {
+                if (over) {
+                    result = {ClaimResult::HeldElsewhere, 0};
+                    break;
+                }
+                if (ioctl(fd, PPCLAIM) == 0)
+                    break;
+                if (errno != EINTR) {
+                    result = {ClaimResult::Failed, errno};
+                    break;
+                }
             }
-            if (ioctl(fd, PPCLAIM) == 0)
-                break;
-            if (errno != EINTR) {
-                result = errno;
-                break;
-            }
+            pthread_sigmask(SIG_BLOCK, &own, nullptr);
         }
-        pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
         timer_delete(timer);
     }
-
-    if (!sigismember(&pendingBefore, SIGALRM)) {
-        sigset_t pending;
-        sigpending(&pending);
-        const timespec now{};
-        if (sigismember(&pending, SIGALRM))
-            sigtimedwait(&alarm, nullptr, &now);
+    // A timer signal still pending is taken here, while blocked, so that none reaches the
+    // handler once this claim's flag is gone.
+    const timespec now{};
+    while (sigtimedwait(&own, nullptr, &now) > 0) {
     }
-    sigaction(SIGALRM, &oldAction, nullptr);
     pthread_sigmask(SIG_SETMASK, &oldMask, nullptr);
     return result;
 }
@@ -164,10 +172,17 @@ void PpdevPort::Claim() {
         throw PortError(OpenFailure(device_, errno));
     // PPCLAIM, not PPEXCL: the printer driver keeps the port registered, so an exclusive claim
     // would fail on most machines although the port is free.
-    const int error = ClaimWithin(fd, ClaimWaitMs);
-    if (error != 0) {
+    const ClaimResult result = ClaimWithin(fd, ClaimWaitMs);
+    if (result.kind != ClaimResult::Claimed) {
         ::close(fd);
-        throw PortError(ClaimFailure(device_, error));
+        if (result.kind == ClaimResult::NoTimer)
+            throw PortError("Nie można zająć portu równoległego " + device_ +
+                            ": nie udało się nastawić zegara, który ogranicza czekanie na port (" +
+                            ErrnoReason(result.error) +
+                            "). Spróbuj ponownie, a jeśli to się powtarza, uruchom program "
+                            "ponownie.");
+        throw PortError(
+            ClaimFailure(device_, result.kind == ClaimResult::HeldElsewhere, result.error));
     }
     fd_ = fd;
     claims_ = 1;

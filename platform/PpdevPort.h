@@ -3,6 +3,7 @@
 // access to the device file (group lp) and the ppdev module loaded.
 #include "platform/PortBus.h"
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,9 @@ class PpdevPort : public PortBackend {
 public:
     // How long a claim waits for another program to give the port up.
     static constexpr int32_t ClaimWaitMs = 2000;
+    // The real-time signal that ends a claim's wait, reserved for it: its handler is installed
+    // once, at start, and nothing else in the program may use it.
+    static int ClaimTimerSignal() { return SIGRTMAX - 1; }
 
     // base is the I/O address the link uses: the data register at base, the status register at
     // base + 1. Nothing is opened here.

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <linux/ppdev.h>
 #include <map>
@@ -39,11 +40,6 @@ const char Device[] = "/dev/parport0";
 
 void OtherAlarm(int) {}
 
-volatile sig_atomic_t usr1Seen = 0;
-void OnUsr1(int) {
-    usr1Seen = 1;
-}
-
 // The disposition of a signal and the thread's mask, to see that a claim leaves both as it
 // found them.
 struct SignalState {
@@ -51,10 +47,13 @@ struct SignalState {
     int flags;
     std::vector<bool> blocked;
     bool alarmPending;
+    void (*claimHandler)(int, siginfo_t *, void *);
 
     static SignalState Now() {
-        struct sigaction action {};
+        struct sigaction action {
+        }, claim{};
         sigaction(SIGALRM, nullptr, &action);
+        sigaction(platform::PpdevPort::ClaimTimerSignal(), nullptr, &claim);
         sigset_t mask, pending;
         pthread_sigmask(SIG_BLOCK, nullptr, &mask);
         sigpending(&pending);
@@ -62,11 +61,11 @@ struct SignalState {
         for (int s = 1; s < NSIG; ++s)
             blocked.push_back(sigismember(&mask, s) == 1);
         return {action.sa_handler, action.sa_flags & (SA_RESTART | SA_SIGINFO), blocked,
-                sigismember(&pending, SIGALRM) == 1};
+                sigismember(&pending, SIGALRM) == 1, claim.sa_sigaction};
     }
     bool operator==(const SignalState &o) const {
         return handler == o.handler && flags == o.flags && blocked == o.blocked &&
-               alarmPending == o.alarmPending;
+               alarmPending == o.alarmPending && claimHandler == o.claimHandler;
     }
 };
 
@@ -93,6 +92,7 @@ protected:
     }
     void TearDown() override {
         platform::InstallPortBackend(nullptr);
+        ReleaseOther();
         if (other_ > 0) {
             kill(other_, SIGKILL);
             waitpid(other_, nullptr, 0);
@@ -155,18 +155,33 @@ protected:
     }
 
     // Another program on the same port, which claims it as a printer would (sleeping while it
-    // is held), keeps it for holdMs and releases it. Its record is other.txt.
+    // is held), keeps it for holdMs (UntilReleased: until ReleaseOther) and releases it. Its
+    // record is other.txt.
+    static constexpr int UntilReleased = -1;
     void StartOtherProgram(int holdMs) {
+        fs::remove(dir_ / "other.txt"); // of a program before it
+        int ends[2] = {-1, -1};
+        ASSERT_EQ(pipe(ends), 0);
         other_ = fork();
         ASSERT_GE(other_, 0);
         if (other_ == 0) {
             setenv("ZELVARO_FAKEPPDEV_RECORD", (dir_ / "other.txt").c_str(), 1);
             alarm(20); // never outlives a test that failed
             freopen("/dev/null", "w", stdout);
-            const std::string hold = std::to_string(holdMs);
+            dup2(ends[0], STDIN_FILENO);
+            close(ends[0]);
+            close(ends[1]);
+            const std::string hold = holdMs == UntilReleased ? "-" : std::to_string(holdMs);
             execl(ZELVARO_FAKEPPDEV_CLAIM, ZELVARO_FAKEPPDEV_CLAIM, hold.c_str(), nullptr);
             _exit(3);
         }
+        close(ends[0]);
+        otherInput_ = ends[1];
+    }
+    void ReleaseOther() {
+        if (otherInput_ >= 0)
+            close(otherInput_);
+        otherInput_ = -1;
     }
     void AwaitOther(const char *key) const {
         for (int i = 0; i < 2000 && Record("other.txt")[key] == 0; ++i)
@@ -185,6 +200,7 @@ protected:
     TSPI spi_{0x378, 0};
     TBuffer image_{128};
     pid_t other_ = 0;
+    int otherInput_ = -1;
 };
 
 TEST_F(PpdevPortTest, FullRunReachesTheRingerAndReleasesThePort) {
@@ -355,32 +371,85 @@ TEST_F(PpdevPortTest, PortHeldElsewhereGivesUpWithAMessageAndTheNextRunVerifies)
     pthread_sigmask(SIG_UNBLOCK, &usr2, nullptr);
 }
 
+volatile sig_atomic_t programSignals = 0;
+void OnProgramSignal(int) {
+    ++programSignals;
+}
+
+// A signal of the program's own (or of a library's: alarm() sends SIGALRM to the whole
+// process), without SA_RESTART, comes while the claim sleeps: it reaches the program's handler
+// and the claim goes on sleeping until the port is free.
 TEST_F(PpdevPortTest, AnotherSignalDoesNotEndTheWait) {
-    // A signal of the program's own, without SA_RESTART, comes while the claim sleeps.
-    struct sigaction action {};
-    action.sa_handler = OnUsr1;
-    sigaction(SIGUSR1, &action, nullptr);
-    usr1Seen = 0;
-    StartOtherProgram(300);
-    AwaitOther("claims");
-    const pid_t self = getpid();
-    std::thread signaller([self] {
-        usleep(100 * 1000);
-        kill(self, SIGUSR1);
-    });
-    EXPECT_EQ(MessageOf([&] {
-                  const platform::PortClaim claim;
-                  spi_.SetReset(true);
-              }),
-              "(no PortError)");
-    signaller.join();
-    EXPECT_EQ(usr1Seen, 1);
-    EXPECT_EQ(OtherExitStatus(), 0);
-    auto record = Record();
-    EXPECT_GE(record["claim_interruptions"], 1u);
-    EXPECT_EQ(record["claims"], 1u);
-    EXPECT_EQ(record["data_writes"], 1u);
-    signal(SIGUSR1, SIG_DFL);
+    for (const int sig : {SIGUSR1, SIGALRM}) {
+        SCOPED_TRACE(strsignal(sig));
+        struct sigaction action {};
+        action.sa_handler = OnProgramSignal;
+        sigaction(sig, &action, nullptr);
+        programSignals = 0;
+        StartOtherProgram(UntilReleased);
+        AwaitOther("claims");
+        // Each step waits for the one before it: the claim asleep, the signal taken and the
+        // sleep ended by it, and only then the port let go.
+        std::thread signaller([this, sig, self = getpid()] {
+            sigset_t all;
+            sigfillset(&all);
+            pthread_sigmask(SIG_BLOCK, &all, nullptr); // the claim's thread takes it
+            const auto await = [](const std::function<bool()> &done) {
+                for (int i = 0; i < 10000 && !done(); ++i)
+                    usleep(1000);
+            };
+            await([this] { return Record()["claim_waits"] >= 1; });
+            kill(self, sig);
+            await([this] { return programSignals >= 1 && Record()["claim_interruptions"] >= 1; });
+            ReleaseOther();
+        });
+        const std::string message = MessageOf([&] {
+            const platform::PortClaim claim;
+            spi_.SetReset(true);
+        });
+        signaller.join();
+        EXPECT_EQ(message, "(no PortError)");
+        EXPECT_EQ(programSignals, 1);
+        EXPECT_EQ(OtherExitStatus(), 0);
+        auto record = Record();
+        EXPECT_GE(record["claim_waits"], 1u);
+        EXPECT_GE(record["claim_interruptions"], 1u);
+        EXPECT_EQ(record["claims"], 1u);
+        EXPECT_EQ(record["data_writes"], 1u);
+        signal(sig, SIG_DFL);
+    }
+}
+
+// A SIGALRM that the program keeps blocked and pending is still there after a claim.
+TEST_F(PpdevPortTest, APendingAlarmIsLeftToTheProgram) {
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
+    raise(SIGALRM);
+    const SignalState before = SignalState::Now();
+    ASSERT_TRUE(before.alarmPending);
+    EXPECT_TRUE(Run());
+    EXPECT_TRUE(SignalState::Now() == before) << "the claim took the alarm or changed the mask";
+    const timespec now{};
+    sigtimedwait(&alarm, nullptr, &now);
+    pthread_sigmask(SIG_UNBLOCK, &alarm, nullptr);
+}
+
+// Without a timer the claim could sleep for ever behind another program: it fails at once.
+TEST_F(PpdevPortTest, ClaimWithoutATimerFailsAndSaysSo) {
+    setenv("ZELVARO_FAKEPPDEV_FAULT", "timer", 1);
+    const std::string message = MessageOf([&] { platform::PortClaim claim; });
+    for (const char *phrase :
+         {"Nie można zająć portu równoległego /dev/parport0", "nie udało się nastawić zegara",
+          "nieprawidłowe wywołanie", "Spróbuj ponownie"})
+        EXPECT_NE(message.find(phrase), std::string::npos)
+            << "missing \"" << phrase << "\" in: " << message;
+    ExpectNoEnglishReason(message);
+    EXPECT_EQ(message.back(), '.') << message;
+    EXPECT_FALSE(port_.IsClaimed());
+    EXPECT_EQ(Record()["claims"], 0u);
+    EXPECT_EQ(Record()["data_writes"], 0u);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 //                                        holds the port exclusively
 //                               eio:N    the register ioctls fail with EIO after N of them
 //                               eio1:N   register ioctl N (from 0) fails with EIO, once
+//                               timer    timer_settime fails with EINVAL (a claim's timer
+//                                        cannot be armed)
 //   ZELVARO_FAKEPPDEV_LOCK    the lock file that stands for the port, shared between programs
 //   ZELVARO_FAKEPPDEV_RINGER  the ringer's faults, comma-separated:
 //                               absent       no device, status bit 7 stuck at 0 (reads 0xFF)
@@ -111,17 +113,23 @@ int OpenLock() {
 
 // Takes the port's lock, sleeping while another description holds it, as the kernel's claim
 // does. Signals are blocked but for the sleep itself (ppoll), so one that comes at any moment
-// ends the sleep, as it does in the kernel. Returns 0 or EINTR.
-int TakeLock(int lock) {
+// ends the sleep, as it does in the kernel. waits runs once, before the first sleep, with the
+// signals blocked: a signal sent after it has seen it is sure to end a sleep. Returns 0 or
+// EINTR.
+template <typename Waits> int TakeLock(int lock, Waits waits) {
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
     int result = 0;
+    bool waited = false;
     while (flock(lock, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) {
             result = errno;
             break;
         }
+        if (!waited)
+            waits();
+        waited = true;
         const timespec pause{0, 2 * 1000 * 1000};
         if (ppoll(nullptr, 0, &pause, &old) < 0 && errno == EINTR) {
             result = EINTR;
@@ -143,6 +151,7 @@ public:
     }
 
     bool IsOurs(int fd) const { return fd >= 0 && handles_.count(fd) != 0; }
+    bool TimerFails() const { return timerFails_; }
 
     int Open(int flags) {
         // The record tells of one session: from an open that finds no other open on.
@@ -179,6 +188,7 @@ public:
             return -1;
         }
         handle.claimFails = fault == "excl";
+        timerFails_ = fault == "timer";
         if (fault.rfind("eio:", 0) == 0)
             handle.ioFailAfter = std::strtol(fault.c_str() + 4, nullptr, 10);
         if (fault.rfind("eio1:", 0) == 0)
@@ -212,11 +222,10 @@ public:
                 return Fail(ENXIO);
             }
             // Noted before the sleep, so that a test sees that this claim waits.
-            if (flock(handle.lock, LOCK_EX | LOCK_NB) != 0) {
+            const int error = TakeLock(handle.lock, [this] {
                 ++counts_.claimWaits;
                 WriteRecord();
-            }
-            const int error = TakeLock(handle.lock);
+            });
             if (error != 0) {
                 counts_.claimInterruptions += error == EINTR;
                 WriteRecord();
@@ -356,6 +365,7 @@ private:
     }
 
     std::map<int, Handle> handles_;
+    bool timerFails_ = false;
     unsigned char data_ = 0;
     unsigned char control_ = 0;
     Counts counts_;
@@ -427,6 +437,15 @@ EXPORT int ioctl(int fd, unsigned long request, ...) {
     if (IsOurs(fd))
         return TheStand().Ioctl(fd, request, arg);
     return REAL(IoctlFn, "ioctl")(fd, request, arg);
+}
+
+using TimerSettimeFn = int (*)(timer_t, int, const itimerspec *, itimerspec *);
+EXPORT int timer_settime(timer_t timer, int flags, const itimerspec *when, itimerspec *old) {
+    if (stand && stand->TimerFails()) {
+        errno = EINVAL;
+        return -1;
+    }
+    return REAL(TimerSettimeFn, "timer_settime")(timer, flags, when, old);
 }
 
 EXPORT int close(int fd) {
