@@ -7,7 +7,9 @@
 
 namespace platform {
 
-// Never fails: every byte has a character.
+// Every byte has a character (the five undefined ones their own value), so no file's bytes
+// make it fail. Throws FileError only where the system's iconv has no code page 1250, or where
+// an iconv other than glibc's refuses a byte.
 std::string Cp1250ToUtf8(std::string_view bytes);
 
 // Throws FileError naming the first character that code page 1250 cannot hold (or invalid UTF-8).

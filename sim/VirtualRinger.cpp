@@ -1,13 +1,19 @@
 #include "sim/VirtualRinger.h"
 
+#include "platform/ErrnoReason.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 #include "platform/TextFormat.h"
 #include "platform/Ticks.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace sim {
 namespace {
@@ -299,18 +305,45 @@ void VirtualRinger::Flush() {
 }
 
 bool VirtualRinger::LoadEeprom(const std::string &path) {
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    std::array<uint8_t, EepromSize> bytes;
-    in.read(reinterpret_cast<char *>(bytes.data()), bytes.size());
-    if (!in || in.peek() != std::char_traits<char>::eof())
+    const auto fail = [&path](const std::string &reason, const char *remedy) {
         throw platform::FileError("Nie można wczytać pamięci EEPROM wirtualnego dzwonka z pliku " +
-                                  path + ": plik musi mieć dokładnie " +
-                                  std::to_string(EepromSize) +
-                                  " bajtów. Usuń go, aby zacząć od czystej pamięci.");
-    eeprom_ = bytes;
+                                  path + ": " + reason + ". " + remedy +
+                                  ", aby zacząć od czystej pamięci.");
+    };
+    const char *remove = "Usuń go";
+    // Non-blocking, so that a named pipe cannot hang the start; it reads as too short.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno == ENOENT)
+        return false;
+    if (fd < 0)
+        fail(platform::ErrnoReason(errno), errno == EACCES || errno == EPERM
+                                               ? "Nadaj sobie prawo odczytu tego pliku albo usuń go"
+                                               : remove);
+    // One byte past the size tells a longer file.
+    std::array<uint8_t, EepromSize + 1> bytes;
+    std::size_t used = 0;
+    int error = 0;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (S_ISDIR(st.st_mode))
+        error = EISDIR;
+    while (error == 0 && used < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            error = errno;
+        if (n <= 0)
+            break;
+        used += std::size_t(n);
+    }
+    ::close(fd);
+    if (error != 0)
+        fail(platform::ErrnoReason(error), remove);
+    if (used != EepromSize)
+        fail("plik musi mieć dokładnie " + std::to_string(EepromSize) + " bajtów", remove);
+    std::copy(bytes.begin(), bytes.begin() + EepromSize, eeprom_.begin());
     if (stuck_)
         eeprom_[stuckAddress_] = stuckValue_;
     return true;

@@ -222,7 +222,7 @@ TEST_F(ProtocolTest, AShortWriteWaitLosesWritesAndIsRecorded) {
     writeWaitMs_ = 5;
     const Outcome outcome = Run();
     EXPECT_FALSE(outcome.verified);
-    EXPECT_FALSE(Record().timingFaults.empty());
+    ASSERT_FALSE(Record().timingFaults.empty());
     EXPECT_EQ(Record().timingFaults[0].kind, sim::TimingFaultKind::WriteWhileBusy);
     EXPECT_GT(Record().lostWrites, 0u);
     EXPECT_EQ(Record().eepromWrites + Record().lostWrites, 128u);

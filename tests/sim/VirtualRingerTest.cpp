@@ -139,10 +139,40 @@ TEST_F(RingerFileTest, SaveAndLoadKeepEveryByte) {
     sim::VirtualRinger again;
     EXPECT_TRUE(again.LoadEeprom(Path()));
     EXPECT_EQ(again.EepromBytes(), ringer.EepromBytes());
+}
 
-    std::ofstream(Path(), std::ios::binary | std::ios::trunc) << "short";
-    EXPECT_THROW(again.LoadEeprom(Path()), platform::FileError);
-    EXPECT_EQ(again.EepromBytes(), ringer.EepromBytes()) << "a bad file changed the EEPROM";
+// A file that is not an EEPROM image, or cannot be read at all, says which and changes nothing.
+TEST_F(RingerFileTest, ABadFileSaysWhatIsWrongWithIt) {
+    sim::VirtualRinger ringer;
+    ringer.SetEeprom(7, 0x99);
+    const auto before = ringer.EepromBytes();
+    const std::string image = std::string(sim::VirtualRinger::EepromSize, '\x11');
+    const struct {
+        std::string bytes; // a folder where empty
+        const char *reason;
+    } cases[] = {
+        {"short", "plik musi mieć dokładnie 512 bajtów. Usuń go"},
+        {image + "x", "plik musi mieć dokładnie 512 bajtów. Usuń go"},
+        {"", "to jest folder, nie plik. Usuń go"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        fs::remove_all(dir_);
+        fs::create_directories(Path());
+        if (!c.bytes.empty()) {
+            fs::remove(Path());
+            std::ofstream(Path(), std::ios::binary) << c.bytes;
+        }
+        try {
+            ringer.LoadEeprom(Path());
+            ADD_FAILURE() << "loaded";
+        } catch (const platform::FileError &e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Nie można wczytać pamięci EEPROM wirtualnego dzwonka z pliku " + Path() +
+                          ": " + c.reason + ", aby zacząć od czystej pamięci.");
+        }
+        EXPECT_EQ(ringer.EepromBytes(), before) << "a bad file changed the EEPROM";
+    }
 }
 
 TEST_F(RingerFileTest, PersistedAfterEachWriteOrOnRelease) {
