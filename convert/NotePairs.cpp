@@ -163,15 +163,26 @@ std::optional<int32_t> TempoOf(uint8_t divisor, uint8_t reload) {
     if (first > Highest || HeaderKey(int32_t(first)) != target)
         return std::nullopt;
     const int64_t last = firstAtLeast(target + 1) - 1;
+    // A tempo the dialog takes comes back as a user would have typed it: of the header's
+    // tempos from 30 to 300, a multiple of 10, else of 5 (no two of them share a header),
+    // else the one nearest to the beat, as below.
+    const int64_t low = std::max<int64_t>(first, DialogTempoMin);
+    const int64_t high = std::min<int64_t>(last, DialogTempoMax);
+    for (const int64_t step : {10, 5}) {
+        const int64_t round = (low + step - 1) / step * step;
+        if (low <= high && round <= high)
+            return int32_t(round);
+    }
     // The beat the header describes, divisor × count steps of 2.048 ms; a count of 0 is taken
     // as the half step below which the header rounds to it.
     const int count = 255 - reload;
     const double exact = 60.0 / (divisor * (count > 0 ? count : 0.5) * 0.002048);
     const double nearest = std::round(exact);
-    if (nearest <= double(first))
-        return int32_t(first);
-    if (nearest >= double(last))
-        return int32_t(last);
+    const int64_t from = low <= high ? low : first, to = low <= high ? high : last;
+    if (nearest <= double(from))
+        return int32_t(from);
+    if (nearest >= double(to))
+        return int32_t(to);
     return int32_t(nearest);
 }
 

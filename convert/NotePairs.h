@@ -69,8 +69,13 @@ bool DecodeDuration(uint8_t code, DurationOf &duration);
 // The pairs of an image from byte 2 on, up to the first duration byte 0xFF, as they stand.
 std::vector<NotePair> NotesOf(const RingerImage &image);
 
-// The tempo from 20 up whose header is these two bytes (the one nearest to the beat they
-// describe), or none.
+// The tempos the tempo dialog takes.
+constexpr int32_t DialogTempoMin = 30;
+constexpr int32_t DialogTempoMax = 300;
+
+// The tempo from 20 up whose header is these two bytes, or none. Among the tempos from 30 to
+// 300 that give it, a multiple of 10, else of 5, else the one nearest to the beat the header
+// describes; outside them, the one nearest to that beat.
 std::optional<int32_t> TempoOf(uint8_t divisor, uint8_t reload);
 
 // An image read back: its notes, each code that no note gives replaced by the nearest one

@@ -125,6 +125,29 @@ TEST(TempoOf, EveryHeaderOfATempoFrom20GivesATempoWithThatHeader) {
     EXPECT_EQ(convert::TempoOf(6, 11), 20);
 }
 
+TEST(TempoOf, TheTempoDialogsRoundTemposComeBackAsTheyWere) {
+    // Within 30 to 300 a header's tempos give a multiple of 10, else of 5, else the one nearest
+    // to the beat: no two multiples of 5 share a header.
+    for (int32_t t = 30; t <= 300; t += 5) {
+        const auto h = Header(t);
+        EXPECT_EQ(convert::TempoOf(h.first, h.second), t);
+    }
+    for (int32_t t = 30; t <= 300; ++t) {
+        const auto h = Header(t);
+        const auto back = convert::TempoOf(h.first, h.second);
+        ASSERT_TRUE(back.has_value()) << t;
+        EXPECT_GE(*back, 30) << t;
+        EXPECT_LE(*back, 300) << t;
+        const bool roundShared = Header(t - t % 10) == h || Header(t - t % 10 + 10) == h;
+        if (roundShared) {
+            EXPECT_EQ(*back % 10, 0) << t << " gave " << *back;
+        }
+    }
+    // 200 and 201 share a header; 201 is nearer to its beat, 200 is what was typed.
+    EXPECT_EQ(Header(200), Header(201));
+    EXPECT_EQ(convert::TempoOf(Header(201).first, Header(201).second), 200);
+}
+
 TEST(TempoOf, HeadersThatNoTempoFrom20Gives) {
     // Divisor 6 with a count above 244 is slower than 20; divisor 2 with a count that fits
     // divisor 1 is never chosen; 0 and 7 are no divisors.
