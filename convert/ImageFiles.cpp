@@ -24,10 +24,29 @@ bool IsHex(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return HexDigit(c) >= 0; });
 }
 
-// A byte that no text file holds: a control character other than tab and the line ends, or
-// 0xFF, the erased EEPROM byte.
-bool IsBinary(uint8_t b) {
-    return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F || b == 0xFF;
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// Text as the readers of text forms see it: a UTF-8 byte-order mark in front is no part of it.
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+    if (bytes.substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        bytes.remove_prefix(ByteOrderMark.size());
+    return bytes;
+}
+
+// Whether the bytes can be a text file: no control character but tab, the line ends, vertical
+// tab and form feed (with Ctrl+Z allowed at the end, where old DOS editors put it), no DEL, and
+// either UTF-8 or code page 1250 throughout.
+bool HoldsText(std::string_view bytes) {
+    size_t end = bytes.size();
+    while (end > 0 && bytes[end - 1] == '\x1A')
+        --end;
+    for (size_t i = 0; i < end; ++i) {
+        const uint8_t b = uint8_t(bytes[i]);
+        if ((b < 0x20 && !IsSpace(char(b))) || b == 0x7F)
+            return false;
+    }
+    static constexpr std::string_view Undefined = "\x81\x83\x88\x90\x98";
+    return platform::IsUtf8(bytes) || bytes.find_first_of(Undefined) == std::string_view::npos;
 }
 
 // The image itself, or a whole EEPROM read out (AVR parts have 128 to 4096 bytes of it), which
@@ -37,6 +56,25 @@ bool IsRawSize(size_t size) {
         if (size == eeprom)
             return true;
     return false;
+}
+
+// The shape of a ringer's image: a divisor the tempo header can hold (1 to 6) in byte 0, or
+// an erased ringer, 0xFF throughout.
+bool ShapedAsImage(std::string_view bytes) {
+    const RingerImage image{};
+    if (bytes.size() < image.size())
+        return false;
+    const std::string_view head = bytes.substr(0, image.size());
+    const uint8_t divisor = uint8_t(head[0]);
+    if (divisor == 0xFF)
+        return std::all_of(head.begin(), head.end(), [](char c) { return uint8_t(c) == 0xFF; });
+    return divisor >= 1 && divisor <= 6;
+}
+
+// A raw image by its size and content: every byte of an image's header and notes is some text
+// character, so a text is taken for an image only when it has an image's shape.
+bool LooksLikeRawImage(std::string_view bytes) {
+    return IsRawSize(bytes.size()) && (!HoldsText(bytes) || ShapedAsImage(bytes));
 }
 
 struct Line {
@@ -82,13 +120,16 @@ bool FirstNonSpaceIs(std::string_view bytes, char c) {
     return false;
 }
 
+// Intel HEX from its first record on: a colon first, then the hex digits of a record's count,
+// address and type. The rest is the reader's to judge, so that a broken record is refused by
+// its line.
 bool LooksLikeIntelHex(std::string_view bytes) {
     if (!FirstNonSpaceIs(bytes, ':'))
         return false;
     for (const Line &l : Lines(bytes))
-        if (!l.text.empty() && (l.text[0] != ':' || !IsHex(l.text.substr(1))))
-            return false;
-    return true;
+        if (!l.text.empty())
+            return l.text.size() >= 9 && IsHex(l.text.substr(1, 8));
+    return false;
 }
 
 // The listing's shape: the image's 128 bytes as words of two hex digits.
@@ -101,35 +142,43 @@ bool LooksLikeHexListing(std::string_view bytes) {
 
 bool LooksLikeRtttl(std::string_view bytes) {
     const size_t colons = size_t(std::count(bytes.begin(), bytes.end(), ':'));
-    if (colons < 1 || colons > 2)
+    if (colons < 1)
         return false;
-    const size_t last = bytes.rfind(':');
-    const size_t first = colons == 2 ? bytes.find(':') + 1 : 0;
+    // The settings: between the first two colons, or before the only one.
+    const size_t firstColon = bytes.find(':');
+    const size_t from = colons >= 2 ? firstColon + 1 : 0;
+    const size_t to = colons >= 2 ? bytes.find(':', from) : firstColon;
     std::string settings;
-    for (const char c : bytes.substr(first, last - first))
+    for (const char c : bytes.substr(from, to - from))
         if (!IsSpace(c))
             settings += c;
-    // Settings are key=value items with letters for keys; notes use a few characters only.
-    size_t from = 0;
-    bool tuneKey = false;
-    while (!settings.empty() && from <= settings.size()) {
-        const size_t comma = std::min(settings.find(',', from), settings.size());
-        const std::string item = settings.substr(from, comma - from);
+    std::vector<std::string> items;
+    for (size_t at = 0; !settings.empty() && at <= settings.size();) {
+        const size_t comma = std::min(settings.find(',', at), settings.size());
+        items.push_back(settings.substr(at, comma - at));
+        at = comma + 1;
+    }
+    // A tune's own setting (d, o or b) makes it RTTTL whatever the rest holds, so that a bad
+    // setting or note is refused by name rather than read as notation.
+    const auto tuneKey = [](const std::string &item) {
+        return item.size() >= 2 && item[1] == '=' &&
+               std::string_view("dobDOB").find(item[0]) != std::string_view::npos;
+    };
+    if (std::any_of(items.begin(), items.end(), tuneKey))
+        return true;
+    if (colons > 2)
+        return false;
+    // Otherwise settings are key=value items with letters for keys; notes use a few
+    // characters only.
+    for (const std::string &item : items) {
         const size_t eq = item.find('=');
         if (eq == std::string::npos || eq == 0 ||
             !std::all_of(item.begin(), item.begin() + long(eq),
                          [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }))
             return false;
-        tuneKey =
-            tuneKey || (eq == 1 && std::string_view("dobDOB").find(item[0]) != std::string::npos);
-        from = comma + 1;
     }
-    // A tune's own setting (d, o or b) makes it RTTTL whatever its notes hold, so that a bad
-    // note is refused by name rather than read as notation.
-    if (tuneKey)
-        return true;
     static const std::string NoteCharacters = "0123456789abcdefghpABCDEFGHP#.,";
-    for (const char c : bytes.substr(last + 1))
+    for (const char c : bytes.substr(bytes.rfind(':') + 1))
         if (!IsSpace(c) && NoteCharacters.find(c) == std::string::npos)
             return false;
     return true;
@@ -203,24 +252,23 @@ RingerImage ReadHexListing(std::string_view bytes) {
 } // namespace
 
 Input Sniff(std::string_view bytes) {
-    const bool binary =
-        std::any_of(bytes.begin(), bytes.end(), [](char c) { return IsBinary(uint8_t(c)); });
-    if (binary && IsRawSize(bytes.size()))
+    if (LooksLikeRawImage(bytes))
         return Input::RawImage;
-    if (LooksLikeIntelHex(bytes))
+    const std::string_view text = WithoutByteOrderMark(bytes);
+    if (LooksLikeIntelHex(text))
         return Input::IntelHex;
-    if (LooksLikeHexListing(bytes))
+    if (LooksLikeHexListing(text))
         return Input::HexListing;
-    if (LooksLikeRtttl(bytes))
+    if (LooksLikeRtttl(text))
         return Input::Rtttl;
     return Input::Notes;
 }
 
 Input SniffImage(std::string_view bytes) {
-    if (FirstNonSpaceIs(bytes, ':'))
+    if (FirstNonSpaceIs(WithoutByteOrderMark(bytes), ':'))
         return Input::IntelHex;
-    // A raw image always holds a byte that text does not: its divisor (1 to 6) or 0xFF.
-    if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return IsBinary(uint8_t(c)); }))
+    // A raw image holds a byte that text does not (its divisor, 1 to 6), or is erased.
+    if (HoldsText(bytes) && !ShapedAsImage(bytes))
         return Input::HexListing;
     return Input::RawImage;
 }
@@ -244,9 +292,9 @@ const char *InputName(Input form) {
 RingerImage ReadImageFile(std::string_view bytes, Input form) {
     switch (form) {
     case Input::IntelHex:
-        return ReadIntelHex(bytes);
+        return ReadIntelHex(WithoutByteOrderMark(bytes));
     case Input::HexListing:
-        return ReadHexListing(bytes);
+        return ReadHexListing(WithoutByteOrderMark(bytes));
     default:
         if (!IsRawSize(bytes.size()))
             Refuse("Obraz ma " + std::to_string(bytes.size()) +
@@ -291,11 +339,8 @@ std::string WriteHexListing(const RingerImage &image) {
 }
 
 std::string DecodeText(std::string_view bytes) {
-    if (platform::IsUtf8(bytes)) {
-        if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-            bytes.remove_prefix(3);
-        return std::string(bytes);
-    }
+    if (platform::IsUtf8(bytes))
+        return std::string(WithoutByteOrderMark(bytes));
     return platform::Cp1250ToUtf8(bytes);
 }
 

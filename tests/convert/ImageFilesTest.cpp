@@ -49,6 +49,12 @@ std::string Listing(const RingerImage &image, const char *lead = "", size_t coun
     return s;
 }
 
+// The text padded with spaces to n bytes.
+std::string Sized(std::string text, size_t n) {
+    text.resize(n, ' ');
+    return text;
+}
+
 std::string Raw(const RingerImage &image) {
     return std::string(image.begin(), image.end());
 }
@@ -85,6 +91,19 @@ TEST(Sniff, TellsTheFormsApartByContent) {
         {"notation with a title", "Oda: 4c2 4d2\r\n4e2", Input::Notes},
         {"notation with a line like a setting", "tempo=120: la la\r\n4c2", Input::Notes},
         {"empty", "", Input::Notes},
+        // Text files of an EEPROM's size with a byte that looks binary are still text: the
+        // first byte of an image is a divisor (1 to 6), or 0xFF throughout when erased.
+        {"notation of 128 bytes with a form feed", Sized("4c2 4d2\f4e2", 128), Input::Notes},
+        {"notation of 256 bytes with ˙ in code page 1250", Sized("4c2 \xFF 4d2", 256),
+         Input::Notes},
+        {"notation of 512 bytes ending in Ctrl+Z", Sized("4c2 4d2", 511) + "\x1A", Input::Notes},
+        {"notation of 128 bytes starting with ˙˙", Sized("\xFF\xFF 4c2", 128), Input::Notes},
+        {"raw erased EEPROM of 4096 bytes", std::string(4096, '\xFF'), Input::RawImage},
+        {"Intel HEX after a byte-order mark", "\xEF\xBB\xBF" + IntelHex(image), Input::IntelHex},
+        // What starts as an image or a tune is one, so that its reader names what is wrong.
+        {"Intel HEX with a broken record", ":1000000001ZZ\n" + EndRecord, Input::IntelHex},
+        {"RTTTL with a setting without =", "x:d4,o=5,b=120:c", Input::Rtttl},
+        {"RTTTL with a tempo it refuses", "x:d=4,o=5,b=szybko:c", Input::Rtttl},
     };
     for (const auto &c : cases)
         EXPECT_EQ(convert::Sniff(c.bytes), c.form) << c.what;
@@ -114,6 +133,8 @@ TEST(ReadImageFile, EachFormGivesTheBytes) {
          image},
         {"Intel HEX", IntelHex(image), Input::IntelHex, image},
         {"Intel HEX, 32 bytes a record, lower case", lower, Input::IntelHex, image},
+        {"Intel HEX after a byte-order mark", "\xEF\xBB\xBF" + IntelHex(image),
+         Input::IntelHex, image},
         {"Intel HEX, the rest left out is 0xFF",
          Record(0, std::vector<uint8_t>(image.begin(), image.begin() + 8)) + "\n" + EndRecord,
          Input::IntelHex, head},

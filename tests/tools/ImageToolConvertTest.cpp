@@ -3,6 +3,7 @@
 #include "convert/ImageFiles.h"
 #include "convert/NotePairs.h"
 #include "melody/RingerImage.h"
+#include "platform/TextFormat.h"
 #include "tools/ImageTool.h"
 
 #include <gtest/gtest.h>
@@ -263,5 +264,55 @@ TEST_F(ImageToolConvert, RefusalsWriteNothing) {
         EXPECT_EQ(r.out, "");
         EXPECT_FALSE(fs::exists(Path("wynik")));
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), before);
+    }
+}
+
+// A text is told from an image by an image's shape, not by one byte; what starts as an image
+// or a tune is read as one and refused by its reader; --input notes compiles any of them.
+TEST_F(ImageToolConvert, TextsImagesAndTunesAreToldApartByTheirShape) {
+    std::string formFeed = OdaNotation + "\f";
+    formFeed.resize(128, ' ');
+    std::string dosEnd = OdaNotation + "\r\n";
+    dosEnd.resize(255, ' ');
+    dosEnd += '\x1A';
+    std::string breve = "Oda \xFF\r\n" + OdaNotation;
+    breve.resize(512, ' ');
+    Write(Path("wysuw.txt"), formFeed);
+    Write(Path("dos.txt"), dosEnd);
+    Write(Path("cp1250.txt"), breve);
+    Write(Path("bom.hex"), "\xEF\xBB\xBF" + Read(Path("oda.hex")));
+    Write(Path("rekord.hex"), ":1000000001ZZ\n:00000001FF\n");
+    Write(Path("ustawienie.rtttl"), "x:d4,o=5,b=120:c");
+    const struct {
+        const char *file;
+        int status;
+        std::string err;
+    } cases[] = {
+        {"wysuw.txt", 0, ""},
+        {"dos.txt", 0, ""},
+        {"cp1250.txt", 0, ""},
+        {"bom.hex", 0, "zelvaro-image: wejście rozpoznane jako obraz w formacie Intel HEX.\n"},
+        {"rekord.hex", 2,
+         "zelvaro-image: plik Intel HEX, wiersz 1: to nie jest rekord (dwukropek i pary cyfr "
+         "szesnastkowych).\n"},
+        {"ustawienie.rtttl", 2,
+         "zelvaro-image: ustawienie nr 1 „d4” (pozycja 3) nie ma postaci klucz=wartość.\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const Result r = Tool({"--format", "hex", "--tempo", "180", Path(c.file)});
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        if (c.status == 0) {
+            EXPECT_EQ(r.out, imagetool::FormatImage(BuildRingerImage(OdaNotation, 180),
+                                                    imagetool::Format::HexListing));
+        }
+        // As notation, each is what the window would program for its text.
+        const Result notes =
+            Tool({"--input", "notes", "--format", "hex", "--tempo", "180", Path(c.file)});
+        EXPECT_EQ(notes.status, 0) << notes.err;
+        EXPECT_EQ(notes.out, imagetool::FormatImage(
+                                 BuildRingerImage(platform::ToCrLfText(Read(Path(c.file))), 180),
+                                 imagetool::Format::HexListing));
     }
 }
