@@ -31,11 +31,12 @@ constexpr size_t MaxNotes = 63;
 using Changes = std::vector<std::string>;
 
 // A melody as the converters give it: at most 63 notes, the tempo when the source had one,
-// and what had to change on the way.
+// its name when it had one (UTF-8, empty otherwise), and what had to change on the way.
 struct Melody {
     std::vector<NotePair> notes;
     std::optional<int32_t> tempo;
     Changes changes;
+    std::string name;
 };
 
 // A text that cannot be converted: nothing is imported or written. The message is Polish.

@@ -246,6 +246,8 @@ Melody ReadRtttl(std::string_view text) {
 
     Melody melody;
     melody.tempo = tempo;
+    if (colons.size() == 2)
+        melody.name = r.Written({0, colons[0]});
     const size_t dropped = notes.size() > MaxNotes ? notes.size() - MaxNotes : 0;
     notes.resize(notes.size() - dropped);
     const int shift = ChooseShift(notes);

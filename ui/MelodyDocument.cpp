@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <sys/stat.h>
 
@@ -17,6 +18,14 @@ namespace ui {
 void OpenAsNewDocument(TForm1 &form, const convert::Melody &melody, const QString &lead) {
     // Past the gate the document is unmarked, so New clears without asking again.
     WindowSteps::ExecuteAction(form, form.FileNew1);
+    const QString name = DocumentNameOf(QString::fromStdString(melody.name));
+    if (!name.isEmpty()) {
+        form.FileName = name;
+        WindowSteps::SetCaption(form);
+        // Save As offers it in the folder last chosen there.
+        QString &saveAs = form.FileSaveAs1Dialog->FileName;
+        saveAs = saveAs.isEmpty() ? name : QFileInfo(saveAs).dir().filePath(name);
+    }
     // The tempo first: what the editor shows of the new text counts with it.
     if (melody.tempo)
         SetTempo(form, *melody.tempo);
@@ -26,6 +35,20 @@ void OpenAsNewDocument(TForm1 &form, const convert::Melody &melody, const QStrin
     if (!text.isEmpty())
         form.Memo1->setPlainText(text);
     ShowChanges(form, melody.changes, lead);
+}
+
+QString DocumentNameOf(const QString &tuneName) {
+    QString name;
+    for (const QChar c : tuneName)
+        // A slash would name a folder; control characters have no place in a name.
+        name += c == QLatin1Char('/') ? QLatin1Char('-') : c.isPrint() ? c : QLatin1Char(' ');
+    name = name.simplified();
+    // Nor would a name that starts with a dot show in a file list.
+    while (name.startsWith(QLatin1Char('.')))
+        name = name.mid(1).trimmed();
+    // Well within the 255 bytes a file name may take, in any script.
+    name.truncate(60);
+    return name.isEmpty() ? QString() : name + QStringLiteral(".txt");
 }
 
 void ShowChanges(TForm1 &form, const convert::Changes &changes, const QString &lead) {

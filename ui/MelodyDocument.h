@@ -13,8 +13,14 @@ namespace ui {
 // Call once the unsaved-changes gate has let the command through. Runs New's own steps, puts
 // the notation of the notes into the editor (the document is then marked modified: its text is
 // in no melody file yet) and makes the melody's tempo, when it has one, the window's tempo and
-// the tempo dialog's. One box lists what changed on the way, under lead; none when nothing did.
+// the tempo dialog's. A melody with a name names the document after it, still untitled: the
+// caption, Save As and the exports offer that name. One box lists what changed on the way,
+// under lead; none when nothing did.
 void OpenAsNewDocument(TForm1 &form, const convert::Melody &melody, const QString &lead);
+
+// The document's name for a tune's name: what a file name can hold of it, with .txt; empty when
+// nothing of it can be a file name.
+QString DocumentNameOf(const QString &tuneName);
 
 // One box listing changes under lead (information icon, the window's caption); none for none.
 void ShowChanges(TForm1 &form, const convert::Changes &changes, const QString &lead);

@@ -82,8 +82,11 @@ void RtttlCommands::FileImportRtttl1Execute() {
 
 void RtttlCommands::EditPasteRtttl1Execute() {
     // A clipboard that holds no tune is refused before anything is asked.
-    const convert::Melody melody =
-        convert::ReadRtttl(QGuiApplication::clipboard()->text().toUtf8().toStdString());
+    const QString text = QGuiApplication::clipboard()->text();
+    if (text.isEmpty())
+        throw convert::ConvertError(
+            "Schowek nie zawiera tekstu: skopiuj do niego melodię RTTTL i wklej ją jeszcze raz.");
+    const convert::Melody melody = convert::ReadRtttl(text.toUtf8().toStdString());
     if (!WindowSteps::SaveOrDiscardChanges(Form))
         return;
     OpenAsNewDocument(Form, melody, ImportedLead);

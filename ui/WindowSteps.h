@@ -15,6 +15,7 @@ public:
     static std::string CompilerText(const TForm1 &form) { return form.CompilerText(); }
     static void ShowStatus(TForm1 &form, const QString &text) { form.ShowStatus(text); }
     static void ShowProgress(TForm1 &form, int position) { form.ShowProgress(position); }
+    static void SetCaption(TForm1 &form) { form.SetCaption(); }
 };
 
 } // namespace ui

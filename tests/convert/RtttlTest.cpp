@@ -199,6 +199,14 @@ TEST(RtttlWrite, EqualCountsTakeTheSmallerNumberAndAnEmptyMelodyHasDefaults) {
     EXPECT_THROW(convert::WriteRtttl({}, 0, "x", changes), ConvertError);
 }
 
+// The tune's name as written, without the spaces around it; none without a name section.
+TEST(RtttlRead, KeepsTheTunesName) {
+    EXPECT_EQ(ReadRtttl("Wysoko:d=8:c").name, "Wysoko");
+    EXPECT_EQ(ReadRtttl("  Oda do radości \t:d=8:c").name, "Oda do radości");
+    EXPECT_EQ(ReadRtttl(":d=8:c").name, "");
+    EXPECT_EQ(ReadRtttl("d=8,o=5:c").name, "");
+}
+
 TEST(RtttlName, FileNameWithoutFolderExtensionColonAndComma) {
     EXPECT_EQ(convert::RtttlName("Bez nazwy.txt"), "Bez nazwy");
     EXPECT_EQ(convert::RtttlName("/home/ala/melodie/Oda: wersja 2, krótka.txt"),

@@ -6,6 +6,7 @@
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
+#include "ui/MelodyDocument.h"
 #include "ui/MelodyView.h"
 #include "ui/Playback.h"
 #include "ui/TempoDialog1.h"
@@ -120,8 +121,12 @@ private slots:
         }
         CheckBox(prompt == NoPrompt ? 0 : 1, QMessageBox::Information, HighReport);
         QCOMPARE(Text(), HighNotation);
-        // A new untitled document whose text is in no melody file yet.
-        QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt"), QStringLiteral("*")));
+        // A new untitled document whose text is in no melody file yet, named after the tune;
+        // Save As offers the name in the folder it last chose.
+        QCOMPARE(Caption(), Title(QStringLiteral("Wysoko.txt"), QStringLiteral("*")));
+        QCOMPARE(form->FileName, QStringLiteral("Wysoko.txt"));
+        QCOMPARE(form->FileSaveAs1Dialog->FileName,
+                 saveAs == NoDialog ? QStringLiteral("Wysoko.txt") : Path("Wysoko.txt"));
         QVERIFY(form->Modified);
         QVERIFY(!form->HasFileName);
         QVERIFY(!form->EditUndo1->isEnabled());
@@ -129,6 +134,60 @@ private slots:
         QCOMPARE(TempoDialog->CSpinEdit1->text(), QStringLiteral("140"));
         QVERIFY2(form->Melody->Line()->text().contains(QStringLiteral("przy 140/min")),
                  qPrintable(form->Melody->Line()->text()));
+    }
+
+    // The tune's name goes on with its document: Save As, both exports and the RTTTL written
+    // offer it, until New.
+    void importedNameIsOfferedBySaveAsAndTheExports() {
+        QGuiApplication::clipboard()->setText(QStringLiteral("Oda do radości:d=4,o=5:c,d"));
+        Commands()->EditPasteRtttl1->trigger();
+        QCOMPARE(Caption(), Title(QStringLiteral("Oda do radości.txt"), QStringLiteral("*")));
+        const QList<ui::FileDialog *> dialogs = {form->FileSaveAs1Dialog.get(),
+                                                 Commands()->ExportDialog.get(),
+                                                 form->Playback->ExportDialog.get()};
+        const QStringList offered = {"Oda do radości.txt", "Oda do radości.rtttl",
+                                     "Oda do radości.wav"};
+        for (QAction *command :
+             {form->FileSaveAs1, Commands()->FileExportRtttl1, form->Playback->FileExportWav1}) {
+            ui::testing::SetNextFileName(QString()); // looked at, then cancelled
+            command->trigger();
+        }
+        for (int k = 0; k < dialogs.size(); ++k)
+            QCOMPARE(dialogs[k]->FileName, offered[k]);
+        ui::testing::SetNextFileName(Path("oda.rtttl"));
+        Commands()->FileExportRtttl1->trigger();
+        QVERIFY(Read("oda.rtttl").startsWith("Oda do radości:d=4,o=5"));
+
+        ui::testing::SetNextAnswer(QMessageBox::No);
+        form->FileNew1->trigger();
+        QCOMPARE(form->FileName, QStringLiteral("Bez nazwy.txt"));
+        // A tune without a name leaves New's.
+        QGuiApplication::clipboard()->setText(QStringLiteral("d=4,o=5:c,d"));
+        Commands()->EditPasteRtttl1->trigger();
+        QCOMPARE(form->FileName, QStringLiteral("Bez nazwy.txt"));
+    }
+
+    // What a file name can hold of a tune's name.
+    void documentNameOfATune_data() {
+        QTest::addColumn<QString>("tune");
+        QTest::addColumn<QString>("document");
+        QTest::newRow("as it is") << "Wysoko"
+                                  << "Wysoko.txt";
+        QTest::newRow("a slash names no folder") << "AC/DC"
+                                                 << "AC-DC.txt";
+        QTest::newRow("no leading dot, no control character") << " ..ukryta\tmelodia\n"
+                                                              << "ukryta melodia.txt";
+        QTest::newRow("nothing left") << " . "
+                                      << "";
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("long") << QString(100, QLatin1Char('x'))
+                              << QString(60, QLatin1Char('x')) + ".txt";
+    }
+    void documentNameOfATune() {
+        QFETCH(QString, tune);
+        QFETCH(QString, document);
+        QCOMPARE(ui::DocumentNameOf(tune), document);
     }
 
     void nothingChangedGivesNoReport() {
@@ -195,14 +254,29 @@ private slots:
         QCOMPARE(Text(), HighNotation);
     }
 
+    // A clipboard that holds no tune is refused before the question about unsaved changes; one
+    // without text (empty, or holding a picture) is said to be so.
+    void pasteOfNoTuneAsksNothing_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no tune") << "4c2 8d1"
+                                 << QStringLiteral("Tekst RTTTL musi mieć postać "
+                                                   "nazwa:ustawienia:nuty albo ustawienia:nuty.");
+        QTest::newRow("no text") << QString()
+                                 << QStringLiteral("Schowek nie zawiera tekstu: skopiuj do niego "
+                                                   "melodię RTTTL i wklej ją jeszcze raz.");
+    }
     void pasteOfNoTuneAsksNothing() {
-        QGuiApplication::clipboard()->setText(QStringLiteral("4c2 8d1"));
+        QFETCH(QString, clipboard);
+        QFETCH(QString, message);
+        if (clipboard.isEmpty())
+            QGuiApplication::clipboard()->clear();
+        else
+            QGuiApplication::clipboard()->setText(clipboard);
         QTest::keyClicks(form->Memo1, QStringLiteral("4e2"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->EditPasteRtttl1->trigger();
-        CheckBox(0, QMessageBox::Critical,
-                 QStringLiteral("Tekst RTTTL musi mieć postać nazwa:ustawienia:nuty albo "
-                                "ustawienia:nuty."));
+        CheckBox(0, QMessageBox::Critical, message);
         QCOMPARE(Boxes().size(), 1);
         QCOMPARE(Text(), QStringLiteral("4e2"));
         QVERIFY(form->Modified);
