@@ -35,6 +35,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTextDocument>
@@ -67,6 +68,20 @@ QString ErrorMessage(const std::exception_ptr &error) {
     } catch (...) {
         return QStringLiteral("Nieoczekiwany błąd.");
     }
+}
+
+// The designed place and size on the window's screen: where they do not fit in its free area
+// (a small screen, or one scaled up, where 567 pixels at 96 dots per inch are 850 at 144), the
+// window is made smaller and moved in, so that all of it, menu and status panel, can be seen.
+QRect OpeningFrame(const QWidget *window) {
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return WindowFrame;
+    const QRect area = screen->availableGeometry();
+    const QSize size = WindowFrame.size().boundedTo(area.size());
+    return {QPoint(std::clamp(WindowFrame.left(), area.left(), area.right() + 1 - size.width()),
+                   std::clamp(WindowFrame.top(), area.top(), area.bottom() + 1 - size.height())),
+            size};
 }
 
 // Qt reads "[*]" in a title as its own modified marker; doubled, it shows as written.
@@ -122,8 +137,9 @@ void TForm1::CreateComponents() {
     // Built from the XPM data compiled in: read from a file or resource, the image would go
     // through Qt's image readers, which load every image-format plugin to ask about it.
     setWindowIcon(QIcon(QPixmap(bell_xpm)));
-    move(WindowFrame.topLeft());
-    resize(WindowFrame.size());
+    const QRect frame = OpeningFrame(this);
+    move(frame.topLeft());
+    resize(frame.size());
 
     auto *client = new QWidget(this);
     auto *column = new QVBoxLayout(client);
@@ -301,7 +317,7 @@ bool TForm1::event(QEvent *event) {
         const QMargins frame = windowHandle()->frameMargins();
         if (!frame.isNull()) {
             Placed = true;
-            resize(WindowFrame.size().shrunkBy(frame));
+            resize(OpeningFrame(this).size().shrunkBy(frame));
             FitStatusFont();
         }
     }
