@@ -28,7 +28,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 for f in bin/zelvaro bin/zelvaro-virtual bin/zelvaro-image \
     share/applications/zelvaro.desktop share/metainfo/io.github.zelvaro.Zelvaro.metainfo.xml \
     share/man/man1/zelvaro.1.gz share/man/man1/zelvaro-virtual.1.gz share/man/man1/zelvaro-image.1.gz \
-    lib/modules-load.d/zelvaro.conf lib/zelvaro/zelvaro-audio.so; do
+    lib/modules-load.d/zelvaro.conf lib/zelvaro/zelvaro-audio.so \
+    share/zelvaro/firmware/zelvaro-bell.hex; do
     [ -e "$prefix/$f" ] || fail "brak zainstalowanego pliku $f"
 done
 for size in 16 22 24 32 48 64 128 256; do

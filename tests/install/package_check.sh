@@ -38,7 +38,8 @@ for f in /usr/bin/zelvaro /usr/bin/zelvaro-virtual /usr/bin/zelvaro-image \
     /usr/share/icons/hicolor/16x16/apps/zelvaro.png /usr/share/icons/hicolor/256x256/apps/zelvaro.png \
     /usr/share/man/man1/zelvaro.1.gz /usr/share/man/man1/zelvaro-virtual.1.gz \
     /usr/share/man/man1/zelvaro-image.1.gz /usr/share/doc/zelvaro/copyright \
-    /usr/lib/modules-load.d/zelvaro.conf /usr/lib/zelvaro/zelvaro-audio.so; do
+    /usr/lib/modules-load.d/zelvaro.conf /usr/lib/zelvaro/zelvaro-audio.so \
+    /usr/share/zelvaro/firmware/zelvaro-bell.hex; do
     grep -qx "$f" "$work/contents" || fail "w pakiecie brak $f"
 done
 modules=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/lib/modules-load.d/zelvaro.conf |

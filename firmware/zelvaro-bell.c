@@ -1,0 +1,300 @@
+// The bell's program: an ATtiny2313 (or 2313A) at 1 MHz that sleeps until its button is pressed,
+// plays the melody image in its EEPROM once, and sleeps again.
+//
+// Wiring: the speaker (a piezo, or a speaker through a transistor) on PB3, which is OC1A; the
+// button from PD2 (INT0) to ground, read through the internal pull-up. Nothing else: the ISP
+// lines (RESET, SCK, MISO, MOSI) stay free for programming in the circuit.
+//
+// Clock: the internal 8 MHz oscillator divided by 8, the factory fuse setting (low fuse 0x64), so
+// one CPU cycle is 1 µs.
+//
+// The EEPROM image: byte 0 the tempo divisor, byte 1 the tempo reload, then up to 63 note pairs
+// (a duration code and a pitch code). The melody ends before the first pair whose duration is
+// 0xFF, or after the 63rd pair.
+//
+// Timer arithmetic:
+// - Time. Timer0 runs from the clock divided by 256, so one Timer0 count is 256 µs; in CTC mode
+//   with OCR0A = 0 it matches on every count, and its interrupt counts the melody's time. The
+//   tempo header's 2.048 ms are eight counts: a thirty-second (duration code 1) lasts
+//   divisor × (255 − reload) counts, and a note of code c lasts exactly c thirty-seconds. Every
+//   bound is counted from the melody's start, never from the moment the program got round to the
+//   previous note, so a late reaction is never carried into the next note.
+// - The chip has no multiplier, and the fastest header leaves 256 cycles for a note, so the time
+//   is kept as whole thirty-seconds plus the counts into the present one: a note's start and end
+//   are then sums of duration codes. Each note sounds for 9/10 of its length rounded to the
+//   nearest count (halves up). With 9 c = 10 a + b (b < 10), 9/10 of c thirty-seconds is
+//   a thirty-seconds and b/10 of one: a comes from a table in flash, and the counts of b/10 of a
+//   thirty-second, rounded, are worked out once per melody for the ten values of b. The next
+//   note is worked out while the present one sounds, so that a note's bounds come on time.
+// - Pitch. Timer1 runs from the clock divided by 8 (125 kHz) in CTC mode with OCR1A = p and
+//   toggles OC1A at every match, every p + 1 of its counts: a square wave of
+//   125 000 / 2 / (p + 1) = 62 500 / (p + 1) Hz. Pitch 0 is a pause.
+// - An erased header (0xFF 0xFF) or a divisor of 0 gives a thirty-second of no length: such an
+//   image plays nothing.
+#include <avr/interrupt.h>
+#include <avr/io.h>
+#include <avr/pgmspace.h>
+#include <avr/sleep.h>
+#include <avr/wdt.h>
+#include <stdbool.h>
+#include <stdint.h>
+
+enum {
+    ImageDivisor = 0, // EEPROM address of the tempo divisor
+    ImageReload = 1,  // and of the tempo reload
+    ImageFirstPair = 2,
+    MaxNotePairs = 63,
+    EndOfMelody = 0xFF, // a duration code that ends the melody
+    Pause = 0,          // the pitch code of a pause
+    TempoCountTop = 255,
+};
+
+// A press counts when the button still reads pressed this many Timer0 counts (5.1 ms) after it
+// woke the chip: a contact's bounce and a spike on the line are over by then, and with the
+// melody's setup the first note still comes within 10 ms of the press (about 7 ms). A release
+// counts after as many counts of reading released in a row.
+enum { DebounceCounts = 20 };
+
+#define SPEAKER_BIT PB3 // OC1A
+#define BUTTON_BIT PD2  // INT0
+
+// The melody's time: whole thirty-seconds since its start and Timer0 counts into the present one.
+static volatile uint16_t elapsedUnits;
+static volatile uint16_t elapsedCounts;
+// Timer0 counts in a thirty-second; 0 while no melody plays, when the interrupt only counts
+// counts (used by the debounce).
+static uint16_t unitCounts;
+
+ISR(TIMER0_COMPA_vect) {
+    if (++elapsedCounts == unitCounts) {
+        elapsedCounts = 0;
+        ++elapsedUnits;
+    }
+}
+
+// The button woke the chip from power-down. INT0 is a level interrupt (the only kind that wakes
+// the chip from power-down), so it is switched off until the next sleep.
+ISR(INT0_vect) {
+    GIMSK &= (uint8_t)~_BV(INT0);
+}
+
+// A moment of the melody: a whole number of thirty-seconds and counts into the next one
+// (counts < the counts of a thirty-second, or 0).
+typedef struct {
+    uint16_t units;
+    uint16_t counts;
+} Moment;
+
+static bool Reached(Moment m) {
+    const uint16_t units = elapsedUnits;
+    return units > m.units || (units == m.units && elapsedCounts >= m.counts);
+}
+
+// Sleeps (in idle mode, where Timer0 keeps counting) until the moment has come. The check and the
+// sleep are one step: an interrupt between them would otherwise be slept through.
+static inline void WaitFor(Moment m) {
+    for (;;) {
+        cli();
+        if (Reached(m)) {
+            sei();
+            return;
+        }
+        sleep_enable();
+        sei();
+        sleep_cpu();
+        sleep_disable();
+    }
+}
+
+// Waits for the next Timer0 count and returns whether the button reads pressed then.
+static bool PressedAtNextCount(void) {
+    const uint8_t before = (uint8_t)elapsedCounts; // a byte is read in one go
+    for (;;) {
+        cli();
+        if ((uint8_t)elapsedCounts != before)
+            break;
+        sleep_enable();
+        sei();
+        sleep_cpu();
+        sleep_disable();
+    }
+    sei();
+    return !(PIND & _BV(BUTTON_BIT));
+}
+
+// Timer0 counting 256 µs steps for the debounce and the melody; the waits sleep in idle mode.
+static void StartClock(void) {
+    set_sleep_mode(SLEEP_MODE_IDLE);
+    unitCounts = 0;
+    elapsedCounts = 0;
+    elapsedUnits = 0;
+    OCR0A = 0;
+    TCCR0A = _BV(WGM01); // CTC
+    TCCR0B = _BV(CS02);  // clock / 256
+    TIFR = _BV(OCF0A);   // no stale match
+    TIMSK = _BV(OCIE0A);
+}
+
+static void StopClock(void) {
+    TIMSK = 0;
+    TCCR0B = 0;
+}
+
+// Returns once the button has read released through DebounceCounts counts in a row.
+static void WaitForRelease(void) {
+    uint8_t run = 0;
+    while (run < DebounceCounts)
+        run = PressedAtNextCount() ? 0 : run + 1;
+}
+
+// The tone of a pitch code on OC1A, starting high now: the compare output is forced once before
+// the timer starts, so the first half period begins at the note's start.
+static void ToneOn(uint8_t pitch) {
+    OCR1A = pitch;
+    TCNT1 = 0;
+    TCCR1A = _BV(COM1A0);            // toggle OC1A on a match
+    TCCR1C = _BV(FOC1A);             // OC1A high (it is low between notes)
+    TCCR1B = _BV(WGM12) | _BV(CS11); // CTC up to OCR1A, clock / 8
+}
+
+// Silence: the timer stopped, OC1A brought back low, and the pin handed back to PORTB3 (low).
+static void ToneOff(void) {
+    TCCR1B = 0;
+    __asm__ __volatile__("nop"); // the pin's synchroniser catches up with the last toggle
+    if (PINB & _BV(SPEAKER_BIT))
+        TCCR1C = _BV(FOC1A);
+    TCCR1A = 0;
+    PORTB &= (uint8_t)~_BV(SPEAKER_BIT);
+}
+
+// A byte of the EEPROM. Nothing writes the EEPROM while the program runs (the programmer holds
+// the chip in reset), so no write can be in progress.
+static uint8_t EepromByte(uint8_t address) {
+    EEAR = address;
+    EECR = _BV(EERE);
+    return EEDR;
+}
+
+// 9 c / 10 rounded down, for each duration code c below 0xFF: the whole thirty-seconds of a
+// note's sound.
+#define NINE_TENTHS(c) (9 * (c) / 10)
+#define NINE_TENTHS_4(c) NINE_TENTHS(c), NINE_TENTHS(c + 1), NINE_TENTHS(c + 2), NINE_TENTHS(c + 3)
+#define NINE_TENTHS_16(c)                                                                          \
+    NINE_TENTHS_4(c), NINE_TENTHS_4(c + 4), NINE_TENTHS_4(c + 8), NINE_TENTHS_4(c + 12)
+#define NINE_TENTHS_64(c)                                                                          \
+    NINE_TENTHS_16(c), NINE_TENTHS_16(c + 16), NINE_TENTHS_16(c + 32), NINE_TENTHS_16(c + 48)
+static const uint8_t NineTenths[256] PROGMEM = {NINE_TENTHS_64(0), NINE_TENTHS_64(64),
+                                                NINE_TENTHS_64(128), NINE_TENTHS_64(192)};
+
+// tenthCounts[b] and tenthCarry[b]: b/10 of a thirty-second in counts, rounded, halves up, as
+// counts into a thirty-second and a carry of a whole one (when a thirty-second is shorter than
+// 5 counts, the rounding can give all of it).
+static uint16_t tenthCounts[10];
+static uint8_t tenthCarry[10];
+
+static void WorkOutTenths(uint16_t unit) {
+    // With unit = 10 q + r, (b unit + 5) / 10 = b q + (b r + 5) / 10, summed up without a
+    // multiplication.
+    const uint16_t q = unit / 10;
+    const uint8_t r = unit % 10;
+    uint16_t whole = 0; // b q
+    uint8_t part = 5;   // b r + 5, at most 86
+    for (uint8_t b = 0; b < 10; ++b) {
+        const uint16_t counts = whole + part / 10;
+        tenthCarry[b] = counts == unit;
+        tenthCounts[b] = counts == unit ? 0 : counts;
+        whole += q;
+        part += r;
+    }
+}
+
+// The moment a note of `duration` starting at `startUnits` falls silent: 9/10 of it on, where
+// 9 c = 10 a + b.
+static inline Moment SoundEnd(uint16_t startUnits, uint8_t duration) {
+    const uint8_t a = pgm_read_byte(&NineTenths[duration]);
+    const uint8_t b = (uint8_t)((duration << 3) + duration - ((a << 3) + (a << 1)));
+    const Moment m = {startUnits + a + tenthCarry[b], tenthCounts[b]};
+    return m;
+}
+
+// Plays the image in EEPROM once.
+static void PlayMelody(void) {
+    const uint16_t divisor = EepromByte(ImageDivisor);
+    const uint16_t count = TempoCountTop - EepromByte(ImageReload);
+    const uint16_t unit = divisor * count; // Timer0 counts in a thirty-second, at most 65 025
+    if (unit == 0)
+        return;
+    WorkOutTenths(unit);
+    unitCounts = unit;
+
+    uint8_t address = ImageFirstPair; // the present pair's duration code
+    uint8_t duration = EepromByte(address);
+    // The melody starts on a Timer0 count, so its first count is a whole one.
+    PressedAtNextCount();
+    cli();
+    elapsedCounts = 0;
+    elapsedUnits = 0;
+    sei();
+    uint16_t startUnits = 0;
+    for (uint8_t pair = 0; duration != EndOfMelody;) {
+        const uint8_t pitch = EepromByte(address + 1);
+        const bool sounds = duration != 0 && pitch != Pause;
+        const Moment soundEnd = SoundEnd(startUnits, duration);
+        const Moment start = {startUnits, 0};
+        startUnits += duration;
+        WaitFor(start);
+        if (sounds)
+            ToneOn(pitch);
+        // The next pair is read while this one sounds.
+        address += 2;
+        duration = ++pair < MaxNotePairs ? EepromByte(address) : EndOfMelody;
+        if (sounds) {
+            WaitFor(soundEnd);
+            ToneOff();
+        }
+    }
+    const Moment end = {startUnits, 0};
+    WaitFor(end);
+    unitCounts = 0;
+}
+
+// Power-down until the button pulls INT0 low. Everything else is off: the timers, the analog
+// comparator (disabled at start), the watchdog and the brown-out detector (not enabled by the
+// factory fuses).
+static void SleepUntilPressed(void) {
+    StopClock();
+    cli();
+    MCUCR &= (uint8_t) ~(_BV(ISC01) | _BV(ISC00)); // INT0 on a low level
+    GIMSK |= _BV(INT0);
+    set_sleep_mode(SLEEP_MODE_PWR_DOWN);
+    sleep_enable();
+    sei();
+    sleep_cpu();
+    sleep_disable();
+}
+
+int main(void) {
+    MCUSR = 0;
+    wdt_disable();
+    ACSR = _BV(ACD);
+
+    // The speaker's pin an output, low; every other pin an input with its pull-up, so that none
+    // floats (and draws current) while the chip sleeps, the button's pin included.
+    DDRA = 0;
+    PORTA = 0xFF;
+    DDRB = _BV(SPEAKER_BIT);
+    PORTB = (uint8_t)~_BV(SPEAKER_BIT);
+    DDRD = 0;
+    PORTD = 0xFF;
+
+    for (;;) {
+        SleepUntilPressed();
+        StartClock();
+        bool pressed = true;
+        for (uint8_t n = 0; n < DebounceCounts; ++n)
+            pressed = PressedAtNextCount();
+        if (pressed)
+            PlayMelody();
+        WaitForRelease();
+    }
+}
