@@ -11,11 +11,11 @@ namespace {
 
 // The ringer's timer toggles the speaker at this rate divided by pitch + 1.
 constexpr int64_t ToggleClockHz = 125000;
-// Time is counted in duration-code units: one unit is beat / 8 = divisor × count × 256 µs.
-// 256 µs are 256 × 44 100 / 1 000 000 = 11.2896 samples, 112 896 / 10 000.
-constexpr int64_t SamplesPerStepNum = 256 * 441;
-constexpr int64_t SamplesPerStepDen = 10000;
+// A count of 256 µs is 256 × 44 100 / 1 000 000 = 11.2896 samples, 112 896 / 10 000.
+constexpr int64_t SamplesPerCountNum = CountMicroseconds * 441;
+constexpr int64_t SamplesPerCountDen = 10000;
 constexpr uint8_t EndOfMelody = 0xFF;
+constexpr int64_t TempoCountTop = 255;
 
 // a / b rounded to the nearest integer, halves up; a >= 0, b > 0.
 int64_t RoundedDiv(int64_t a, int64_t b) {
@@ -42,31 +42,42 @@ int Timeline::NoteAt(int64_t sample) const {
     return found;
 }
 
-Timeline Schedule(const RingerImage &image) {
-    const int64_t divisor = image[0];
-    const int64_t count = 255 - int64_t(image[1]);
-    // Samples per duration unit, as a fraction: step × units × num / den.
-    const int64_t unitNum = divisor * count * SamplesPerStepNum;
-
-    Timeline t;
-    int64_t units = 0; // duration units before the present note
+std::vector<TimedNote> TimerSchedule(const RingerImage &image) {
+    // Counts in a duration unit (a thirty-second).
+    const int64_t unit = int64_t(image[0]) * (TempoCountTop - int64_t(image[1]));
+    std::vector<TimedNote> notes;
+    if (unit == 0)
+        return notes;
+    int64_t start = 0;
     for (uint32_t pair = 0; pair < MaxNotePairs; ++pair) {
         const uint8_t duration = image[2 + 2 * pair];
         if (duration == EndOfMelody)
             break;
-        PlayedNote n;
+        const int64_t length = int64_t(duration) * unit;
+        TimedNote n;
         n.pair = int(pair);
         n.duration = duration;
         n.pitch = image[3 + 2 * pair];
-        n.start = RoundedDiv(units * unitNum, SamplesPerStepDen);
-        // 90 % of the length, in tenths of a unit.
-        n.soundEnd =
-            RoundedDiv((10 * units + 9 * int64_t(duration)) * unitNum, 10 * SamplesPerStepDen);
-        units += duration;
-        n.end = RoundedDiv(units * unitNum, SamplesPerStepDen);
-        t.notes.push_back(n);
+        n.start = start;
+        n.soundEnd = start + RoundedDiv(9 * length, 10);
+        n.end = start + length;
+        notes.push_back(n);
+        start = n.end;
     }
-    t.length = RoundedDiv(units * unitNum, SamplesPerStepDen);
+    return notes;
+}
+
+int64_t CountToSample(int64_t count) {
+    return RoundedDiv(count * SamplesPerCountNum, SamplesPerCountDen);
+}
+
+Timeline Schedule(const RingerImage &image) {
+    Timeline t;
+    for (const TimedNote &c : TimerSchedule(image)) {
+        t.notes.push_back({c.pair, c.duration, c.pitch, CountToSample(c.start),
+                           CountToSample(c.soundEnd), CountToSample(c.end)});
+        t.length = t.notes.back().end;
+    }
     return t;
 }
 

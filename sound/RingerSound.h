@@ -5,7 +5,9 @@
 // 0xFF. A beat lasts divisor × (255 − reload) × 2.048 ms (image bytes 0 and 1), a note of
 // duration code c lasts c × beat / 8, and a pitch code p from 1 to 255 is a square wave of
 // 62 500 / (p + 1) Hz (a 125 kHz timer toggling the speaker every p + 1 counts); 0 is a pause.
-// Each note sounds for the first 90 % of its length and is silent for the rest.
+// Each note sounds for the first 90 % of its length, rounded to the nearest 256 µs count of the
+// ringer's clock (halves up), and is silent for the rest. A header that gives the beat no length
+// (divisor 0, or the erased 0xFF 0xFF) plays nothing.
 #include "melody/RingerImage.h"
 
 #include <cstdint>
@@ -20,6 +22,24 @@ constexpr int16_t Amplitude = 8192; // a quarter of full scale
 // dotted whole notes at the slowest beat); only a foreign image runs longer, up to days.
 constexpr int64_t MaxSamples = int64_t(30) * 60 * SampleRate;
 
+// The ringer's clock: its time is counted in steps of 256 µs (the tempo header's 2.048 ms are
+// eight of them), and a duration unit (beat / 8) is divisor × (255 − reload) of them.
+constexpr int64_t CountMicroseconds = 256;
+
+// One note pair as the ringer's clock plays it, in counts from the melody's start.
+struct TimedNote {
+    int pair;         // 0 for pair 1, up to 62
+    uint8_t duration; // the duration code
+    uint8_t pitch;    // the pitch code; 0 is a pause
+    int64_t start;    // the first count of the note
+    int64_t soundEnd; // the first silent count after the sounding 90 %
+    int64_t end;      // the next note's start
+};
+
+// When each note of the image plays, in the ringer's counts: the contract that the renderer and
+// the bell's firmware both keep. Empty when the image plays nothing.
+std::vector<TimedNote> TimerSchedule(const RingerImage &image);
+
 // One note pair as the ringer plays it, in samples from the melody's start.
 struct PlayedNote {
     int pair;         // 0 for pair 1, up to 62
@@ -30,6 +50,9 @@ struct PlayedNote {
     int64_t end;      // the next note's start
 };
 
+// The sample at which a count of the ringer's clock begins, rounded to the nearest.
+int64_t CountToSample(int64_t count);
+
 struct Timeline {
     std::vector<PlayedNote> notes;
     int64_t length = 0; // samples in all, up to the end of the last note
@@ -37,8 +60,9 @@ struct Timeline {
     int NoteAt(int64_t sample) const;
 };
 
-// When each note of the image plays. Every start is computed from the melody's beginning in
-// exact arithmetic, so rounding never adds up over a long melody.
+// When each note of the image plays, in samples: the TimerSchedule, each count taken to its
+// sample. Every moment is counted from the melody's beginning, so rounding never adds up over a
+// long melody.
 Timeline Schedule(const RingerImage &image);
 
 // The samples of the whole melody. Throws platform::PlatformError, before allocating, when the

@@ -59,10 +59,22 @@ double MeasuredHz(const std::vector<int16_t> &s, const Run &run) {
     return changes / 2.0 / (double(run.last - run.first + 1) / sound::SampleRate);
 }
 
+// The ringer's counts of 256 µs in 1/8 of a beat.
+int64_t CountsPerEighth(const RingerImage &image) {
+    return int64_t(image[0]) * (255 - image[1]);
+}
+
 // Where the model puts a moment of the melody, counted in 1/8 beats, in samples.
 int64_t SampleAt(double eighths, const RingerImage &image) {
-    const double beatSeconds = image[0] * (255.0 - image[1]) * 0.002048;
-    return std::llround(eighths * beatSeconds / 8 * sound::SampleRate);
+    return std::llround(eighths * double(CountsPerEighth(image)) * 256e-6 * sound::SampleRate);
+}
+
+// Where a note starting at `at` eighths and lasting `eighths` falls silent, in samples: after
+// 90 % of its length rounded to a count of the ringer's clock, halves up.
+int64_t SoundEndAt(int at, int eighths, const RingerImage &image) {
+    const int64_t perEighth = CountsPerEighth(image);
+    const int64_t counts = at * perEighth + (9 * eighths * perEighth + 5) / 10;
+    return std::llround(double(counts) * 256e-6 * sound::SampleRate);
 }
 
 } // namespace
@@ -77,8 +89,9 @@ TEST(RingerSound, Tempo125BeatIs479232Microseconds) {
     const auto runs = SoundingRuns(samples);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].first, 0);
-    // Sounding for 90 %: 19 020.72 samples, so the last sounding one is 19 020.
-    EXPECT_EQ(runs[0].last, 19020);
+    // Sounding for 90 % of 8 × 234 counts, 1 684.8 counts rounded to 1 685: 19 022.98 samples,
+    // so the last sounding one is 19 022.
+    EXPECT_EQ(runs[0].last, 19022);
 }
 
 TEST(RingerSound, PitchCodesSoundAtTheTimersFrequency) {
@@ -110,10 +123,10 @@ TEST(RingerSound, EachNoteSoundsNinetyPercentAndPausesAreSilent) {
     const auto runs = SoundingRuns(samples);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].first, 0);
-    EXPECT_EQ(runs[0].last + 1, SampleAt(8 * 0.9, image));
+    EXPECT_EQ(runs[0].last + 1, SoundEndAt(0, 8, image));
     // The pause, 8 to 12 eighths, is silent whole; a1 begins after it.
     EXPECT_EQ(runs[1].first, SampleAt(12, image));
-    EXPECT_EQ(runs[1].last + 1, SampleAt(12 + 6 * 0.9, image));
+    EXPECT_EQ(runs[1].last + 1, SoundEndAt(12, 6, image));
     EXPECT_EQ(int64_t(samples.size()), SampleAt(18, image));
     EXPECT_NEAR(MeasuredHz(samples, runs[0]), 261.5, 2.0);
     EXPECT_NEAR(MeasuredHz(samples, runs[1]), 440.1, 3.0);
@@ -154,10 +167,10 @@ TEST(RingerSound, SixtyThreeNotesWithoutDrift) {
         melody += std::string(cycle[k % 7]) + " ";
     const RingerImage image = Compiled(melody, 125);
     const auto samples = sound::Render(image);
-    double at = 0;
+    int at = 0;
     for (int k = 0; k < 63; ++k) {
         const int64_t start = SampleAt(at, image);
-        const int64_t soundEnd = SampleAt(at + eighths[k % 7] * 0.9, image);
+        const int64_t soundEnd = SoundEndAt(at, eighths[k % 7], image);
         at += eighths[k % 7];
         if (k % 7 == 4) {
             for (int64_t s = start; s < SampleAt(at, image); ++s)
@@ -174,6 +187,49 @@ TEST(RingerSound, SixtyThreeNotesWithoutDrift) {
         EXPECT_EQ(samples[size_t(soundEnd)], 0) << "note " << k;
     }
     EXPECT_EQ(int64_t(samples.size()), SampleAt(at, image));
+}
+
+TEST(RingerSound, TheSoundEndsOnTheNearestCountOfTheRingersClock) {
+    // Header 1, 254: one count of 256 µs to the thirty-second, so 90 % of a note falls between
+    // counts unless its length is a multiple of 10.
+    const struct {
+        int duration;
+        int64_t soundCounts;
+    } rows[] = {
+        {1, 1},               // 0.9: the whole note sounds
+        {5, 5},               // 4.5: a half goes up
+        {15, 14},             // 13.5
+        {7, 6},               // 6.3
+        {10, 9},  {254, 229}, // 228.6
+    };
+    for (const auto &r : rows) {
+        const RingerImage image = Raw(1, 254, {{r.duration, 141}});
+        const auto notes = sound::TimerSchedule(image);
+        ASSERT_EQ(notes.size(), 1u) << "duration " << r.duration;
+        EXPECT_EQ(notes[0].start, 0);
+        EXPECT_EQ(notes[0].soundEnd, r.soundCounts) << "duration " << r.duration;
+        EXPECT_EQ(notes[0].end, r.duration);
+    }
+    // Counts of a slow header: 255 × 255 to the thirty-second, the longest note 254 of them.
+    const auto slow = sound::TimerSchedule(Raw(255, 0, {{254, 141}, {1, 0}}));
+    ASSERT_EQ(slow.size(), 2u);
+    EXPECT_EQ(slow[0].soundEnd, (9 * 254 * 65025 + 5) / 10);
+    EXPECT_EQ(slow[1].start, 254 * 65025);
+    EXPECT_EQ(slow[1].end, 255 * 65025);
+}
+
+TEST(RingerSound, AHeaderWithoutABeatPlaysNothing) {
+    // Divisor 0, or reload 255 (the erased header): a thirty-second of no length. The notes
+    // after such a header are not listed as notes of no length either.
+    for (const auto &[divisor, reload] :
+         {std::pair{0, 21}, std::pair{255, 255}, std::pair{3, 255}}) {
+        const RingerImage image = Raw(uint8_t(divisor), uint8_t(reload), {{8, 141}, {4, 238}});
+        EXPECT_TRUE(sound::TimerSchedule(image).empty()) << divisor << " " << reload;
+        const sound::Timeline t = sound::Schedule(image);
+        EXPECT_TRUE(t.notes.empty());
+        EXPECT_EQ(t.length, 0);
+        EXPECT_TRUE(sound::Render(image).empty());
+    }
 }
 
 TEST(RingerSound, NoteAtFollowsTheTimeline) {
