@@ -270,6 +270,32 @@ std::string WriteNotation(const std::vector<NotePair> &notes) {
     return text;
 }
 
+std::string TempoRemark(int32_t tempo) {
+    if (tempo <= 0 || (tempo >= DialogTempoMin && tempo <= DialogTempoMax))
+        return {};
+    const std::string which =
+        "Tempo " + std::to_string(tempo) +
+        " leży poza zakresem okna tempa (od 30 do 300), które go nie przyjmie";
+    const double beat = BeatMilliseconds(tempo);
+    if (beat <= 0) {
+        const auto header = HeaderOf(tempo);
+        return which + "; jest za szybkie dla dzwonka: nagłówek " +
+               platform::HexByte(header.first) + " " + platform::HexByte(header.second) +
+               " daje uderzenie 0 ms, więc dzwonek nie zagra żadnej nuty.";
+    }
+    // The beat in tenths of a millisecond, written the Polish way, with a decimal comma.
+    const long tenths = std::lround(beat * 10);
+    const std::string ms = std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " ms";
+    const std::string played = std::to_string(std::lround(60000.0 / beat));
+    // Below 20 even the slowest header is faster than the tempo.
+    if (tempo < 20)
+        return which +
+               "; jest wolniejsze, niż dzwonek potrafi zagrać: zagra je najwolniej, jak "
+               "potrafi, z ćwierćnutą " +
+               ms + " (około " + played + " na minutę).";
+    return which + "; dzwonek zagra je z ćwierćnutą " + ms + " (około " + played + " na minutę).";
+}
+
 std::string DroppedNotes(size_t dropped) {
     return "Nuty po 63. pominięte (dzwonek mieści 63 nuty): " + std::to_string(dropped) + ".";
 }

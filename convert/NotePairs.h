@@ -99,6 +99,12 @@ Melody ReadNotation(std::string_view text);
 // programs once the notation stands in its editor.
 std::string WriteNotation(const std::vector<NotePair> &notes);
 
+// What the ringer does at a tempo that the tempo dialog does not take (outside 30 to 300), as
+// one Polish sentence: slower than 20 it plays its slowest beat; up to 58593 it plays the beat
+// of the header, named in milliseconds; faster still the beat is 0 ms and it plays nothing.
+// Empty for a tempo from 30 to 300, and for 0 and below, which have no header at all.
+std::string TempoRemark(int32_t tempo);
+
 // The change reported for the notes past the 63rd, which the ringer never gets.
 std::string DroppedNotes(size_t dropped);
 

@@ -283,6 +283,8 @@ Melody ReadRtttl(std::string_view text) {
                                  std::to_string(dotsLost) + ".");
     if (dropped > 0)
         melody.changes.push_back(DroppedNotes(dropped));
+    if (const std::string remark = TempoRemark(tempo); !remark.empty())
+        melody.changes.push_back(remark);
     return melody;
 }
 

@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         convert::Changes changes;
         const convert::Melody back =
             convert::ReadRtttl(convert::WriteRtttl(m.notes, *m.tempo, "x", changes));
-        Check(changes.empty() && back.changes.empty());
+        const std::string remark = convert::TempoRemark(*m.tempo);
+        Check(changes.empty() &&
+              back.changes == (remark.empty() ? convert::Changes{} : convert::Changes{remark}));
         Check(back.notes == m.notes && back.tempo == m.tempo);
     } catch (const convert::ConvertError &) {
     }

@@ -8,6 +8,7 @@
 #include "sound/RingerSound.h"
 #include "sound/WavFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -121,6 +122,12 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
         image = BuildRingerImage(text, o.tempo.value_or(DefaultTempo));
         melody = convert::ReadNotation(text);
         melody.tempo = o.tempo.value_or(DefaultTempo);
+        // As the window warns when it opens such a file.
+        if (bytes.find('\0') != std::string::npos)
+            notes.push_back("uwaga: " +
+                            (o.input == "-" ? std::string("standardowe wejście zawiera")
+                                            : "plik " + Quoted(o.input) + " zawiera") +
+                            " bajt zerowy: tekst za nim pominięto.");
     } else if (imageIn && imageOut) {
         // An image written as an image, or played, stays as it stands, codes that no note
         // gives and all: the ringer takes every byte as it is. Only --tempo replaces the header.
@@ -132,6 +139,13 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
         melody = kind == convert::Input::Rtttl
                      ? convert::ReadRtttl(convert::DecodeText(bytes))
                      : convert::ReadImage(convert::ReadImageFile(bytes, kind));
+        // What the ringer does at the tune's own tempo is said below, for the tempo used.
+        if (melody.tempo) {
+            const auto remark = std::find(melody.changes.begin(), melody.changes.end(),
+                                          convert::TempoRemark(*melody.tempo));
+            if (remark != melody.changes.end())
+                melody.changes.erase(remark);
+        }
         // The tempo given wins over the tune's own; an image without one gets the default.
         melody.tempo = o.tempo ? o.tempo : melody.tempo ? melody.tempo : DefaultTempo;
         image = BuildRingerImage(convert::WriteNotation(melody.notes), *melody.tempo);
@@ -140,13 +154,20 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
     const std::optional<int32_t> tempo = melody.tempo;
     for (const std::string &change : melody.changes)
         notes.push_back("uwaga: " + LowerFirst(change));
+    // What the ringer does at a tempo the tempo dialog would refuse.
+    if (const std::string remark = tempo ? convert::TempoRemark(*tempo) : ""; !remark.empty())
+        notes.push_back("uwaga: " + LowerFirst(remark));
 
     switch (o.format) {
     case Format::Notes:
         if (kind != convert::Input::Notes && !o.tempo)
             notes.push_back("uwaga: zapis nut nie zawiera tempa; tempo melodii to " +
                             std::to_string(*tempo) + ".");
-        return convert::WriteNotation(melody.notes);
+        {
+            // A text file whose last line ends as every other does.
+            const std::string text = convert::WriteNotation(melody.notes);
+            return text.empty() ? text : text + "\r\n";
+        }
     case Format::Rtttl: {
         convert::Changes changes;
         const std::string rtttl = convert::WriteRtttl(
@@ -157,10 +178,6 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
         return rtttl + "\n";
     }
     default:
-        if (tempo && *tempo > 0 && *tempo < 20)
-            notes.push_back("uwaga: tempo " + std::to_string(*tempo) +
-                            " jest wolniejsze, niż dzwonek potrafi zagrać; zapisano "
-                            "najwolniejsze możliwe (około 19 na minutę).");
         return FormatImage(image, o.format);
     }
 }

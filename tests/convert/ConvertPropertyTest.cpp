@@ -110,7 +110,9 @@ TEST(RoundTrip, NotesToRtttlToImageGivesTheSameBytes) {
         }
 
         const convert::Melody back = convert::ReadRtttl(rtttl);
-        ASSERT_TRUE(back.changes.empty()) << back.changes.front();
+        // Only a tempo outside the tempo dialog's gets a word, on what the ringer does with it.
+        const std::string remark = convert::TempoRemark(tempo);
+        ASSERT_EQ(back.changes, remark.empty() ? convert::Changes{} : convert::Changes{remark});
         ASSERT_EQ(back.tempo, tempo);
         ASSERT_EQ(Hex(BuildRingerImage(convert::WriteNotation(back.notes), *back.tempo)),
                   Hex(BuildRingerImage(convert::WriteNotation(kept), tempo)));

@@ -178,3 +178,33 @@ TEST(ReadNotation, TheCompilersNotesAndTheNotesPastThe63rdReported) {
     EXPECT_FALSE(m.tempo.has_value());
     EXPECT_TRUE(convert::ReadNotation("4c2 8.#f1").changes.empty());
 }
+
+TEST(TempoRemark, SaysWhatTheRingerDoesOutsideTheDialogsTempos) {
+    const std::string outside = " leży poza zakresem okna tempa (od 30 do 300), które go nie "
+                                "przyjmie; ";
+    const struct {
+        int32_t tempo;
+        std::string remark;
+    } cases[] = {
+        {0, ""},
+        {30, ""},
+        {125, ""},
+        {300, ""},
+        {5, "Tempo 5" + outside +
+                "jest wolniejsze, niż dzwonek potrafi zagrać: zagra je najwolniej, jak potrafi, z "
+                "ćwierćnutą 3133,4 ms (około 19 na minutę)."},
+        {29,
+         "Tempo 29" + outside + "dzwonek zagra je z ćwierćnutą 2072,6 ms (około 29 na minutę)."},
+        {570,
+         "Tempo 570" + outside + "dzwonek zagra je z ćwierćnutą 104,4 ms (około 574 na minutę)."},
+        {58593,
+         "Tempo 58593" + outside + "dzwonek zagra je z ćwierćnutą 2,0 ms (około 29297 na minutę)."},
+        {58594, "Tempo 58594" + outside +
+                    "jest za szybkie dla dzwonka: nagłówek 01 FF daje uderzenie 0 ms, więc dzwonek "
+                    "nie zagra żadnej nuty."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(convert::TempoRemark(c.tempo), c.remark) << c.tempo;
+    for (int32_t t = 1; t <= 400; ++t)
+        EXPECT_EQ(convert::TempoRemark(t).empty(), t >= 30 && t <= 300) << t;
+}

@@ -57,6 +57,12 @@ std::vector<Case> Cases() {
          {}},
         {"other keys are passed over", "x:l=15,s=abc,d=2:c", "2c3", 63, {}},
         {"a tune without a name", "d=8,o=5,b=90:c,d", "8c2 8d2", 90, {}},
+        {"a tempo the tempo dialog refuses gets a word",
+         "x:d=4,o=5,b=570:c",
+         "4c2",
+         570,
+         {"Tempo 570 leży poza zakresem okna tempa (od 30 do 300), które go nie przyjmie; dzwonek "
+          "zagra je z ćwierćnutą 104,4 ms (około 574 na minutę)."}},
         {"an empty tune", "x:d=4:", "", 63, {}},
         {"h is b", "x:d=4,o=5:h,h5,8h#", "4b2 4b2 8c3", 63, {}},
         {"e# is f", "x:d=4,o=5:e#,e#4", "4f2 4f1", 63, {}},

@@ -95,7 +95,7 @@ TEST_F(ImageToolConvert, EveryInputGivesTheMelodyAndSaysWhatTheContentWas) {
         const Result r = Tool(args);
         SCOPED_TRACE(testing::PrintToString(c.args));
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out, OdaNotation);
+        EXPECT_EQ(r.out, OdaNotation + "\r\n");
         EXPECT_EQ(r.err, c.told);
     }
 }
@@ -187,7 +187,7 @@ TEST_F(ImageToolConvert, RtttlToImageToNotation) {
         BuildRingerImage(
             convert::WriteNotation(convert::NotesOf(BuildRingerImage(OdaNotation, 140))), 140));
     r = Tool({"--format", "notes", hex});
-    EXPECT_EQ(r.out, OdaNotation);
+    EXPECT_EQ(r.out, OdaNotation + "\r\n");
     EXPECT_EQ(r.err, "zelvaro-image: wejście rozpoznane jako obraz w formacie Intel HEX.\n"
                      "zelvaro-image: uwaga: zapis nut nie zawiera tempa; tempo melodii to 140.\n");
     r = Tool({"--format", "rtttl", hex});
@@ -197,7 +197,7 @@ TEST_F(ImageToolConvert, RtttlToImageToNotation) {
 TEST_F(ImageToolConvert, EveryChangeIsReported) {
     Write(Path("wysoko.rtttl"), "x:d=4,o=7:c,d,64e.");
     Result r = Tool({"--format", "notes", Path("wysoko.rtttl")});
-    EXPECT_EQ(r.out, "4c3 4d3 32e3");
+    EXPECT_EQ(r.out, "4c3 4d3 32e3\r\n");
     EXPECT_EQ(r.err,
               "zelvaro-image: wejście rozpoznane jako RTTTL.\n"
               "zelvaro-image: uwaga: melodia przesunięta o 1 oktawę w dół, aby zmieściła się w "
@@ -315,4 +315,50 @@ TEST_F(ImageToolConvert, TextsImagesAndTunesAreToldApartByTheirShape) {
                                  BuildRingerImage(platform::ToCrLfText(Read(Path(c.file))), 180),
                                  imagetool::Format::HexListing));
     }
+}
+
+// A tempo the tempo dialog refuses is written all the same, with a word on what the ringer
+// does with it: once, for the tempo used.
+TEST_F(ImageToolConvert, TemposOutsideTheDialogsGetAWord) {
+    Write(Path("szybko.rtttl"), "x:d=4,o=5,b=570:c");
+    const std::string fast = "zelvaro-image: uwaga: tempo 570 leży poza zakresem okna tempa (od 30 "
+                             "do 300), które go nie przyjmie; dzwonek zagra je z ćwierćnutą 104,4 "
+                             "ms (około 574 na minutę).\n";
+    const std::string told = "zelvaro-image: wejście rozpoznane jako RTTTL.\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"szybko.rtttl"}, told + fast},
+        {{"--format", "rtttl", "szybko.rtttl"}, told + fast},
+        {{"--tempo", "125", "szybko.rtttl"}, told},
+        {{"--tempo", "570", "oda.txt"}, fast},
+        {{"--tempo", "300", "oda.txt"}, ""},
+        {{"--tempo", "60000", "oda.hex"},
+         "zelvaro-image: wejście rozpoznane jako obraz w formacie Intel HEX.\n"
+         "zelvaro-image: uwaga: tempo 60000 leży poza zakresem okna tempa (od 30 do 300), które "
+         "go nie przyjmie; jest za szybkie dla dzwonka: nagłówek 01 FF daje uderzenie 0 ms, więc "
+         "dzwonek nie zagra żadnej nuty.\n"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> args = c.args;
+        args.back() = Path(args.back());
+        const Result r = Tool(args);
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// Notation is cut at a zero byte, as when the window opens the file, and the cut is said.
+TEST_F(ImageToolConvert, AZeroByteInNotationIsSaid) {
+    Write(Path("zero.txt"), "4c2\0 8d1"s);
+    Result r = Tool({"--format", "notes", Path("zero.txt")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "4c2\r\n");
+    EXPECT_EQ(r.err, "zelvaro-image: uwaga: plik „" + Path("zero.txt") +
+                         "” zawiera bajt zerowy: tekst za nim pominięto.\n");
+    r = Tool({"--format", "hex", "-"}, "4c2\0 8d1"s);
+    EXPECT_EQ(r.err, "zelvaro-image: uwaga: standardowe wejście zawiera bajt zerowy: tekst za nim "
+                     "pominięto.\n");
 }
