@@ -1,0 +1,22 @@
+# Shared by the window benchmarks (measure-start.sh, measure-keys.sh, measure-play.sh): the
+# built programs they time, the private X server, and the figures they print. Source it from
+# the repository's root after setting ROUNDS.
+#
+# BUILD (default build/) is the build folder whose programs are timed; BENCH_NEEDS lists the
+# further programs a benchmark needs, from there.
+BUILD=${BUILD:-$PWD/build}
+BARE=$BUILD/bench/bench_bare_window
+XWATCH=$BUILD/bench/bench_xwatch
+for p in bench/bench_bare_window bench/bench_xwatch app/zelvaro ${BENCH_NEEDS:-}; do
+    p=$BUILD/$p
+    [ -x "$p" ] || { echo "Najpierw zbuduj: scripts/build -DZELVARO_BENCH=ON (brak $p)" >&2; exit 2; }
+done
+FAKEPPDEV=
+. tests/e2e/x11session.sh
+x11_start
+
+# The median of the numbers on standard input, and with --worst the largest after it.
+median() {
+    tr ' ' '\n' | sed '/^$/d' | sort -n |
+        awk -v worst="${1:-}" '{ v[NR] = $1 } END { printf "%s", v[int((NR + 1) / 2)]; if (worst != "") printf " %s", v[NR]; print "" }'
+}
