@@ -15,18 +15,60 @@
 namespace ui {
 namespace {
 
-// A block's state is how many notes the text holds up to its end, counted no further than the
-// ringer's 63: past the cut every block has the same state, so an edit there re-highlights
-// one line, and an edit before it only the lines up to the cut.
-constexpr int CutReached = int(MaxNotePairs);
+// A block's state: where the cut after the ringer's 63rd note lies, seen from the line.
+enum CutState { CutAfter, CutIn, CutBefore };
 
-// What a line holds, from its own text alone, kept with it: the count line adds the lines up
-// rather than scanning the whole text again at every keystroke.
+} // namespace
+
+// The sums over every line highlighted, and how many lines are.
+struct MelodyTotals {
+    int64_t notes = 0;
+    int64_t broken = 0;
+    int64_t thirtySeconds = 0;
+    int lines = 0;
+};
+
+namespace {
+
+// What a line holds, from its own text alone, kept with it and in the document's sums: a line
+// that goes takes its share of the sums with it.
 struct LineNotes : QTextBlockUserData {
+    explicit LineNotes(std::shared_ptr<MelodyTotals> sums) : totals(std::move(sums)) {
+        ++totals->lines;
+    }
+    ~LineNotes() override {
+        Set(0, 0, 0);
+        --totals->lines;
+    }
+    void Set(uint32_t n, uint32_t b, uint32_t t) {
+        totals->notes += int64_t(n) - notes;
+        totals->broken += int64_t(b) - broken;
+        totals->thirtySeconds += int64_t(t) - thirtySeconds;
+        notes = n;
+        broken = b;
+        thirtySeconds = t;
+    }
+
+    std::shared_ptr<MelodyTotals> totals;
     uint32_t notes = 0;
     uint32_t broken = 0;
     uint32_t thirtySeconds = 0;
 };
+
+const LineNotes *NotesOf(const QTextBlock &block) {
+    return static_cast<const LineNotes *>(block.userData());
+}
+
+// The notes of a line not highlighted yet, the slow way.
+uint32_t CountNotes(const QString &text) {
+    std::string bytes;
+    ScanBytes(text, bytes);
+    MelodyScanner scan(reinterpret_cast<const uint8_t *>(bytes.data()), uint32_t(bytes.size()));
+    uint32_t n = 0;
+    for (ScannedNote note; scan.Next(note);)
+        ++n;
+    return n;
+}
 
 QColor Mix(const QColor &a, const QColor &b, double share) {
     return QColor::fromRgbF(float(a.redF() * share + b.redF() * (1 - share)),
@@ -62,10 +104,19 @@ std::vector<ScannedNote> ScanText(QStringView text, uint32_t limit) {
 }
 
 MelodyHighlighter::MelodyHighlighter(QPlainTextEdit *editor)
-    : QSyntaxHighlighter(editor->document()), editor_(editor) {
+    : QSyntaxHighlighter(static_cast<QObject *>(editor->document())), editor_(editor),
+      totals_(std::make_shared<MelodyTotals>()) {
     TakeColours();
+    QTextDocument *document = editor->document();
+    // Heard before the highlighter's own pass over the change, and after it.
+    connect(document, &QTextDocument::contentsChange, this, &MelodyHighlighter::BeforeChange);
+    setDocument(document);
+    connect(document, &QTextDocument::contentsChange, this,
+            [this](int position, int, int) { AfterChange(position); });
     editor->installEventFilter(this);
 }
+
+MelodyHighlighter::~MelodyHighlighter() = default;
 
 void MelodyHighlighter::TakeColours() {
     const QPalette palette = editor_->palette();
@@ -106,28 +157,105 @@ void MelodyHighlighter::Rehighlight() {
     rehighlight();
 }
 
+void MelodyHighlighter::BeforeChange(int position, int removed, int added) {
+    lastValid_ = false;
+    // The cut's line in the changed text: where it moved, or where its text was cut out.
+    if (cutStart_ >= position + removed)
+        cutStart_ += added - removed;
+    else if (cutStart_ > position)
+        cutStart_ = position;
+    editBeforeCut_ = cutStart_ < 0 || position < cutStart_;
+    oldCutStart_ = cutStart_;
+    oldCutBefore_ = cutBefore_;
+}
+
+void MelodyHighlighter::AfterChange(int position) {
+    Q_UNUSED(position);
+    // An edit in the cut's line or after it has been seen to: the pass went on from line to
+    // line for as long as their states changed. An edit before it moves the cut without
+    // changing any state on the way: the lines from the old cut to the new one again.
+    if (!editBeforeCut_ || !AllHighlighted())
+        return;
+    editBeforeCut_ = false;
+    if (oldCutStart_ < 0 && totals_->notes < int64_t(MaxNotePairs))
+        return;
+    uint32_t before = 0;
+    const QTextBlock cut = FindCut(before);
+    const QTextBlock old = oldCutStart_ < 0 ? QTextBlock() : document()->findBlock(oldCutStart_);
+    if (cut == old && before == oldCutBefore_)
+        return;
+    QTextBlock first = cut;
+    if (!first.isValid() || (old.isValid() && old.position() < first.position()))
+        first = old;
+    lastValid_ = false;
+    // Only formats change: as in Rehighlight, no listener hears of it as an edit.
+    const QSignalBlocker quiet(document());
+    rehighlightBlock(first);
+}
+
+bool MelodyHighlighter::AllHighlighted() const {
+    return totals_->lines == document()->blockCount();
+}
+
+QTextBlock MelodyHighlighter::FindCut(uint32_t &before) const {
+    before = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const uint32_t n = NotesOf(block) ? NotesOf(block)->notes : CountNotes(block.text());
+        if (before + n >= MaxNotePairs)
+            return block;
+        before += n;
+    }
+    return {};
+}
+
+uint32_t MelodyHighlighter::NotesBefore(const QTextBlock &block) {
+    if (block == document()->begin())
+        return 0;
+    const int previous = previousBlockState();
+    if (previous == CutIn || previous == CutBefore)
+        return MaxNotePairs;
+    if (lastValid_ && last_ == block.previous())
+        return notesThrough_;
+    // Fewer notes in the whole text than the ringer takes: no cut anywhere, and the number
+    // itself does not matter.
+    if (AllHighlighted() && totals_->notes < int64_t(MaxNotePairs))
+        return 0;
+    uint32_t before = 0;
+    for (QTextBlock b = document()->begin(); b != block && before < MaxNotePairs; b = b.next())
+        before += NotesOf(b) ? NotesOf(b)->notes : CountNotes(b.text());
+    return std::min(before, MaxNotePairs);
+}
+
 void MelodyHighlighter::highlightBlock(const QString &text) {
+    const QTextBlock block = currentBlock();
     auto *line = static_cast<LineNotes *>(currentBlockUserData());
     if (!line) {
-        line = new LineNotes;
+        line = new LineNotes(totals_);
         setCurrentBlockUserData(line);
     }
-    *line = LineNotes();
+    ScanBytes(text, bytes_);
+    MelodyScanner scan(reinterpret_cast<const uint8_t *>(bytes_.data()), uint32_t(bytes_.size()));
+    notes_.clear();
+    uint32_t broken = 0, thirtySeconds = 0;
+    for (ScannedNote note; scan.Next(note);) {
+        notes_.push_back(note);
+        broken += note.pitchRead ? 0 : 1;
+        thirtySeconds += note.durationCode;
+    }
+    line->Set(uint32_t(notes_.size()), broken, thirtySeconds);
+
+    const uint32_t before = NotesBefore(block);
     const auto format = [this](uint32_t from, uint32_t to, Kind kind) {
         if (to > from)
             setFormat(int(from), int(to - from), formats_[kind]);
     };
-    ScanBytes(text, bytes_);
-    MelodyScanner scan(reinterpret_cast<const uint8_t *>(bytes_.data()), uint32_t(bytes_.size()));
-    int count = std::min(std::max(previousBlockState(), 0), CutReached);
+    // The notes the ringer gets, counted on from the lines before; the rest of the line from
+    // the 63rd note on is dropped.
+    MelodySummary counted{before, 0, 0, 0, 0};
     uint32_t at = 0;
-    for (ScannedNote note; scan.Next(note);) {
-        ++line->notes;
-        line->broken += note.pitchRead ? 0 : 1;
-        line->thirtySeconds += note.durationCode;
-        // Notes past the cut are counted, and formatted with the rest of the line below.
-        if (count == CutReached)
-            continue;
+    for (const ScannedNote &note : notes_) {
+        if (!counted.Add(note))
+            break;
         format(at, note.start, Ignored);
         if (note.pitchRead) {
             format(note.start, note.durationEnd, Duration);
@@ -136,41 +264,56 @@ void MelodyHighlighter::highlightBlock(const QString &text) {
             format(note.start, note.durationEnd, Broken);
         }
         at = note.end;
-        ++count;
     }
-    format(at, uint32_t(bytes_.size()), count == CutReached ? Dropped : Ignored);
-    setCurrentBlockState(count);
+    format(at, uint32_t(bytes_.size()), counted.notes == MaxNotePairs ? Dropped : Ignored);
+
+    const uint32_t through = std::min(before + uint32_t(notes_.size()), MaxNotePairs);
+    const CutState state = before == MaxNotePairs    ? CutBefore
+                           : through == MaxNotePairs ? CutIn
+                                                     : CutAfter;
+    setCurrentBlockState(state);
+    if (state == CutIn) {
+        cutStart_ = block.position();
+        cutBefore_ = before;
+    } else if (cutStart_ == block.position()) {
+        cutStart_ = -1;
+    }
+    last_ = block;
+    notesThrough_ = through;
+    lastValid_ = true;
 }
 
 MelodySummary MelodyHighlighter::Summary() const {
-    MelodySummary s{0, 0, 0, 0, 0};
     const QTextDocument *doc = document();
-    std::string bytes;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        const auto *line = static_cast<const LineNotes *>(block.userData());
-        if (!line) {
-            // A line not highlighted yet: the whole text the slow way.
-            ScanBytes(doc->toRawText(), bytes);
-            return SummarizeMelody(reinterpret_cast<const uint8_t *>(bytes.data()),
-                                   uint32_t(bytes.size()));
-        }
-        if (s.notes == MaxNotePairs) {
-            s.dropped += line->notes;
-        } else if (s.notes + line->notes < MaxNotePairs) {
-            s.notes += line->notes;
-            s.broken += line->broken;
-            s.thirtySeconds += line->thirtySeconds;
-        } else {
-            // The cut falls on this line: its notes one by one.
-            ScanBytes(block.text(), bytes);
-            MelodyScanner scan(reinterpret_cast<const uint8_t *>(bytes.data()),
+    if (!AllHighlighted()) {
+        // Lines not highlighted yet: the whole text the slow way.
+        std::string bytes;
+        ScanBytes(doc->toRawText(), bytes);
+        return SummarizeMelody(reinterpret_cast<const uint8_t *>(bytes.data()),
                                uint32_t(bytes.size()));
-            for (ScannedNote note; scan.Next(note);)
-                s.Add(note, uint32_t(block.position()));
-        }
     }
-    if (s.notes < MaxNotePairs)
+    MelodySummary s{0, 0, 0, 0, 0};
+    if (totals_->notes < int64_t(MaxNotePairs)) {
+        s.notes = uint32_t(totals_->notes);
+        s.broken = uint32_t(totals_->broken);
+        s.thirtySeconds = uint32_t(totals_->thirtySeconds);
         s.cut = uint32_t(std::max(doc->characterCount() - 1, 0));
+        return s;
+    }
+    // The lines before the cut's, then its notes one by one; everything after is dropped.
+    uint32_t before = 0;
+    const QTextBlock cut = FindCut(before);
+    for (QTextBlock block = doc->begin(); block != cut; block = block.next()) {
+        s.notes += NotesOf(block)->notes;
+        s.broken += NotesOf(block)->broken;
+        s.thirtySeconds += NotesOf(block)->thirtySeconds;
+    }
+    std::string bytes;
+    ScanBytes(cut.text(), bytes);
+    MelodyScanner scan(reinterpret_cast<const uint8_t *>(bytes.data()), uint32_t(bytes.size()));
+    for (ScannedNote note; scan.Next(note) && s.Add(note, uint32_t(cut.position()));)
+        ;
+    s.dropped = uint32_t(totals_->notes - int64_t(MaxNotePairs));
     return s;
 }
 

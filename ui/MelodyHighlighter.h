@@ -7,6 +7,9 @@
 
 #include "melody/MelodyScan.h"
 
+#include <QTextBlock>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,12 @@ void ScanBytes(QStringView text, std::string &bytes);
 // 2k + 3, and its text runs from cursor position start to end.
 std::vector<ScannedNote> ScanText(QStringView text, uint32_t limit = MaxNotePairs);
 
+struct MelodyTotals;
+
+// Each line keeps what it holds of its own (its notes, broken ones, length) and the document
+// keeps the sums, both updated in the lines an edit touches. A line's state says only whether
+// the cut after the 63rd note lies after it, in it or before it: an edit re-highlights the
+// lines it touched and, when it moved the cut, the lines from the old cut's to the new one's.
 class MelodyHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
@@ -40,11 +49,12 @@ public:
     // Highlights the editor's document, in colours of the editor's palette; a new palette
     // (a change of theme) colours it again.
     explicit MelodyHighlighter(QPlainTextEdit *editor);
+    ~MelodyHighlighter() override;
 
     QTextCharFormat Format(Kind kind) const { return formats_[kind]; }
 
     // What the ringer gets of the whole text, from what the lines were last highlighted with;
-    // positions (the cut) are the document's.
+    // positions (the cut) are the document's. It reads the lines up to the cut only.
     MelodySummary Summary() const;
 
     // Colours the whole text again. Use it rather than rehighlight(), which tells the document's
@@ -57,10 +67,33 @@ protected:
 
 private:
     void TakeColours();
+    // The document's change, heard before the highlighter re-highlights it and after.
+    void BeforeChange(int position, int removed, int added);
+    void AfterChange(int position);
+    // Notes before block, as far as the ringer's 63.
+    uint32_t NotesBefore(const QTextBlock &block);
+    bool AllHighlighted() const;
+    // The line where the 63rd note stands, with the notes before it; no line when there are
+    // fewer notes.
+    QTextBlock FindCut(uint32_t &before) const;
 
     QPlainTextEdit *editor_;
     QTextCharFormat formats_[KindCount];
     std::string bytes_;
+    std::vector<ScannedNote> notes_;
+    std::shared_ptr<MelodyTotals> totals_;
+    // The line last highlighted in this pass and the notes up to its end: the next line's
+    // count, while the pass runs on from line to line.
+    QTextBlock last_;
+    uint32_t notesThrough_ = 0;
+    bool lastValid_ = false;
+    // Where the cut's line starts (-1 for none) and the notes before it, as last highlighted,
+    // and as they were before the change being highlighted.
+    int cutStart_ = -1;
+    uint32_t cutBefore_ = 0;
+    int oldCutStart_ = -1;
+    uint32_t oldCutBefore_ = 0;
+    bool editBeforeCut_ = false;
 };
 
 } // namespace ui

@@ -51,6 +51,19 @@ const QString Sample = QStringLiteral("4c2 8.#f1 16- 4 c2 xyz 54c2\n") +
                        QStringLiteral("\n4c2 4 c2");
 constexpr int Line2 = 28;
 
+// A highlighter that counts the lines it highlights.
+class CountingHighlighter : public MelodyHighlighter {
+public:
+    using MelodyHighlighter::MelodyHighlighter;
+    int lines = 0;
+
+protected:
+    void highlightBlock(const QString &text) override {
+        ++lines;
+        MelodyHighlighter::highlightBlock(text);
+    }
+};
+
 } // namespace
 
 class MelodyViewTest : public QObject, WindowFixture {
@@ -252,8 +265,62 @@ private slots:
         QCOMPARE(Line(), QStringLiteral("Nuty: 17/63 · błędne: 2 · 18,0 s przy 60/min"));
     }
 
+    // An edit highlights the lines it touched and, when it moves the cut, those from the old
+    // cut's line to the new one's (and the one after, whose state is looked at): never the
+    // lines whose look it leaves as it was.
+    void anEditHighlightsOnlyTheLinesWhoseLookChanges_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("lines");
+        const QString sparse = Repeat(QStringLiteral("Tu nie ma nut.\n"), 200) + "4c2";
+        // The 63rd note is the first of the third line.
+        const QString cutOnLine3 = QStringLiteral("4c2\n") + Repeat("4c2", 61, " ") +
+                                   QStringLiteral("\n4d2 4e2\n4f2\n4g2");
+        QTest::newRow("prose with 1 note, a note at its start") << sparse << 0 << 1;
+        QTest::newRow("the cut moves within its line") << Sample << 0 << 2;
+        QTest::newRow("the cut moves a line back") << cutOnLine3 << 0 << 4;
+        QTest::newRow("after the cut") << Sample << int(Sample.size()) << 1;
+        QTest::newRow("in the cut's line") << Sample << Line2 << 1;
+    }
+    void anEditHighlightsOnlyTheLinesWhoseLookChanges() {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(int, lines);
+        QPlainTextEdit edit;
+        auto *highlighter = new CountingHighlighter(&edit);
+        edit.setPlainText(text);
+        QTRY_VERIFY(highlighter->lines > 0); // the first, whole highlight
+        const auto kinds = [&] {
+            QString all;
+            for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
+                for (const auto &range : b.layout()->formats())
+                    all += QStringLiteral("%1+%2:%3 ")
+                               .arg(b.position() + range.start)
+                               .arg(range.length)
+                               .arg(range.format.fontStrikeOut());
+            return all;
+        };
+        highlighter->lines = 0;
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(position);
+        cursor.insertText(QStringLiteral("8 "));
+        QCOMPARE(highlighter->lines, lines);
+        // As a highlight of the whole text colours it, and as a scan of it counts it.
+        const QString incremental = kinds();
+        highlighter->Rehighlight();
+        QCOMPARE(incremental, kinds());
+        std::string bytes;
+        ui::ScanBytes(edit.toPlainText(), bytes);
+        const auto whole = SummarizeMelody(reinterpret_cast<const uint8_t *>(bytes.data()),
+                                           uint32_t(bytes.size()));
+        const MelodySummary summary = highlighter->Summary();
+        QCOMPARE(ui::DescribeMelody(summary, 125), ui::DescribeMelody(whole, 125));
+        QCOMPARE(summary.cut, whole.cut);
+    }
+
     // The line adds up what each line was last highlighted with; after any edit that must be
-    // what a scan of the whole text gives.
+    // what a scan of the whole text gives, and the colours what a highlight of the whole
+    // text gives.
     void countLineFollowsEveryEdit() {
         std::mt19937 rng(20241222);
         const QStringList pieces = {"4c2 ", "8.#f1", "16-", "4 ", "\n",
@@ -285,6 +352,10 @@ private slots:
             QCOMPARE(Line(), ui::DescribeMelody(whole, 125));
             QCOMPARE(Highlighter()->Summary().cut, whole.cut);
             QCOMPARE(Highlighter()->Summary().dropped, whole.dropped);
+            const int size = document->characterCount() - 1;
+            const QString kinds = Kinds(0, size);
+            Highlighter()->Rehighlight();
+            QCOMPARE(Kinds(0, size), kinds);
         }
     }
 
