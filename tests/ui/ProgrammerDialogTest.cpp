@@ -1,0 +1,144 @@
+// Układ → "Programator...": the two ways to the ringer, the lists read from the installed
+// avrdude, a programmer's usual settings filled in when it is chosen, the search, "Sprawdź"
+// against the programmer emulator, and settings avrdude would misread refused at OK.
+#include "ui/ProgrammerDialog.h"
+#include "tests/support/Stk500Emulator.h"
+#include "ui/AvrdudeSettings.h"
+#include "ui/Dialogs.h"
+
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QCompleter>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using testing_support::Stk500Emulator;
+
+namespace {
+
+const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+
+void Choose(QComboBox *box, const QString &id) {
+    const int at = box->findData(id);
+    QVERIFY2(at >= 0, qPrintable(id));
+    box->setCurrentIndex(at);
+}
+
+} // namespace
+
+class ProgrammerDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        ui::testing::Reset();
+        ui::testing::SetStrict(true);
+    }
+    void cleanup() { QCOMPARE(ui::testing::Unexpected(), 0); }
+
+    void showsTheSettingsItWasGiven() {
+        ui::ProgrammerDialog cable(ui::RingerSettings(), App, nullptr);
+        QVERIFY(cable.CableButton->isChecked());
+        QVERIFY(!cable.AvrdudeBox->isEnabled());
+        QCOMPARE(cable.Settings().Cable, ui::RingerCable::Parallel);
+        QCOMPARE(cable.Settings().Avrdude, ui::RingerSettings::DefaultAvrdude());
+
+        ui::RingerSettings settings;
+        settings.Cable = ui::RingerCable::Avrdude;
+        settings.Avrdude = {"avrdude", "avrisp2", "usb", "t2313", "", "16"};
+        ui::ProgrammerDialog dialog(settings, App, nullptr);
+        QVERIFY(dialog.AvrdudeButton->isChecked());
+        QVERIFY(dialog.AvrdudeBox->isEnabled());
+        QCOMPARE(dialog.Settings().Avrdude, settings.Avrdude);
+        // avrdude's own lists, "id — description".
+        QVERIFY(dialog.ProgrammerBox->findData("usbasp") >= 0);
+        QVERIFY(dialog.ProgrammerBox->currentText().startsWith("avrisp2 — "));
+        QVERIFY(dialog.PartBox->findData("t2313") >= 0);
+        QCOMPARE(dialog.PortBox->itemText(0), QStringLiteral("usb"));
+        dialog.CableButton->setChecked(true);
+        QVERIFY(!dialog.AvrdudeBox->isEnabled());
+    }
+
+    void choosingAProgrammerFillsWhatSuitsIt() {
+        ui::RingerSettings settings;
+        settings.Cable = ui::RingerCable::Avrdude;
+        ui::ProgrammerDialog dialog(settings, App, nullptr);
+        Choose(dialog.ProgrammerBox, "arduino");
+        const ui::AvrdudeSettings arduino = dialog.Settings().Avrdude;
+        QCOMPARE(arduino.Programmer, QStringLiteral("arduino"));
+        QCOMPARE(arduino.Port, QStringLiteral("/dev/ttyACM0"));
+        QCOMPARE(arduino.Baud, QStringLiteral("19200"));
+        QCOMPARE(arduino.BitClock, QString());
+        QVERIFY(dialog.NoteLabel->text().contains("ArduinoISP"));
+        Choose(dialog.ProgrammerBox, "usbasp");
+        QCOMPARE(dialog.Settings().Avrdude.BitClock, QStringLiteral("8"));
+        QCOMPARE(dialog.Settings().Avrdude.Port, QStringLiteral("usb"));
+        // Typed by hand, the id is the first word.
+        dialog.ProgrammerBox->setEditText("ft232r");
+        QCOMPARE(dialog.Settings().Avrdude.Programmer, QStringLiteral("ft232r"));
+    }
+
+    void programmersAreFoundByAnyPartOfTheirLine() {
+        ui::ProgrammerDialog dialog(ui::RingerSettings(), App, nullptr);
+        QCompleter *completer = dialog.ProgrammerBox->completer();
+        completer->setCompletionPrefix("ISP mkII");
+        QVERIFY(completer->completionCount() > 0);
+        QStringList found;
+        for (int i = 0; completer->setCurrentRow(i); ++i)
+            found << completer->currentCompletion();
+        QVERIFY2(found.contains(QStringLiteral("avrisp2 — Atmel AVR ISP mkII")),
+                 qPrintable(found.join('\n')));
+        QVERIFY(!found.contains(QStringLiteral("usbasp — USBasp, http://www.fischl.de/usbasp/")));
+    }
+
+    void checkSaysWhatPartAnswers_data() {
+        QTest::addColumn<bool>("otherPart");
+        QTest::addColumn<QStringList>("says");
+        QTest::newRow("the ringer") << false << QStringList{"t2313", "1E 91 0A"};
+        QTest::newRow("another part") << true << QStringList{"m8", "1E 93 07", "t2313"};
+    }
+
+    void checkSaysWhatPartAnswers() {
+        QFETCH(bool, otherPart);
+        QFETCH(QStringList, says);
+        Stk500Emulator emulator;
+        if (otherPart)
+            emulator.SetSignature(0x1E, 0x93, 0x07);
+        ui::RingerSettings settings;
+        settings.Cable = ui::RingerCable::Avrdude;
+        settings.Avrdude = {"avrdude", "stk500v1", QString::fromStdString(emulator.Port()),
+                            "t2313",   "19200",    ""};
+        ui::ProgrammerDialog dialog(settings, App, nullptr);
+        QTest::mouseClick(dialog.CheckButton, Qt::LeftButton);
+        QVERIFY(!dialog.CheckButton->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.CheckButton->isEnabled(), 30000);
+        for (const QString &text : says)
+            QVERIFY2(dialog.CheckLabel->text().contains(text),
+                     qPrintable(dialog.CheckLabel->text()));
+        // A signature read writes nothing.
+        QCOMPARE(emulator.PagesProgrammed(), 0);
+        QCOMPARE(emulator.ChipErases(), 0);
+    }
+
+    void okRefusesWhatAvrdudeWouldMisread() {
+        ui::RingerSettings settings;
+        settings.Cable = ui::RingerCable::Avrdude;
+        ui::ProgrammerDialog dialog(settings, App, nullptr);
+        dialog.BaudEdit->setText("19200 -e");
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        QVERIFY(ui::testing::ShownBoxes().first().text.contains("19200 -e"));
+        dialog.BaudEdit->setText("19200");
+        dialog.accept();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(ProgrammerDialogTest)
+#include "ProgrammerDialogTest.moc"

@@ -1,0 +1,222 @@
+#include "ui/ProgrammerDialog.h"
+
+#include "ui/AvrdudeCommand.h"
+#include "ui/AvrdudeRun.h"
+#include "ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+// "id — description" in the lists; the id is what avrdude takes.
+QString ListText(const AvrdudeEntry &entry) {
+    return entry.Id + QStringLiteral(" — ") + entry.Description;
+}
+
+void Fill(QComboBox *box, const QList<AvrdudeEntry> &entries, const QString &current) {
+    box->clear();
+    for (const AvrdudeEntry &entry : entries)
+        box->addItem(ListText(entry), entry.Id);
+    const int at = box->findData(current);
+    if (at >= 0)
+        box->setCurrentIndex(at);
+    else
+        box->setEditText(current);
+}
+
+QComboBox *SearchableBox(QWidget *parent) {
+    auto *box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->completer()->setFilterMode(Qt::MatchContains);
+    box->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    box->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    return box;
+}
+
+} // namespace
+
+ProgrammerDialog::ProgrammerDialog(const RingerSettings &settings, const QString &caption,
+                                   QWidget *parent)
+    : QDialog(parent), Caption(caption), Checking(new AvrdudeRun(this)) {
+    setWindowTitle(QStringLiteral("Programator"));
+    auto *column = new QVBoxLayout(this);
+    CableButton = new QRadioButton(QStringLiteral("Kabel równoległy (LPT1)"), this);
+    AvrdudeButton = new QRadioButton(QStringLiteral("avrdude"), this);
+    column->addWidget(CableButton);
+    column->addWidget(AvrdudeButton);
+
+    AvrdudeBox = new QGroupBox(this);
+    auto *form = new QFormLayout(AvrdudeBox);
+    ProgrammerBox = SearchableBox(AvrdudeBox);
+    form->addRow(QStringLiteral("&Programator (-c):"), ProgrammerBox);
+    NoteLabel = new QLabel(AvrdudeBox);
+    NoteLabel->setWordWrap(true);
+    form->addRow(QString(), NoteLabel);
+    PortBox = new QComboBox(AvrdudeBox);
+    PortBox->setEditable(true);
+    PortBox->setInsertPolicy(QComboBox::NoInsert);
+    form->addRow(QStringLiteral("P&ort (-P):"), PortBox);
+    PartBox = SearchableBox(AvrdudeBox);
+    form->addRow(QStringLiteral("&Układ (-p):"), PartBox);
+    BaudEdit = new QLineEdit(AvrdudeBox);
+    BaudEdit->setPlaceholderText(QStringLiteral("domyślna programatora"));
+    form->addRow(QStringLiteral("Prędkość, &bodów (-b):"), BaudEdit);
+    BitClockEdit = new QLineEdit(AvrdudeBox);
+    BitClockEdit->setPlaceholderText(QStringLiteral("domyślny avrdude"));
+    BitClockEdit->setToolTip(
+        QStringLiteral("Okres zegara ISP w mikrosekundach (albo częstotliwość, np. 125kHz).\n"
+                       "Dzwonek pracuje z zegarem 1 MHz: 8 µs (125 kHz) jest bezpieczne.\n"
+                       "Domyślny zegar avrdude pasuje do układów od 4 MHz."));
+    form->addRow(QStringLiteral("&Zegar ISP, µs (-B):"), BitClockEdit);
+    ProgramEdit = new QLineEdit(AvrdudeBox);
+    form->addRow(QStringLiteral("Progr&am avrdude:"), ProgramEdit);
+    auto *checkRow = new QHBoxLayout;
+    CheckButton = new QPushButton(QStringLiteral("&Sprawdź"), AvrdudeBox);
+    CheckLabel = new QLabel(AvrdudeBox);
+    CheckLabel->setWordWrap(true);
+    CheckLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    checkRow->addWidget(CheckButton);
+    checkRow->addWidget(CheckLabel, 1);
+    form->addRow(checkRow);
+    column->addWidget(AvrdudeBox);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    column->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ProgrammerDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ProgrammerDialog::reject);
+
+    const AvrdudeSettings &avrdude = settings.Avrdude;
+    (settings.Cable == RingerCable::Avrdude ? AvrdudeButton : CableButton)->setChecked(true);
+    ProgramEdit->setText(avrdude.Program);
+    BaudEdit->setText(avrdude.Baud);
+    BitClockEdit->setText(avrdude.BitClock);
+    LastProgrammer = avrdude.Programmer;
+    FillPorts();
+    Fill(ProgrammerBox, ReadAvrdudeList(avrdude.Program, QStringLiteral("-c")), avrdude.Programmer);
+    Fill(PartBox, ReadAvrdudeList(avrdude.Program, QStringLiteral("-p")), avrdude.Part);
+    PortBox->setEditText(avrdude.Port);
+    ShowNote(avrdude.Programmer);
+
+    connect(CableButton, &QRadioButton::toggled, this, &ProgrammerDialog::UpdateEnabled);
+    connect(ProgrammerBox, &QComboBox::currentTextChanged, this,
+            &ProgrammerDialog::ProgrammerChosen);
+    connect(ProgramEdit, &QLineEdit::editingFinished, this, [this] {
+        const QString programmer = ChosenId(ProgrammerBox), part = ChosenId(PartBox);
+        const QString port = PortBox->currentText();
+        Fill(ProgrammerBox, ReadAvrdudeList(ProgramEdit->text(), QStringLiteral("-c")), programmer);
+        Fill(PartBox, ReadAvrdudeList(ProgramEdit->text(), QStringLiteral("-p")), part);
+        PortBox->setEditText(port);
+    });
+    connect(CheckButton, &QPushButton::clicked, this, &ProgrammerDialog::Check);
+    connect(Checking, &AvrdudeRun::Finished, this, &ProgrammerDialog::CheckEnded);
+    UpdateEnabled();
+}
+
+ProgrammerDialog::~ProgrammerDialog() = default;
+
+void ProgrammerDialog::FillPorts() {
+    // "usb" for the USB programmers, then the serial devices present now.
+    PortBox->clear();
+    PortBox->addItem(QStringLiteral("usb"));
+    PortBox->addItems(SerialPorts());
+}
+
+QString ProgrammerDialog::ChosenId(const QComboBox *box) const {
+    // A line picked from the list, or typed: the id is its first word.
+    const QString text = box->currentText().trimmed();
+    const int at = box->findText(text);
+    if (at >= 0)
+        return box->itemData(at).toString();
+    return text.section(QLatin1Char(' '), 0, 0);
+}
+
+void ProgrammerDialog::ProgrammerChosen() {
+    const QString id = ChosenId(ProgrammerBox);
+    ShowNote(id);
+    if (id == LastProgrammer || id.isEmpty())
+        return;
+    // Another programmer: its usual port, baud rate and ISP clock.
+    LastProgrammer = id;
+    const ProgrammerNote note = SuggestedProgrammer(id);
+    PortBox->setEditText(note.Port);
+    BaudEdit->setText(note.Baud);
+    BitClockEdit->setText(note.BitClock);
+}
+
+void ProgrammerDialog::ShowNote(const QString &id) {
+    NoteLabel->setText(SuggestedProgrammer(id).Note);
+    NoteLabel->setVisible(!NoteLabel->text().isEmpty());
+}
+
+RingerSettings ProgrammerDialog::Settings() const {
+    RingerSettings settings;
+    settings.Cable = AvrdudeButton->isChecked() ? RingerCable::Avrdude : RingerCable::Parallel;
+    AvrdudeSettings &avrdude = settings.Avrdude;
+    avrdude.Program = ProgramEdit->text().trimmed();
+    avrdude.Programmer = ChosenId(ProgrammerBox);
+    avrdude.Port = PortBox->currentText().trimmed();
+    avrdude.Part = ChosenId(PartBox);
+    avrdude.Baud = BaudEdit->text().trimmed();
+    avrdude.BitClock = BitClockEdit->text().trimmed();
+    return settings;
+}
+
+void ProgrammerDialog::UpdateEnabled() {
+    AvrdudeBox->setEnabled(AvrdudeButton->isChecked());
+}
+
+void ProgrammerDialog::accept() {
+    const RingerSettings settings = Settings();
+    if (settings.Cable == RingerCable::Avrdude) {
+        const QString problem = CheckAvrdudeSettings(settings.Avrdude);
+        if (!problem.isEmpty()) {
+            ShowMessageBox(this, QMessageBox::Warning, Caption, problem, QMessageBox::Ok,
+                           QMessageBox::Ok);
+            return;
+        }
+    }
+    Checking->Stop();
+    QDialog::accept();
+}
+
+void ProgrammerDialog::Check() {
+    const AvrdudeSettings settings = Settings().Avrdude;
+    const QString problem = CheckAvrdudeSettings(settings);
+    if (!problem.isEmpty()) {
+        CheckLabel->setText(problem);
+        return;
+    }
+    CheckButton->setEnabled(false);
+    CheckLabel->setText(QStringLiteral("Sprawdzanie..."));
+    // No memory operation: avrdude connects, reads the signature, compares it with the part
+    // and ends.
+    Checking->Start(settings, {}, true);
+}
+
+void ProgrammerDialog::CheckEnded(const AvrdudeOutcome &outcome) {
+    CheckButton->setEnabled(true);
+    if (outcome.Succeeded()) {
+        CheckLabel->setText(
+            QStringLiteral("Odpowiada %1 (sygnatura %2).")
+                .arg(outcome.foundPart.isEmpty() ? ChosenId(PartBox) : outcome.foundPart,
+                     outcome.signature));
+        return;
+    }
+    CheckLabel->setText(outcome.message);
+    CheckLabel->setToolTip(outcome.output);
+}
+
+} // namespace ui

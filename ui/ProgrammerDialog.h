@@ -1,0 +1,63 @@
+#pragma once
+// Układ → "Programator...": which way the window reaches the ringer. The parallel cable (the
+// default, the run exactly as it has always been) or avrdude with its programmer, port, part,
+// baud rate, ISP clock and program; "Sprawdź" reads the chip's signature through the chosen
+// programmer and says what part answered.
+#include "ui/AvrdudeCatalog.h"
+#include "ui/AvrdudeSettings.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace ui {
+
+class AvrdudeRun;
+struct AvrdudeOutcome;
+
+class ProgrammerDialog : public QDialog {
+    Q_OBJECT
+public:
+    ProgrammerDialog(const RingerSettings &settings, const QString &caption, QWidget *parent);
+    ~ProgrammerDialog() override;
+
+    // What the dialog shows now.
+    RingerSettings Settings() const;
+
+    QRadioButton *CableButton;
+    QRadioButton *AvrdudeButton;
+    QGroupBox *AvrdudeBox;
+    QComboBox *ProgrammerBox; // editable, searched by any part of "id — description"
+    QLabel *NoteLabel;        // what suits the programmer chosen
+    QComboBox *PortBox;       // editable: "usb", the serial ports found
+    QComboBox *PartBox;       // editable, from avrdude's list
+    QLineEdit *BaudEdit;
+    QLineEdit *BitClockEdit;
+    QLineEdit *ProgramEdit;
+    QPushButton *CheckButton; // "Sprawdź"
+    QLabel *CheckLabel;       // what the check found
+
+public slots:
+    // OK only with settings avrdude can take; the reason otherwise, in a box.
+    void accept() override;
+
+private:
+    void FillPorts();
+    void ProgrammerChosen();
+    void ShowNote(const QString &id);
+    void Check();
+    void CheckEnded(const AvrdudeOutcome &outcome);
+    QString ChosenId(const QComboBox *box) const;
+    void UpdateEnabled();
+
+    QString Caption;
+    QString LastProgrammer;
+    AvrdudeRun *Checking;
+};
+
+} // namespace ui
