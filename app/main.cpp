@@ -1,7 +1,11 @@
-// zelvaro: the melody editor and ringer programmer, talking to the parallel port through ppdev.
+// zelvaro: the melody editor and ringer programmer, talking to the parallel port through ppdev,
+// or to an ISP programmer through avrdude when the user chose one.
 #include "app/Program.h"
 #include "ui/Application.h"
+#include "ui/MainForm.h"
+#include "ui/ProgrammerCommand.h"
 
 int main(int argc, char *argv[]) {
-    return RunProgram(argc > 0 ? argv[0] : nullptr, ui::ApplicationTitle());
+    return RunProgram(argc > 0 ? argv[0] : nullptr, ui::ApplicationTitle(), nullptr, nullptr,
+                      [] { new ui::ProgrammerCommand(*Form1); });
 }

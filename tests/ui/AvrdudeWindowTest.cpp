@@ -1,0 +1,264 @@
+// The window with avrdude as its programmer, run for real against the programmer emulator:
+// Ctrl+D writes the image byte-exact while the window keeps handling events, Ctrl+R reads it
+// back into a new document, each failure shows its one box with avrdude's output behind it, a
+// stalled programmer and Esc stop the run, and "Programator..." reads and writes the settings
+// file, the parallel cable staying the default.
+#include "melody/RingerImage.h"
+#include "platform/PortBus.h"
+#include "sim/VirtualRinger.h"
+#include "tests/support/Stk500Emulator.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/Application.h"
+#include "ui/AvrdudeSession.h"
+#include "ui/Dialogs.h"
+#include "ui/MainForm.h"
+#include "ui/ProgrammerCommand.h"
+#include "ui/ProgrammerDialog.h"
+#include "ui/RingerReadback.h"
+#include "ui/TempoDialog1.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using testing_support::Stk500Emulator;
+
+namespace {
+
+const QString Melody = QStringLiteral("4c2 8d2 8e2 4f2 2g2");
+const QString Sent = QStringLiteral("Dzwonek przesłany");
+
+QByteArray Bytes(const std::array<uint8_t, 128> &image) {
+    return QByteArray(reinterpret_cast<const char *>(image.data()), 128);
+}
+
+} // namespace
+
+class AvrdudeWindowTest : public QObject, WindowFixture {
+    Q_OBJECT
+
+    std::unique_ptr<Stk500Emulator> emulator;
+    ui::ProgrammerCommand *command = nullptr;
+    QByteArray savedConfigHome;
+
+    QString Status() const { return form->Label1->text(); }
+
+    void WriteSettings(const QString &cable, const QString &port) {
+        QDir().mkpath(Path("config/zelvaro"));
+        Write("config/zelvaro/zelvaro.conf",
+              QStringLiteral("[Ringer]\nCable=%1\n[Avrdude]\nProgrammer=stk500v1\nPort=%2\n"
+                             "Part=t2313\nBaud=19200\nBitClock=\n")
+                  .arg(cable, port)
+                  .toUtf8());
+    }
+
+    // Ctrl+D with the tempo dialog confirmed as it stands.
+    void Program() {
+        QTimer::singleShot(0, form.get(), [] {
+            if (TempoDialog->isVisible())
+                TempoDialog->OK1->trigger();
+        });
+        form->ChipProgramEEPROM1->trigger();
+    }
+
+    RingerImage Expected() const { return BuildRingerImage(Melody.toStdString(), form->Tempo); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(ui::InstallPolishTranslation(*qApp));
+        savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    }
+    void init() {
+        QVERIFY(StartProgramWindows());
+        emulator = std::make_unique<Stk500Emulator>();
+        qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+        WriteSettings("avrdude", QString::fromStdString(emulator->Port()));
+        command = new ui::ProgrammerCommand(*form);
+        form->Memo1->setPlainText(Melody);
+    }
+    void cleanup() {
+        QCOMPARE(ui::testing::Unexpected(), 0);
+        QCOMPARE(ui::testing::AnswersLeft(), 0);
+        CloseProgramWindows();
+        emulator.reset();
+        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+    }
+
+    void programmingWritesTheImageWhileTheWindowRuns() {
+        emulator->SetEepromContents([] {
+            Stk500Emulator::Eeprom old;
+            old.fill(0x5A);
+            return old;
+        }());
+        QStringList statuses;
+        int bar = 0;
+        bool disabledMeanwhile = true, stopShown = true;
+        // Looked at as avrdude's reports arrive, after the window has shown each.
+        const auto look = [&] {
+            if (statuses.isEmpty() || statuses.last() != Status())
+                statuses << Status();
+            bar = std::max(bar, form->ProgressBar1->value());
+            disabledMeanwhile = disabledMeanwhile && !form->ChipProgramEEPROM1->isEnabled() &&
+                                !form->RingerReadback->ChipReadEEPROM1->isEnabled() &&
+                                !command->ChipProgrammer1->isEnabled();
+            stopShown =
+                stopShown && command->StopButton->isVisible() && command->ChipAbort1->isEnabled();
+        };
+        ui::AvrdudeRun &run = command->Avrdude->Process();
+        connect(&run, &ui::AvrdudeRun::PhaseStarted, this, look);
+        connect(&run, &ui::AvrdudeRun::PercentChanged, this, look);
+        // The event loop runs meanwhile, which a run of the cable would hold up.
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+        ticker.start(1);
+        Program();
+        QVERIFY(form->Busy());
+        QTRY_COMPARE_WITH_TIMEOUT(Status(), Sent, 30000);
+        QVERIFY(ticks > 0);
+        QCOMPARE(Bytes(emulator->EepromContents()), Bytes(Expected()));
+        QCOMPARE(emulator->ChipErases(), 0);
+        QVERIFY2(statuses.contains("Wysyłanie dzwonka...") &&
+                     statuses.contains("Weryfikacja dzwonka..."),
+                 qPrintable(statuses.join(" | ")));
+        QCOMPARE(bar, 128);
+        QVERIFY(disabledMeanwhile);
+        QVERIFY(stopShown);
+        QVERIFY(form->ChipProgramEEPROM1->isEnabled());
+        QVERIFY(!command->StopButton->isVisible());
+        QVERIFY(ui::testing::ShownBoxes().isEmpty());
+    }
+
+    void readBackOpensTheRingersMelody() {
+        const RingerImage image = Expected();
+        Stk500Emulator::Eeprom held;
+        std::copy(image.begin(), image.end(), held.begin());
+        emulator->SetEepromContents(held);
+        form->Memo1->clear();
+        form->Modified = false;
+        form->RingerReadback->ChipReadEEPROM1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Dzwonek odczytany"), 30000);
+        QCOMPARE(form->Memo1->toPlainText().simplified(), Melody);
+        QVERIFY(!form->HasFileName);
+        QCOMPARE(emulator->PagesProgrammed(), 0);
+    }
+
+    void eachFailureHasOneBoxWithAvrdudesOutput_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("no chip") << int(Stk500Emulator::Fault::NoTarget) << "Błąd!"
+                                 << "Dzwonek nie odpowiada programatorowi.";
+        QTest::newRow("another part") << int(Stk500Emulator::Fault::WrongSignature) << "Błąd!"
+                                      << "Programator znalazł inny układ: układ m8";
+        QTest::newRow("verification")
+            << int(Stk500Emulator::Fault::CorruptReads) << "Bład weryfikacji!"
+            << "Bład weryfikacji!";
+    }
+
+    void eachFailureHasOneBoxWithAvrdudesOutput() {
+        QFETCH(int, fault);
+        QFETCH(QString, status);
+        QFETCH(QString, says);
+        emulator->SetFault(Stk500Emulator::Fault(fault));
+        emulator->SetSignature(0x1E, 0x93, 0x07);
+        if (Stk500Emulator::Fault(fault) != Stk500Emulator::Fault::WrongSignature)
+            emulator->SetSignature(0x1E, 0x91, 0x0A);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Program();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 30000);
+        const ui::testing::ShownBox box = ui::testing::ShownBoxes().first();
+        QVERIFY2(box.text.startsWith(says), qPrintable(box.text));
+        QCOMPARE(box.caption, form->AppTitle);
+        QVERIFY2(box.details.contains("avrdude error: "), qPrintable(box.details));
+        QTRY_COMPARE(Status(), status);
+        QVERIFY(!form->Busy());
+    }
+
+    void missingAvrdudeIsTold() {
+        WriteSettings("avrdude", QString::fromStdString(emulator->Port()));
+        ui::RingerSettings settings = command->Current();
+        settings.Avrdude.Program = Path("nowhere/avrdude");
+        command->Apply(settings);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Program();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 10000);
+        QVERIFY(ui::testing::ShownBoxes().first().text.startsWith("Nie można uruchomić programu " +
+                                                                  Path("nowhere/avrdude")));
+        QCOMPARE(Status(), QStringLiteral("Błąd!"));
+    }
+
+    void stalledProgrammerIsStopped() {
+        emulator->SetFault(Stk500Emulator::Fault::StopAfterPages, 12);
+        command->Avrdude->Process().SetStallTimeout(1500);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Program();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 20000);
+        const QString text = ui::testing::ShownBoxes().first().text;
+        QVERIFY2(text.startsWith("Programator przestał odpowiadać") && text.contains("częściowo"),
+                 qPrintable(text));
+        QVERIFY(!form->Busy());
+    }
+
+    void escapeOrTheButtonStopsTheRun_data() {
+        QTest::addColumn<bool>("button");
+        QTest::newRow("Esc") << false;
+        QTest::newRow("Przerwij") << true;
+    }
+
+    void escapeOrTheButtonStopsTheRun() {
+        QFETCH(bool, button);
+        emulator->SetFault(Stk500Emulator::Fault::StopAfterPages, 12);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Program();
+        QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Wysyłanie dzwonka..."), 20000);
+        form->activateWindow();
+        QTRY_VERIFY(form->isActiveWindow());
+        if (button)
+            QTest::mouseClick(command->StopButton, Qt::LeftButton);
+        else
+            QTest::keyClick(form->Memo1, Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 5000);
+        const QString text = ui::testing::ShownBoxes().first().text;
+        QVERIFY2(text.startsWith("Przerwano programowanie dzwonka.") && text.contains("częściowo"),
+                 qPrintable(text));
+        QCOMPARE(Status(), QStringLiteral("Błąd!"));
+        QVERIFY(!form->Busy());
+    }
+
+    // The dialog's OK writes the file and switches the window's programmer: back to the
+    // cable here, whose run reaches the port as it always has.
+    void dialogWritesTheSettingsAndSwitchesTheProgrammer() {
+        sim::VirtualRinger ringer;
+        platform::InstallPortBackend(&ringer);
+        QTimer::singleShot(0, form.get(), [] {
+            auto *dialog = qobject_cast<ui::ProgrammerDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->CableButton->setChecked(true);
+            dialog->accept();
+        });
+        command->ChipProgrammer1->trigger();
+        const QString text = QString::fromUtf8(Read("config/zelvaro/zelvaro.conf"));
+        QVERIFY2(text.contains("[Ringer]\nCable=parallel\n"), qPrintable(text));
+        QVERIFY(text.contains("Port=" + QString::fromStdString(emulator->Port()) + "\n"));
+        QCOMPARE(command->Current().Cable, ui::RingerCable::Parallel);
+
+        Program();
+        QCOMPARE(Status(), Sent); // the cable's run is over when the command returns
+        QCOMPARE(emulator->Sessions(), 0);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(ringer.EepromBytes().data()), 128),
+                 Bytes(Expected()));
+    }
+};
+
+QTEST_MAIN(AvrdudeWindowTest)
+#include "AvrdudeWindowTest.moc"

@@ -1,0 +1,42 @@
+#pragma once
+// Układ → "Programator...": the dialog, the settings file it reads and writes, and the window's
+// programmer set from them: the parallel cable (the default) or avrdude. While an avrdude run
+// works, Esc or the status bar's "Przerwij" stops it. The program that drives real hardware has
+// it; the virtual ringer's program keeps its ringer on the cable.
+#include "ui/AvrdudeSettings.h"
+
+#include <QObject>
+
+class QAction;
+class QPushButton;
+class TForm1;
+
+namespace ui {
+
+class AvrdudeSession;
+
+class ProgrammerCommand : public QObject {
+    Q_OBJECT
+public:
+    // Reads the settings file and puts its programmer in the window's; adds the item to the
+    // window's menu "&Układ".
+    explicit ProgrammerCommand(TForm1 &form);
+
+    QAction *ChipProgrammer1; // "&Programator..."
+    QAction *ChipAbort1;      // Esc, while avrdude works
+    QPushButton *StopButton;  // "Przerwij", beside the status panel while avrdude works
+    AvrdudeSession *Avrdude;
+
+    const RingerSettings &Current() const { return Settings; }
+    // The window's programmer from now on, as these settings say.
+    void Apply(const RingerSettings &settings);
+
+private:
+    void ChipProgrammer1Execute();
+    void BusyChanged(bool busy);
+
+    TForm1 &Form;
+    RingerSettings Settings;
+};
+
+} // namespace ui
