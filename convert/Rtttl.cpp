@@ -197,20 +197,24 @@ Melody ReadRtttl(std::string_view text) {
     const auto items = r.Items(settings);
     for (size_t k = 0; k < items.size(); ++k) {
         const std::string c = r.Compact(items[k]);
-        const std::string setting =
-            Quoted(r.Written(items[k])) + " (pozycja " + std::to_string(r.Start(items[k])) + ")";
+        // Built only for a message: the position counts characters from the text's start, and
+        // counting it for every setting would make a long text take quadratic time.
+        const auto setting = [&] {
+            return Quoted(r.Written(items[k])) + " (pozycja " + std::to_string(r.Start(items[k])) +
+                   ")";
+        };
         const size_t eq = c.find('=');
         if (eq == std::string::npos || eq == 0)
-            throw ConvertError("Ustawienie nr " + std::to_string(k + 1) + " " + setting +
+            throw ConvertError("Ustawienie nr " + std::to_string(k + 1) + " " + setting() +
                                " nie ma postaci klucz=wartość.");
         const std::string key = c.substr(0, eq), value = c.substr(eq + 1);
         if (key == "d") {
             if (!ReadLength(value, defaultLength, defaultShorter))
-                throw ConvertError("Ustawienie " + setting + ": długości " + Quoted(value) +
+                throw ConvertError("Ustawienie " + setting() + ": długości " + Quoted(value) +
                                    " nie ma w RTTTL; " + AllowedLengths + ".");
         } else if (key == "o") {
             if (value.size() != 1 || !IsDigit(value[0]))
-                throw ConvertError("Ustawienie " + setting +
+                throw ConvertError("Ustawienie " + setting() +
                                    ": oktawa musi być jedną cyfrą od 0 do 9.");
             defaultOctave = value[0] - '0';
         } else if (key == "b") {
@@ -218,7 +222,7 @@ Melody ReadRtttl(std::string_view text) {
                                 std::all_of(value.begin(), value.end(), IsDigit);
             const long long b = digits ? std::strtoll(value.c_str(), nullptr, 10) : 0;
             if (b < 1 || b > INT32_MAX)
-                throw ConvertError("Ustawienie " + setting +
+                throw ConvertError("Ustawienie " + setting() +
                                    ": tempo musi być dodatnią liczbą całkowitą.");
             tempo = int32_t(b);
         }
