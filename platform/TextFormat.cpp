@@ -47,7 +47,20 @@ bool IsSpace(char c) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "„" + std::string(text) + "”";
+    std::string s = "„";
+    for (const char c : text) {
+        const uint8_t b = uint8_t(c);
+        if (b < 0x20 || b == 0x7F) {
+            // The Control Pictures block: U+2400 + b, and U+2421 for DEL.
+            const unsigned picture = b == 0x7F ? 0x2421 : 0x2400 + b;
+            s += char(0xE0 | (picture >> 12));
+            s += char(0x80 | ((picture >> 6) & 0x3F));
+            s += char(0x80 | (picture & 0x3F));
+        } else {
+            s += c;
+        }
+    }
+    return s + "”";
 }
 
 std::string HexByte(uint8_t byte) {

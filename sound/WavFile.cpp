@@ -2,6 +2,8 @@
 
 #include "sound/RingerSound.h"
 
+#include "platform/PlatformError.h"
+
 namespace sound {
 
 namespace {
@@ -18,12 +20,15 @@ void Put32(std::string &s, uint32_t v) {
 
 } // namespace
 
-std::string WavFile(const std::vector<int16_t> &samples) {
+std::string WavHeader(uint64_t samples) {
     constexpr uint32_t Channels = 1, BitsPerSample = 16;
     constexpr uint32_t BlockAlign = Channels * BitsPerSample / 8;
-    const uint32_t dataBytes = uint32_t(samples.size() * BlockAlign);
+    if (samples > MaxWavSamples)
+        throw platform::PlatformError(
+            "Melodia jest za długa na plik WAV: ma " + std::to_string(samples) +
+            " próbek, a plik WAV mieści najwyżej " + std::to_string(MaxWavSamples) + ".");
+    const uint32_t dataBytes = uint32_t(samples * BlockAlign);
     std::string s;
-    s.reserve(44 + dataBytes);
     s += "RIFF";
     Put32(s, 36 + dataBytes);
     s += "WAVE";
@@ -37,8 +42,13 @@ std::string WavFile(const std::vector<int16_t> &samples) {
     Put16(s, BitsPerSample);
     s += "data";
     Put32(s, dataBytes);
+    return s;
+}
+
+std::string WavFile(const std::vector<int16_t> &samples) {
+    std::string s = WavHeader(samples.size());
     const size_t header = s.size();
-    s.resize(header + dataBytes);
+    s.resize(header + samples.size() * 2);
     char *at = &s[header];
     for (const int16_t v : samples) {
         *at++ = char(uint16_t(v) & 0xFF);

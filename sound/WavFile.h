@@ -6,7 +6,15 @@
 
 namespace sound {
 
-// The whole file: the 44-byte header, then the samples little-endian.
+// The most samples a WAVE file can hold: its sizes are 32-bit counts of bytes, the whole
+// file's less 8 among them.
+constexpr uint64_t MaxWavSamples = (UINT32_MAX - 36) / 2;
+
+// The 44-byte header of a file of that many samples. Throws platform::PlatformError, naming
+// the limit, for more than MaxWavSamples, whose sizes would wrap.
+std::string WavHeader(uint64_t samples);
+
+// The whole file: the header, then the samples little-endian. Throws as WavHeader does.
 std::string WavFile(const std::vector<int16_t> &samples);
 
 } // namespace sound

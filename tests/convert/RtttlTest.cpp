@@ -170,6 +170,10 @@ TEST(RtttlRefused, NamesTheNoteItsNumberAndPosition) {
         {"x:d=3:c", "Ustawienie „d=3” (pozycja 3): długości „3” nie ma w RTTTL; dozwolone są 1, 2, "
                     "4, 8, 16 i 32 oraz krótsze (64, 128…)."},
         {"x:o=10:c", "Ustawienie „o=10” (pozycja 3): oktawa musi być jedną cyfrą od 0 do 9."},
+        // A zero byte inside a note is shown, not passed on to cut the message.
+        {std::string("x:d=4:c,4\0c", 11),
+         "Nuta nr 2 „4␀c” (pozycja 9) nie ma postaci nuty RTTTL: [długość] litera "
+         "[#] [.] [oktawa] [.]."},
         {"x:b=0:c", "Ustawienie „b=0” (pozycja 3): tempo musi być dodatnią liczbą całkowitą."},
         {"x:b=99999999999:c",
          "Ustawienie „b=99999999999” (pozycja 3): tempo musi być dodatnią liczbą całkowitą."},

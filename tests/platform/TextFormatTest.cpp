@@ -67,6 +67,7 @@ TEST(TextFormat, HexByteQuotedAndSpace) {
     EXPECT_EQ(platform::HexByte(0x0A), "0A");
     EXPECT_EQ(platform::HexByte(0xFF), "FF");
     EXPECT_EQ(platform::Quoted("b=x"), "„b=x”");
+    EXPECT_EQ(platform::Quoted("4\0c\t\x1B\x7F"s), "„4␀c␉␛␡”");
     for (const char c : " \t\r\n\v\f"s)
         EXPECT_TRUE(platform::IsSpace(c)) << int(c);
     for (const char c : "a\0\x1A\xA0"s)

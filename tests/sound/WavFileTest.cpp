@@ -1,4 +1,5 @@
 #include "sound/WavFile.h"
+#include "platform/PlatformError.h"
 
 #include <gtest/gtest.h>
 
@@ -23,4 +24,14 @@ TEST(WavFile, EmptyMelodyIsAHeaderAlone) {
     ASSERT_EQ(file.size(), 44u);
     EXPECT_EQ(file.substr(4, 4), std::string("\x24\0\0\0", 4));
     EXPECT_EQ(file.substr(40, 4), std::string("\0\0\0\0", 4));
+}
+
+TEST(WavFile, SizesThatWouldWrapAreRefused) {
+    // The largest file whose sizes fit: 36 + 2 × samples is the RIFF size, at most 2^32 − 1.
+    const std::string largest = sound::WavHeader(sound::MaxWavSamples);
+    EXPECT_EQ(largest.substr(4, 4), std::string("\xFF\xFF\xFF\xFF", 4).replace(0, 1, "\xFE"));
+    EXPECT_EQ(largest.substr(40, 4), std::string("\xDA\xFF\xFF\xFF", 4));
+    for (const uint64_t samples : {sound::MaxWavSamples + 1, uint64_t(1) << 31, uint64_t(1) << 40})
+        EXPECT_THROW(sound::WavHeader(samples), platform::PlatformError) << samples;
+    EXPECT_EQ(sound::WavHeader(4), sound::WavFile({0, 8192, -8192, -1}).substr(0, 44));
 }
