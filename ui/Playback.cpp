@@ -3,6 +3,7 @@
 #include "melody/RingerImage.h"
 #include "platform/TextFile.h"
 #include "sound/WavFile.h"
+#include "ui/BellFirmware.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MelodyDocument.h"
@@ -63,14 +64,31 @@ Playback::Playback(TForm1 &form) : QObject(&form), Player1(new Player(this)), Fo
 Playback::~Playback() = default;
 
 void Playback::Stop() {
+    if (Bell1)
+        Bell1->Cancel();
     Player1->Stop();
 }
 
 QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
     QAction *ring = MakeAction(QStringLiteral("Z&adzwoń"), QKeySequence(Qt::Key_F6));
     Form.Ukad1->addAction(ring);
-    // The stored image need not be the editor's melody: nothing is marked in the text.
-    Bind(ring, [this, eeprom] { PlayImage(eeprom(), false); });
+    // The bell rings with its own firmware in the simulator where that is built; elsewhere the
+    // model's sound plays. The stored image need not be the editor's melody: nothing is marked.
+    Bell1 = new BellRun(this);
+    connect(Bell1, &BellRun::Rang, this, [this](std::vector<int16_t> samples) {
+        PlaySamples([&](QString &reason) {
+            return Player1->Play(std::move(samples), sound::Timeline(), reason);
+        });
+    });
+    connect(Bell1, &BellRun::Failed, this, [this](const QString &reason) {
+        ShowMessageBox(&Form, QMessageBox::Warning, Form.AppTitle, reason, QMessageBox::Ok,
+                       QMessageBox::Ok);
+    });
+    Bind(ring, [this, eeprom] {
+        const RingerImage image = eeprom();
+        if (!Bell1->Start(image))
+            PlayImage(image, false);
+    });
     return ring;
 }
 
@@ -111,16 +129,22 @@ void Playback::PlayImage(const RingerImage &image, bool markNotes) {
             spans.append(span);
         }
     }
+    PlaySamples([&](QString &reason) { return Player1->Play(image, reason); }, spans);
+}
+
+bool Playback::PlaySamples(const std::function<bool(QString &)> &play,
+                           const QList<QTextCursor> &spans) {
     QString reason;
-    if (!Player1->Play(image, reason)) {
+    if (!play(reason)) {
         ShowMessageBox(&Form, QMessageBox::Warning, Form.AppTitle,
                        QStringLiteral("Brak urządzenia dźwiękowego: ") + reason, QMessageBox::Ok,
                        QMessageBox::Ok);
-        return;
+        return false;
     }
     NoteSpans = spans;
     ChipStop1->setEnabled(true);
     ShowProgress();
+    return true;
 }
 
 void Playback::ShowProgress() {

@@ -18,6 +18,7 @@ class TForm1;
 
 namespace ui {
 
+class BellRun;
 class FileDialog;
 class Player;
 
@@ -33,6 +34,8 @@ public:
     QAction *ChipTempo1;     // "Te&mpo...", Ctrl+T
     QAction *FileExportWav1; // "Eksportuj WA&V..."
     Player *Player1;
+    // The virtual bell's firmware run, once "Zadzwoń" is added.
+    BellRun *Bell1 = nullptr;
     std::unique_ptr<FileDialog> ExportDialog;
 
     // Ends what plays; nothing when nothing does.
@@ -51,6 +54,10 @@ private:
     RingerImage EditorImage() const;
     // markNotes: the image is the editor's, so its notes can be marked in the text.
     void PlayImage(const RingerImage &image, bool markNotes);
+    // Starts what play starts (false, with the reason, when nothing plays) and shows it playing,
+    // its notes at spans in the text; false after telling the user that there is no sound.
+    bool PlaySamples(const std::function<bool(QString &)> &play,
+                     const QList<QTextCursor> &spans = {});
     void ShowProgress();
     void ShowStopped();
     // Marks note `note` (from 0) of the text as it was when playing began, or none for -1. The

@@ -50,7 +50,14 @@ Player::~Player() {
 bool Player::Play(const RingerImage &image, QString &reason) {
     Stop();
     sound::Timeline timeline = sound::Schedule(image);
-    auto *source = new SampleSource(sound::Render(timeline), this);
+    std::vector<int16_t> samples = sound::Render(timeline);
+    return Play(std::move(samples), std::move(timeline), reason);
+}
+
+bool Player::Play(std::vector<int16_t> samples, sound::Timeline timeline, QString &reason) {
+    Stop();
+    timeline.length = int64_t(samples.size());
+    auto *source = new SampleSource(std::move(samples), this);
     auto output = Outputs->MakeOutput(reason);
     if (!output || !output->Start(source, reason)) {
         if (output)

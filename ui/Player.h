@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <vector>
 
 class QIODevice;
 
@@ -30,6 +31,9 @@ public:
     // when there is no sound output; nothing plays then. Throws platform::PlatformError for an
     // image too long to render.
     bool Play(const RingerImage &image, QString &reason);
+    // Plays samples rendered elsewhere (the bell's firmware in the simulator), timeline saying
+    // where the notes are; as Play otherwise.
+    bool Play(std::vector<int16_t> samples, sound::Timeline timeline, QString &reason);
     // Ends what plays; nothing when nothing does.
     void Stop();
     bool IsPlaying() const { return Output != nullptr; }

@@ -1,6 +1,7 @@
 // The window's player with an output that records instead of sounding: what F5 plays, the
 // time in the status, restart, stop, the end, a programming run stopping it, a machine without
-// sound, the tempo dialog alone, the WAV export and the virtual ringer's F6.
+// sound, the tempo dialog alone, the WAV export and the virtual ringer's F6, with the model's
+// sound and with the bell's firmware in the simulator.
 #include "ui/Playback.h"
 #include "melody/RingerImage.h"
 #include "melody/TBuffer.h"
@@ -11,6 +12,7 @@
 #include "tests/ui/RecordingOutput.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
+#include "ui/BellFirmware.h"
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
@@ -422,6 +425,61 @@ private slots:
         QCOMPARE(rec.pulled, SamplesOf(eeprom));
         QCOMPARE(Status(), QString());
     }
+
+#ifdef ZELVARO_BELL_SIM
+    void ringRingsWithTheFirmware() {
+        // c1 for a quarter, a pause of an eighth, a1 for a quarter, at tempo 100.
+        const RingerImage eeprom = ImageOf("4c1 8- 4a1", 100);
+        Playback().AddRingCommand([&eeprom] { return eeprom; });
+        Playback().Bell1->UseFiles(QStringLiteral(ZELVARO_BELL_SIM),
+                                   QStringLiteral(ZELVARO_BELL_ELF));
+        Press(Qt::Key_F6);
+        QTRY_VERIFY(rec.live);
+        rec.live->Pull(1 << 22);
+        const auto *f = reinterpret_cast<const int16_t *>(rec.pulled.constData());
+        const qsizetype n = rec.pulled.size() / 2;
+        // The model's notes, moved by the firmware's start: the first loud sample, 5 to 10 ms
+        // after the press (the firmware's debounce; the model's sound starts at once).
+        qsizetype start = 0;
+        while (start < n && std::abs(f[start]) < sound::Amplitude / 2)
+            ++start;
+        QVERIFY(start >= sound::SampleRate / 200 && start <= sound::SampleRate / 100);
+        const sound::Timeline t = sound::Schedule(eeprom);
+        QVERIFY(n >= start + t.length && n <= start + t.length + sound::SampleRate / 10);
+        // Each note's middle at its pitch, the pause's middle silent.
+        const auto hz = [&](const sound::PlayedNote &note) {
+            const qsizetype a = start + (3 * note.start + note.soundEnd) / 4,
+                            b = start + (note.start + 3 * note.soundEnd) / 4;
+            int changes = 0;
+            for (qsizetype k = a + 1; k < b; ++k)
+                changes += (f[k] > 0) != (f[k - 1] > 0);
+            return changes / 2.0 / (double(b - a) / sound::SampleRate);
+        };
+        QVERIFY(std::abs(hz(t.notes[0]) - 261.5) < 3);
+        QVERIFY(std::abs(hz(t.notes[2]) - 440.1) < 5);
+        const qsizetype pause = start + (t.notes[1].start + t.notes[1].end) / 2;
+        for (qsizetype k = pause - 200; k < pause + 200; ++k)
+            QVERIFY2(std::abs(f[k]) < sound::Amplitude / 50, qPrintable(QString::number(k)));
+    }
+
+    void bellRunSaysWhyItDidNotRing() {
+        ui::BellRun bell;
+        // No host or firmware: nothing starts, and F6 falls back on the model's sound.
+        bell.UseFiles(QString(), QString());
+        RingerImage image;
+        image.fill(0xFF);
+        QVERIFY(!bell.Start(image));
+        // A firmware the host cannot load: the host's own sentence.
+        bell.UseFiles(QStringLiteral(ZELVARO_BELL_SIM), QStringLiteral("/nonexistent/bell.elf"));
+        QSignalSpy failed(&bell, &ui::BellRun::Failed);
+        QSignalSpy rang(&bell, &ui::BellRun::Rang);
+        QVERIFY(bell.Start(image));
+        QVERIFY(failed.wait(10000));
+        QVERIFY2(failed[0][0].toString().contains(QStringLiteral("firmware")),
+                 qPrintable(failed[0][0].toString()));
+        QCOMPARE(rang.size(), 0);
+    }
+#endif
 
     void timeText_data() {
         QTest::addColumn<qint64>("played");

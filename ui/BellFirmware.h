@@ -1,0 +1,54 @@
+#pragma once
+// The bell's firmware as the programs find it, and the virtual bell that rings with it.
+//
+// The files are looked up beside the program: installed, the hex is in
+// <prefix>/share/zelvaro/firmware/ and the program in <prefix>/bin; in the build folder, the
+// firmware and its simulator host are in firmware/, the programs in app/. The simulator host
+// (zelvaro-bell-sim, which links the GPL libsimavr) and the ELF it runs exist only in a build
+// folder where libsimavr was found.
+#include "melody/RingerImage.h"
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class QProcess;
+class QTimer;
+
+namespace ui {
+
+// zelvaro-bell.hex, what a programmer writes to the chip's flash; empty when it is nowhere.
+QString FirmwareHexPath();
+
+// The bell's firmware run in the simulator on an image: its button pressed once, its speaker
+// pin's edges rendered to samples (sound::PinSound) from the press until it sleeps again.
+class BellRun : public QObject {
+    Q_OBJECT
+public:
+    explicit BellRun(QObject *parent = nullptr);
+    ~BellRun() override;
+
+    // Runs host on elf in place of the ones found beside the program (as the tests do).
+    void UseFiles(const QString &host, const QString &elf);
+
+    // Starts the simulation of the image in place of one that runs; false when it cannot
+    // start (the host is missing). Rang or Failed follows, later.
+    bool Start(const RingerImage &image);
+    // Ends a simulation that runs, without a signal.
+    void Cancel();
+
+signals:
+    void Rang(std::vector<int16_t> samples);
+    // A Polish sentence saying why the bell did not ring.
+    void Failed(const QString &reason);
+
+private:
+    void Finished();
+
+    QString Host, Elf; // empty: not there
+    QProcess *Process = nullptr;
+    QTimer *Deadline;
+};
+
+} // namespace ui
