@@ -3,7 +3,8 @@
 # shows one box and the window goes on working; with a sound server whose only output is a
 # null sink, what F5 (zelvaro) and F6 (zelvaro-virtual) play is recorded from the sink's
 # monitor and must be, sample for sample, the WAV that zelvaro-image makes of the same image,
-# through to its last sample, after which the program closes its stream by itself; a sound
+# through to its last sample, after which the program closes its stream by itself (F6, where
+# the bell's simulator is built, rings with the firmware: its notes at the WAV's pitches); a sound
 # server that goes away mid-melody leaves the program working, and once it is back the same
 # window plays on it again.
 #   playback_e2e.sh ZELVARO ZELVARO_VIRTUAL ZELVARO_IMAGE LIBFAKEPPDEV
@@ -68,6 +69,54 @@ expect_heard() {
         }' "$WORK/expected.txt" "$WORK/heard.txt"
 }
 
+# The recording is the bell's firmware ringing the expected melody: each note of the model's WAV
+# at its pitch (sign changes over its middle within 2 %) and each longer pause quiet once the
+# speaker has rung out (20 ms), all moved by one offset (the firmware's start after its button
+# and the recorder's own delay, up to 0.5 s), taken from the first loud sample. It is the
+# simulated speaker pin, not the model's samples: most of its notes' samples are not ±8192.
+expect_rung() {
+    local heard=$1 wav=$2
+    tail -c +45 "$wav" >"$WORK/expected.raw"
+    samples "$WORK/expected.raw" >"$WORK/expected.txt"
+    samples "$heard" >"$WORK/heard.txt"
+    awk -v loud=4096 -v quiet=512 -v maxoff=22050 '
+        function abs(x) { return x < 0 ? -x : x }
+        NR == FNR { want[n++] = $1; next }
+        { got[m++] = $1 }
+        END {
+            for (w = 0; w < n && want[w] == 0; w++) ;
+            for (g = 0; g < m && abs(got[g]) < loud; g++) ;
+            if (w == n || g == m) { print "w nagraniu nie ma nuty"; exit 1 }
+            off = g - w
+            if (off < 0 || off > maxoff) { printf "dzwonek zaczął %d próbek po modelu\n", off; exit 1 }
+            notes = 0
+            for (i = 0; i < n; ) {
+                for (j = i; j < n && (want[j] != 0) == (want[i] != 0); j++) ;
+                a = i + int((j - i) / 4); b = i + int(3 * (j - i) / 4)
+                if (b + off >= m) { printf "nagranie urywa się w próbce %d melodii\n", b; exit 1 }
+                if (want[i] != 0) {
+                    cw = cg = 0
+                    for (k = a + 1; k < b; k++) {
+                        cw += (want[k] > 0) != (want[k - 1] > 0)
+                        cg += (got[k + off] > 0) != (got[k + off - 1] > 0)
+                        total++
+                        shaped += abs(got[k + off]) != 8192
+                    }
+                    if (abs(cg - cw) > 0.02 * cw + 2) {
+                        printf "nuta od próbki %d: %d zmian znaku zamiast %d\n", i, cg, cw; exit 1
+                    }
+                    notes++
+                } else if (j - i > 1764 && j < n) {
+                    for (k = a + 882; k < b; k++)
+                        if (abs(got[k + off]) > quiet) { printf "pauza od próbki %d nie jest cicha\n", i; exit 1 }
+                }
+                i = j
+            }
+            if (shaped < total / 2) { print "to próbki modelu, nie dźwięk nóżki głośnika"; exit 1 }
+            printf "dzwonek zagrał %d nut melodii, %d próbek po modelu\n", notes, off
+        }' "$WORK/expected.txt" "$WORK/heard.txt"
+}
+
 sink_inputs() {
     pactl list short sink-inputs 2>/dev/null | wc -l
 }
@@ -115,13 +164,14 @@ record_sink() {
 # for the recording of $1 to hold the WAV $2 (the monitor passes on what reached it before the
 # stream closed a little later), and checks that it does.
 played_through() {
+    local check=${3:-expect_heard}
     poll 10 eval '[ "$(sink_inputs)" -gt 0 ]' || fail "program nie otworzył strumienia dźwięku"
     poll 20 eval '[ "$(sink_inputs)" -eq 0 ]' || fail "strumień dźwięku nie zamknął się po melodii"
-    poll 5 eval 'expect_heard "$1" "$2" >/dev/null' || true
+    poll 5 eval '"$check" "$1" "$2" >/dev/null' || true
     kill "$REC_PID"
     wait "$REC_PID" 2>/dev/null || true
     REC_PID=
-    expect_heard "$1" "$2"
+    "$check" "$1" "$2"
 }
 
 echo "== zelvaro: F5 gra to, co zelvaro-image zapisuje jako WAV"
@@ -136,7 +186,7 @@ xdotool key F5
 played_through "$WORK/f5.raw" "$WORK/f5.wav" || fail "F5 nie zagrał melodii próbka w próbkę"
 close_discarding
 
-echo "== zelvaro-virtual: F6 gra obraz zapisany w EEPROM dzwonka"
+echo "== zelvaro-virtual: F6 dzwoni firmware dzwonka na obrazie zapisanym w EEPROM"
 printf '4a1 8- 8.b1 16c2' >"$WORK/f6.txt"
 "$IMAGE_TOOL" --format bin --tempo 90 -o "$WORK/f6.bin" "$WORK/f6.txt"
 "$IMAGE_TOOL" --format wav --tempo 90 -o "$WORK/f6.wav" "$WORK/f6.txt"
@@ -150,7 +200,12 @@ APP_WINDOW=$(find_window '^Syntezator dzwonk..?w Zelvaro \(dzwonek wirtualny\) -
 focus "$APP_WINDOW"
 record_sink "$WORK/f6.raw"
 xdotool key F6
-played_through "$WORK/f6.raw" "$WORK/f6.wav" || fail "F6 nie zagrał obrazu z EEPROM próbka w próbkę"
+# Built beside it, the simulator runs the firmware; without it F6 plays the model's sound.
+if [ -x "$(dirname "$VIRTUAL")/../firmware/zelvaro-bell-sim" ]; then
+    played_through "$WORK/f6.raw" "$WORK/f6.wav" expect_rung || fail "F6 nie zadzwonił melodią z EEPROM"
+else
+    played_through "$WORK/f6.raw" "$WORK/f6.wav" || fail "F6 nie zagrał obrazu z EEPROM próbka w próbkę"
+fi
 focus "$APP_WINDOW"
 xdotool key alt+F4
 app_wait_exit
