@@ -2,10 +2,13 @@
 // or to an ISP programmer through avrdude when the user chose one.
 #include "app/Program.h"
 #include "ui/Application.h"
+#include "ui/FirmwareCommand.h"
 #include "ui/MainForm.h"
 #include "ui/ProgrammerCommand.h"
 
 int main(int argc, char *argv[]) {
-    return RunProgram(argc > 0 ? argv[0] : nullptr, ui::ApplicationTitle(), nullptr, nullptr,
-                      [] { new ui::ProgrammerCommand(*Form1); });
+    return RunProgram(argc > 0 ? argv[0] : nullptr, ui::ApplicationTitle(), nullptr, nullptr, [] {
+        auto *programmer = new ui::ProgrammerCommand(*Form1);
+        new ui::FirmwareCommand(*Form1, *programmer);
+    });
 }

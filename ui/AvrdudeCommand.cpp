@@ -113,6 +113,10 @@ QString FlashWrite(const QString &file) {
     return QStringLiteral("flash:w:") + file + QStringLiteral(":i");
 }
 
+QString LowFuseCheck() {
+    return QStringLiteral("lfuse:v:0x%1:m").arg(LowFuseForFirmware, 2, 16, QLatin1Char('0'));
+}
+
 AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings) {
     AvrdudeOutcome outcome;
     outcome.output = end.output;
@@ -222,12 +226,26 @@ AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSetting
                         .arg(found, outcome.signature, settings.Part, wanted.captured(1),
                              wanted.captured(2).toUpper()));
     }
+    static const QRegularExpression first(
+        QStringLiteral("device (0x[0-9a-fA-F]+) != input (0x[0-9a-fA-F]+) at addr "
+                       "(0x[0-9a-fA-F]+)"));
+    const QRegularExpressionMatch where = first.match(out);
+    if (Has(out, QStringLiteral("verifying lfuse")) &&
+        !Has(out, QStringLiteral("of lfuse verified")))
+        return fail(AvrdudeFailure::WrongFuse,
+                    QStringLiteral("Bezpiecznik lfuse układu to %1, a firmware dzwonka potrzebuje "
+                                   "0x%2 (wewnętrzny zegar 8 MHz dzielony przez 8, czyli 1 MHz, "
+                                   "jak w nowym układzie).\n"
+                                   "Nic nie zapisano. Ustaw bezpiecznik poleceniem:\n%3")
+                        .arg(where.hasMatch() ? where.captured(1) : QStringLiteral("inny"))
+                        .arg(LowFuseForFirmware, 2, 16, QLatin1Char('0'))
+                        .arg(QStringLiteral("avrdude ") +
+                             AvrdudeArguments(
+                                 settings, {QStringLiteral("lfuse:w:0x%1:m")
+                                                .arg(LowFuseForFirmware, 2, 16, QLatin1Char('0'))})
+                                 .join(QLatin1Char(' '))));
     if (Has(out, QStringLiteral("verification mismatch")) ||
         Has(out, QStringLiteral("verification error"))) {
-        static const QRegularExpression first(
-            QStringLiteral("device (0x[0-9a-fA-F]+) != input (0x[0-9a-fA-F]+) at addr "
-                           "(0x[0-9a-fA-F]+)"));
-        const QRegularExpressionMatch where = first.match(out);
         const QString detail =
             where.hasMatch() ? QStringLiteral(" (pod adresem %1 jest %2 zamiast %3)")
                                    .arg(where.captured(3), where.captured(1), where.captured(2))

@@ -23,6 +23,10 @@ QString EepromWrite(const QString &file);
 QString EepromRead(const QString &file);
 // The program memory written from an Intel HEX file.
 QString FlashWrite(const QString &file);
+// The low fuse compared with what the bell's firmware needs (LowFuseForFirmware: the internal
+// 8 MHz oscillator divided by 8, the chip's factory setting), before anything is written.
+constexpr int LowFuseForFirmware = 0x64;
+QString LowFuseCheck();
 
 enum class AvrdudeFailure {
     None,
@@ -33,6 +37,7 @@ enum class AvrdudeFailure {
     NoAnswer,             // the programmer answers, the chip behind it does not
     WrongSignature,       // another part answers than the one chosen
     VerificationMismatch, // written, but read back different
+    WrongFuse,            // the low fuse is not the one the firmware needs; nothing written
     ProgrammerStopped,    // went silent in the middle of the run
     Stopped,              // stopped by the user
     Failed,               // any other failure; the details say what

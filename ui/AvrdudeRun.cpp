@@ -20,7 +20,10 @@ void AvrdudeProgress::Feed(const QString &text) {
             inBar_ = false;
         }
         if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (line_.contains(QLatin1String("verifying"), Qt::CaseInsensitive) && !verifying_) {
+            // Only a verification after a write is a phase: a memory compared without one (a
+            // fuse checked before the write) has no bar.
+            if (line_.contains(QLatin1String("verifying"), Qt::CaseInsensitive) && writing_) {
+                writing_ = false;
                 verifying_ = true;
                 percent_ = 0;
                 if (PhaseStarted)
@@ -33,6 +36,7 @@ void AvrdudeProgress::Feed(const QString &text) {
         if (line_.endsWith(writing)) {
             inBar_ = true;
             verifying_ = false;
+            writing_ = true;
             writeBegun_ = true;
             percent_ = 0;
             if (PhaseStarted)
@@ -49,7 +53,7 @@ void AvrdudeProgress::Feed(const QString &text) {
 
 void AvrdudeProgress::Reset() {
     line_.clear();
-    inBar_ = verifying_ = writeBegun_ = false;
+    inBar_ = verifying_ = writing_ = writeBegun_ = false;
     percent_ = 0;
 }
 

@@ -33,6 +33,7 @@ private:
     QString line_;
     bool inBar_ = false;
     bool verifying_ = false;
+    bool writing_ = false; // a write's bar came, and no verification since
     bool writeBegun_ = false;
     int percent_ = 0;
 };

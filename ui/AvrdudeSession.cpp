@@ -59,7 +59,14 @@ void AvrdudeSession::Write(const RingerImage &image, RingerRun run) {
         File.reset();
         return Refuse(run, message);
     }
-    Begin(std::move(run), {EepromWrite(File->fileName())}, false);
+    const QString eeprom = EepromWrite(File->fileName());
+    if (Firmware.isEmpty())
+        return Begin(std::move(run), {eeprom}, false);
+    // The fuse is checked in a run of its own: avrdude erases the chip for a program memory
+    // write before it carries out any operation, a check before it in the same run included.
+    Then = {FlashWrite(Firmware), eeprom};
+    Firmware.clear();
+    Begin(std::move(run), {LowFuseCheck()}, false);
 }
 
 void AvrdudeSession::Read(RingerRun run) {
@@ -81,6 +88,7 @@ void AvrdudeSession::Begin(RingerRun run, const QStringList &operations, bool re
     const QString problem = CheckAvrdudeSettings(Settings_);
     if (!problem.isEmpty()) {
         File.reset();
+        Then.clear();
         return Refuse(run,
                       problem + QStringLiteral("\nPopraw to w oknie Układ → „Programator...”."));
     }
@@ -97,6 +105,9 @@ void AvrdudeSession::Stop() {
 void AvrdudeSession::Ended(const AvrdudeOutcome &outcome) {
     if (!Caller)
         return;
+    const QStringList then = std::exchange(Then, QStringList());
+    if (outcome.Succeeded() && !then.isEmpty())
+        return Run.Start(Settings_, then, false);
     RingerOutcome result;
     result.message = outcome.message;
     result.details = outcome.output;

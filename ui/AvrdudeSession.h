@@ -21,6 +21,10 @@ public:
     ~AvrdudeSession() override;
 
     void SetSettings(const AvrdudeSettings &settings) { Settings_ = settings; }
+    // The next Write puts the bell's firmware in first: the low fuse checked, the program memory
+    // written from this Intel HEX file (avrdude erases the chip for it, the EEPROM with it), then
+    // the EEPROM as usual. Empty: the EEPROM only, as always.
+    void SetFirmware(const QString &hexFile) { Firmware = hexFile; }
     const AvrdudeSettings &Settings() const { return Settings_; }
     // The run itself, for its stall timeout.
     AvrdudeRun &Process() { return Run; }
@@ -37,6 +41,8 @@ private:
     static void Refuse(const RingerRun &run, const QString &message);
 
     AvrdudeSettings Settings_;
+    QString Firmware;
+    QStringList Then; // the run that follows this one, when it succeeds
     AvrdudeRun Run;
     std::unique_ptr<QTemporaryFile> File;
     std::unique_ptr<RingerRun> Caller;

@@ -75,6 +75,24 @@ void Stk500Emulator::SetEepromAddress(EepromAddress mode) {
     addressMode_ = mode;
 }
 
+void Stk500Emulator::SetLowFuse(uint8_t value) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fuses_[0] = value;
+}
+
+Stk500Emulator::Flash Stk500Emulator::FlashContents() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return flash_;
+}
+
+void Stk500Emulator::ChipErase() {
+    ++chipErases_;
+    flash_.fill(0xFF);
+    // The EEPROM goes too, unless the high fuse's EESAVE bit (6) is programmed (0).
+    if (fuses_[1] & 0x40)
+        eeprom_.fill(0xFF);
+}
+
 Stk500Emulator::Eeprom Stk500Emulator::EepromContents() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return eeprom_;
@@ -257,8 +275,7 @@ void Stk500Emulator::Command(uint8_t command) {
             return;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            ++chipErases_;
-            flash_.fill(0xFF);
+            ChipErase();
         }
         ReplyOk();
         return;
@@ -395,8 +412,7 @@ uint8_t Stk500Emulator::Universal(const uint8_t *op) {
         if (op[1] == 0x53) // programming enable echoes 0x53 in the third byte
             return 0x00;
         if ((op[1] & 0xE0) == 0x80) { // chip erase
-            ++chipErases_;
-            flash_.fill(0xFF);
+            ChipErase();
         } else if (op[1] == 0xA0) {
             fuses_[0] = op[3];
         } else if (op[1] == 0xA8) {

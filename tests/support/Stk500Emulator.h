@@ -41,10 +41,14 @@ public:
     void SetFault(Fault fault, int pagesBeforeStop = 0);
     void SetSignature(uint8_t a, uint8_t b, uint8_t c);
     void SetEepromAddress(EepromAddress mode);
+    void SetLowFuse(uint8_t value);
 
     using Eeprom = std::array<uint8_t, 128>;
     Eeprom EepromContents() const;
     void SetEepromContents(const Eeprom &contents);
+
+    using Flash = std::array<uint8_t, 2048>;
+    Flash FlashContents() const;
 
     // What the programmer saw.
     int ChipErases() const;
@@ -61,6 +65,7 @@ private:
     void ReplyOk(const uint8_t *body = nullptr, int n = 0);
     void Command(uint8_t command);
     uint8_t Universal(const uint8_t *op);
+    void ChipErase();
     int EepromByteAddress() const;
     bool Silent() const;
 
@@ -77,7 +82,7 @@ private:
     EepromAddress addressMode_ = EepromAddress::Bytes;
     std::array<uint8_t, 3> signature_{0x1E, 0x91, 0x0A};
     Eeprom eeprom_;
-    std::array<uint8_t, 2048> flash_;
+    Flash flash_;
     std::array<uint8_t, 4> fuses_{0x64, 0xDF, 0xFF, 0xFF}; // low, high, extended, lock
     uint16_t address_ = 0;
     bool programming_ = false;

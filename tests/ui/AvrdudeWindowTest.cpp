@@ -11,6 +11,7 @@
 #include "ui/Application.h"
 #include "ui/AvrdudeSession.h"
 #include "ui/Dialogs.h"
+#include "ui/FirmwareCommand.h"
 #include "ui/MainForm.h"
 #include "ui/ProgrammerCommand.h"
 #include "ui/ProgrammerDialog.h"
@@ -60,12 +61,16 @@ class AvrdudeWindowTest : public QObject, WindowFixture {
                   .toUtf8());
     }
 
-    // Ctrl+D with the tempo dialog confirmed as it stands.
-    void Program() {
+    // The tempo dialog, when the command about to start asks, confirmed as it stands.
+    void ConfirmTempoWhenAsked() {
         QTimer::singleShot(0, form.get(), [] {
             if (TempoDialog->isVisible())
                 TempoDialog->OK1->trigger();
         });
+    }
+    // Ctrl+D.
+    void Program() {
+        ConfirmTempoWhenAsked();
         form->ChipProgramEEPROM1->trigger();
     }
 
@@ -257,6 +262,76 @@ private slots:
         QCOMPARE(emulator->Sessions(), 0);
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(ringer.EepromBytes().data()), 128),
                  Bytes(Expected()));
+    }
+    // --- Układ → "Zaprogramuj firmware dzwonka..." ---
+
+    void firmwareGoesInBeforeTheMelody() {
+        // Four bytes of program at address 0, as an Intel HEX file.
+        Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
+        ui::FirmwareCommand firmware(*form, *command);
+        firmware.FirmwarePath = Path("bell.hex");
+        ui::testing::SetNextAnswer(QMessageBox::Yes);
+        ConfirmTempoWhenAsked();
+        firmware.ChipFirmware1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(Status(), Sent, 30000);
+        const QString warning = ui::testing::ShownBoxes().first().text;
+        QVERIFY2(warning.contains("zapisze program układu") && warning.contains(Path("bell.hex")),
+                 qPrintable(warning));
+        const Stk500Emulator::Flash flash = emulator->FlashContents();
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(flash.data()), 6),
+                 QByteArray("\x12\x34\x56\x78\xFF\xFF"));
+        QCOMPARE(Bytes(emulator->EepromContents()), Bytes(Expected()));
+        QCOMPARE(emulator->ChipErases(), 1);
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+    }
+
+    void firmwareNeedsTheFactoryClock() {
+        Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
+        emulator->SetLowFuse(0x62);
+        ui::FirmwareCommand firmware(*form, *command);
+        firmware.FirmwarePath = Path("bell.hex");
+        ui::testing::SetNextAnswer(QMessageBox::Yes);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        ConfirmTempoWhenAsked();
+        firmware.ChipFirmware1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 2, 30000);
+        const QString text = ui::testing::ShownBoxes().at(1).text;
+        QVERIFY2(text.contains("0x62") && text.contains("0x64") &&
+                     text.contains("-U lfuse:w:0x64:m") && text.contains("Nic nie zapisano"),
+                 qPrintable(text));
+        QCOMPARE(emulator->ChipErases(), 0);
+        QCOMPARE(emulator->PagesProgrammed(), 0);
+    }
+
+    void firmwareIsOnlyForAvrdude_data() {
+        QTest::addColumn<bool>("cable");
+        QTest::newRow("cable") << true;
+        QTest::newRow("declined") << false;
+    }
+
+    void firmwareIsOnlyForAvrdude() {
+        QFETCH(bool, cable);
+        Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
+        if (cable) {
+            ui::RingerSettings settings = command->Current();
+            settings.Cable = ui::RingerCable::Parallel;
+            command->Apply(settings);
+        }
+        ui::FirmwareCommand firmware(*form, *command);
+        firmware.FirmwarePath = Path("bell.hex");
+        ui::testing::SetNextAnswer(cable ? QMessageBox::Ok : QMessageBox::No);
+        firmware.ChipFirmware1->trigger();
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        QCOMPARE(ui::testing::ShownBoxes().first().text.contains("tylko avrdude"), cable);
+        QVERIFY(!TempoDialog->isVisible());
+        QVERIFY(!form->Busy());
+        QCOMPARE(emulator->Sessions(), 0);
+        // Declined, the next programming run is the EEPROM alone again.
+        if (!cable) {
+            Program();
+            QTRY_COMPARE_WITH_TIMEOUT(Status(), Sent, 30000);
+            QCOMPARE(emulator->ChipErases(), 0);
+        }
     }
 };
 
