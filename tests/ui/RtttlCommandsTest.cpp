@@ -199,6 +199,22 @@ private slots:
         QCOMPARE(form->Tempo, 125);
     }
 
+    // A tempo that the tempo dialog does not take is imported, with a word on what the ringer
+    // does with it.
+    void aTempoOutsideTheDialogsIsReported() {
+        Write(QStringLiteral("szybko.rtttl"), "x:d=4,o=5,b=570:c");
+        ui::testing::SetNextFileName(Path(QStringLiteral("szybko.rtttl")));
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Commands()->FileImportRtttl1->trigger();
+        CheckBox(0, QMessageBox::Information,
+                 QStringLiteral("Import RTTTL zmienił melodię:\n"
+                                "• Tempo 570 leży poza zakresem okna tempa (od 30 do 300), które "
+                                "go nie przyjmie; dzwonek zagra je z ćwierćnutą 104,4 ms (około "
+                                "574 na minutę)."));
+        QCOMPARE(Text(), QStringLiteral("4c2"));
+        QCOMPARE(form->Tempo, 570);
+    }
+
     void refusedTuneOrFileChangesNothing_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
@@ -210,6 +226,11 @@ private slots:
         QTest::newRow("a UTF-8 name")
             << QByteArray("Żółw:d=4:c,d,8y")
             << QStringLiteral("Nuta nr 3 „8y” (pozycja 14) nie ma postaci nuty RTTTL: [długość] "
+                              "litera [#] [.] [oktawa] [.].");
+        // A zero byte inside a note is shown in the message, which it would otherwise cut.
+        QTest::newRow("a zero byte in a note")
+            << QByteArray("x:d=4:c,4\0c", 11)
+            << QStringLiteral("Nuta nr 2 „4␀c” (pozycja 9) nie ma postaci nuty RTTTL: [długość] "
                               "litera [#] [.] [oktawa] [.].");
         QTest::newRow("no file") << QByteArray()
                                  << QStringLiteral("Nie można otworzyć pliku „%1”: nie ma takiego "
