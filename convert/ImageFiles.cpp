@@ -71,8 +71,10 @@ bool ShapedAsImage(std::string_view bytes) {
     return divisor >= 1 && divisor <= 6;
 }
 
-// A raw image by its size and content: every byte of an image's header and notes is some text
-// character, so a text is taken for an image only when it has an image's shape.
+// A raw image by its size and content. Code page 1250 gives nearly every byte a character, so
+// one odd byte (a form feed, a '˙', a closing Ctrl+Z) does not make a text an image: a file that
+// can be text is one only with an image's shape. A file that cannot be text (an image's divisor
+// and durations are control characters) needs the size alone, as a foreign image does.
 bool LooksLikeRawImage(std::string_view bytes) {
     return IsRawSize(bytes.size()) && (!HoldsText(bytes) || ShapedAsImage(bytes));
 }
