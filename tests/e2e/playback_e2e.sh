@@ -164,14 +164,15 @@ record_sink() {
 # for the recording of $1 to hold the WAV $2 (the monitor passes on what reached it before the
 # stream closed a little later), and checks that it does.
 played_through() {
-    local check=${3:-expect_heard}
+    local recording=$1 wav=$2 check=${3:-expect_heard}
     poll 10 eval '[ "$(sink_inputs)" -gt 0 ]' || fail "program nie otworzył strumienia dźwięku"
     poll 20 eval '[ "$(sink_inputs)" -eq 0 ]' || fail "strumień dźwięku nie zamknął się po melodii"
-    poll 5 eval '"$check" "$1" "$2" >/dev/null' || true
+    # The recorder may still be writing the last samples (names, not $1 $2: poll has its own).
+    poll 5 eval '"$check" "$recording" "$wav" >/dev/null' || true
     kill "$REC_PID"
     wait "$REC_PID" 2>/dev/null || true
     REC_PID=
-    "$check" "$1" "$2"
+    "$check" "$recording" "$wav"
 }
 
 echo "== zelvaro: F5 gra to, co zelvaro-image zapisuje jako WAV"
