@@ -143,7 +143,7 @@ private slots:
     }
 
     void readBackOpensTheRingersMelody() {
-        const RingerImage image = Expected();
+        const RingerImage image = BuildRingerImage(Melody.toStdString(), 140);
         Stk500Emulator::Eeprom held;
         std::copy(image.begin(), image.end(), held.begin());
         emulator->SetEepromContents(held);
@@ -152,6 +152,7 @@ private slots:
         form->RingerReadback->ChipReadEEPROM1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Dzwonek odczytany"), 30000);
         QCOMPARE(form->Memo1->toPlainText().simplified(), Melody);
+        QCOMPARE(form->Tempo, 140); // from the image's header
         QVERIFY(!form->HasFileName);
         QCOMPARE(emulator->PagesProgrammed(), 0);
     }
