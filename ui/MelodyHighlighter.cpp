@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextBlockUserData>
 #include <QTextDocument>
@@ -17,6 +16,11 @@ namespace {
 
 // A block's state: where the cut after the ringer's 63rd note lies, seen from the line.
 enum CutState { CutAfter, CutIn, CutBefore };
+
+// Lines coloured at once at each end of a change: more than a screen shows.
+constexpr int ColouredAtOnce = 200;
+// Lines coloured in one slice of idle time: a few milliseconds' work.
+constexpr int ColouredPerSlice = 2000;
 
 } // namespace
 
@@ -50,6 +54,7 @@ struct LineNotes : QTextBlockUserData {
     }
 
     std::shared_ptr<MelodyTotals> totals;
+    bool coloured = false;
     uint32_t notes = 0;
     uint32_t broken = 0;
     uint32_t thirtySeconds = 0;
@@ -104,19 +109,21 @@ std::vector<ScannedNote> ScanText(QStringView text, uint32_t limit) {
 }
 
 MelodyHighlighter::MelodyHighlighter(QPlainTextEdit *editor)
-    : QSyntaxHighlighter(static_cast<QObject *>(editor->document())), editor_(editor),
-      totals_(std::make_shared<MelodyTotals>()) {
+    : QObject(editor->document()), editor_(editor), totals_(std::make_shared<MelodyTotals>()) {
     TakeColours();
-    QTextDocument *document = editor->document();
-    // Heard before the highlighter's own pass over the change, and after it.
-    connect(document, &QTextDocument::contentsChange, this, &MelodyHighlighter::BeforeChange);
-    setDocument(document);
-    connect(document, &QTextDocument::contentsChange, this,
-            [this](int position, int, int) { AfterChange(position); });
+    idle_.setSingleShot(true);
+    idle_.setInterval(0);
+    connect(&idle_, &QTimer::timeout, this, &MelodyHighlighter::ColourSlice);
+    connect(editor->document(), &QTextDocument::contentsChange, this, &MelodyHighlighter::Changed);
+    Rehighlight();
     editor->installEventFilter(this);
 }
 
 MelodyHighlighter::~MelodyHighlighter() = default;
+
+QTextDocument *MelodyHighlighter::document() const {
+    return editor_->document();
+}
 
 void MelodyHighlighter::TakeColours() {
     const QPalette palette = editor_->palette();
@@ -147,50 +154,107 @@ bool MelodyHighlighter::eventFilter(QObject *watched, QEvent *event) {
         TakeColours();
         Rehighlight();
     }
-    return QSyntaxHighlighter::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
 void MelodyHighlighter::Rehighlight() {
-    // Only formats change, which no listener of the document needs to hear of; the editor's
-    // layout repaints from its own notice.
-    const QSignalBlocker quiet(document());
-    rehighlight();
+    lastValid_ = false;
+    HighlightLines(document()->begin(), document()->lastBlock());
 }
 
-void MelodyHighlighter::BeforeChange(int position, int removed, int added) {
+void MelodyHighlighter::Changed(int position, int removed, int added) {
     lastValid_ = false;
     // The cut's line in the changed text: where it moved, or where its text was cut out.
     if (cutStart_ >= position + removed)
         cutStart_ += added - removed;
     else if (cutStart_ > position)
         cutStart_ = position;
-    editBeforeCut_ = cutStart_ < 0 || position < cutStart_;
-    oldCutStart_ = cutStart_;
-    oldCutBefore_ = cutBefore_;
-}
+    const bool beforeCut = cutStart_ < 0 || position < cutStart_;
+    const int oldCutStart = cutStart_;
+    const uint32_t oldCutBefore = cutBefore_;
 
-void MelodyHighlighter::AfterChange(int position) {
-    Q_UNUSED(position);
+    QTextDocument *doc = document();
+    QTextBlock last = doc->findBlock(position + added);
+    HighlightLines(doc->findBlock(position), last.isValid() ? last : doc->lastBlock());
+
     // An edit in the cut's line or after it has been seen to: the pass went on from line to
     // line for as long as their states changed. An edit before it moves the cut without
     // changing any state on the way: the lines from the old cut to the new one again.
-    if (!editBeforeCut_ || !AllHighlighted())
-        return;
-    editBeforeCut_ = false;
-    if (oldCutStart_ < 0 && totals_->notes < int64_t(MaxNotePairs))
+    if (!beforeCut || !AllHighlighted() ||
+        (oldCutStart < 0 && totals_->notes < int64_t(MaxNotePairs)))
         return;
     uint32_t before = 0;
     const QTextBlock cut = FindCut(before);
-    const QTextBlock old = oldCutStart_ < 0 ? QTextBlock() : document()->findBlock(oldCutStart_);
-    if (cut == old && before == oldCutBefore_)
+    const QTextBlock old = oldCutStart < 0 ? QTextBlock() : doc->findBlock(oldCutStart);
+    if (cut == old && before == oldCutBefore)
         return;
     QTextBlock first = cut;
     if (!first.isValid() || (old.isValid() && old.position() < first.position()))
         first = old;
     lastValid_ = false;
-    // Only formats change: as in Rehighlight, no listener hears of it as an edit.
-    const QSignalBlocker quiet(document());
-    rehighlightBlock(first);
+    HighlightLines(first, first);
+}
+
+void MelodyHighlighter::HighlightLines(QTextBlock first, const QTextBlock &last) {
+    dirtyFrom_ = dirtyTo_ = -1;
+    const int count = last.blockNumber() - first.blockNumber() + 1;
+    QTextBlock skippedFirst, skippedLast;
+    bool inRange = true, stateChanged = false;
+    int k = 0;
+    for (QTextBlock block = first; block.isValid() && (inRange || stateChanged);
+         block = block.next(), ++k) {
+        colour_ = k < ColouredAtOnce || (inRange && k >= count - ColouredAtOnce);
+        const int state = block.userState();
+        HighlightLine(block);
+        stateChanged = block.userState() != state;
+        if (block == last)
+            inRange = false;
+        if (!colour_) {
+            if (!skippedFirst.isValid())
+                skippedFirst = block;
+            skippedLast = block;
+        }
+    }
+    colour_ = true;
+    if (skippedFirst.isValid())
+        ColourLater(skippedFirst, skippedLast);
+    // Inside an edit the editor lays the changed text out anyway, this with it.
+    if (dirtyFrom_ >= 0)
+        document()->markContentsDirty(dirtyFrom_, dirtyTo_ - dirtyFrom_);
+}
+
+void MelodyHighlighter::ColourLater(const QTextBlock &first, const QTextBlock &last) {
+    if (!idle_.isActive()) {
+        pendingFrom_ = QTextCursor(first);
+        pendingTo_ = QTextCursor(last);
+    } else {
+        pendingFrom_.setPosition(std::min(pendingFrom_.position(), first.position()));
+        pendingTo_.setPosition(std::max(pendingTo_.position(), last.position()));
+    }
+    idle_.start();
+}
+
+void MelodyHighlighter::ColourSlice() {
+    dirtyFrom_ = dirtyTo_ = -1;
+    const int end = pendingTo_.position();
+    QTextBlock block = document()->findBlock(pendingFrom_.position());
+    for (int k = 0; block.isValid() && block.position() <= end && k < ColouredPerSlice;
+         block = block.next(), ++k) {
+        if (!NotesOf(block) || !NotesOf(block)->coloured)
+            HighlightLine(block);
+    }
+    if (dirtyFrom_ >= 0)
+        document()->markContentsDirty(dirtyFrom_, dirtyTo_ - dirtyFrom_);
+    if (block.isValid() && block.position() <= end) {
+        pendingFrom_.setPosition(block.position());
+        idle_.start();
+    }
+}
+
+void MelodyHighlighter::MarkDirty(const QTextBlock &block) {
+    const int start = block.position();
+    dirtyFrom_ = dirtyFrom_ < 0 ? start : std::min(dirtyFrom_, start);
+    dirtyTo_ = std::max(dirtyTo_, start + block.length());
 }
 
 bool MelodyHighlighter::AllHighlighted() const {
@@ -211,7 +275,7 @@ QTextBlock MelodyHighlighter::FindCut(uint32_t &before) const {
 uint32_t MelodyHighlighter::NotesBefore(const QTextBlock &block) {
     if (block == document()->begin())
         return 0;
-    const int previous = previousBlockState();
+    const int previous = block.previous().userState();
     if (previous == CutIn || previous == CutBefore)
         return MaxNotePairs;
     if (lastValid_ && last_ == block.previous())
@@ -226,14 +290,13 @@ uint32_t MelodyHighlighter::NotesBefore(const QTextBlock &block) {
     return std::min(before, MaxNotePairs);
 }
 
-void MelodyHighlighter::highlightBlock(const QString &text) {
-    const QTextBlock block = currentBlock();
-    auto *line = static_cast<LineNotes *>(currentBlockUserData());
+void MelodyHighlighter::HighlightLine(QTextBlock block) {
+    auto *line = static_cast<LineNotes *>(block.userData());
     if (!line) {
         line = new LineNotes(totals_);
-        setCurrentBlockUserData(line);
+        block.setUserData(line);
     }
-    ScanBytes(text, bytes_);
+    ScanBytes(block.text(), bytes_);
     MelodyScanner scan(reinterpret_cast<const uint8_t *>(bytes_.data()), uint32_t(bytes_.size()));
     notes_.clear();
     uint32_t broken = 0, thirtySeconds = 0;
@@ -245,37 +308,47 @@ void MelodyHighlighter::highlightBlock(const QString &text) {
     line->Set(uint32_t(notes_.size()), broken, thirtySeconds);
 
     const uint32_t before = NotesBefore(block);
-    const auto format = [this](uint32_t from, uint32_t to, Kind kind) {
-        if (to > from)
-            setFormat(int(from), int(to - from), formats_[kind]);
-    };
-    // The notes the ringer gets, counted on from the lines before; the rest of the line from
-    // the 63rd note on is dropped.
-    MelodySummary counted{before, 0, 0, 0, 0};
-    uint32_t at = 0;
-    for (const ScannedNote &note : notes_) {
-        if (!counted.Add(note))
-            break;
-        format(at, note.start, Ignored);
-        if (note.pitchRead) {
-            format(note.start, note.durationEnd, Duration);
-            format(note.durationEnd, note.end, note.pitchCode == 0 ? Pause : Pitch);
-        } else {
-            format(note.start, note.durationEnd, Broken);
+    line->coloured = colour_;
+    if (colour_) {
+        ranges_.clear();
+        const auto format = [this](uint32_t from, uint32_t to, Kind kind) {
+            if (to > from)
+                ranges_.append({int(from), int(to - from), formats_[kind]});
+        };
+        // The notes the ringer gets, counted on from the lines before; the rest of the line
+        // from the 63rd note on is dropped.
+        MelodySummary counted{before, 0, 0, 0, 0};
+        uint32_t at = 0;
+        for (const ScannedNote &note : notes_) {
+            if (!counted.Add(note))
+                break;
+            format(at, note.start, Ignored);
+            if (note.pitchRead) {
+                format(note.start, note.durationEnd, Duration);
+                format(note.durationEnd, note.end, note.pitchCode == 0 ? Pause : Pitch);
+            } else {
+                format(note.start, note.durationEnd, Broken);
+            }
+            at = note.end;
         }
-        at = note.end;
+        format(at, uint32_t(bytes_.size()), counted.notes == MaxNotePairs ? Dropped : Ignored);
+        QTextLayout *layout = block.layout();
+        if (layout->formats() != ranges_) {
+            layout->setFormats(ranges_);
+            MarkDirty(block);
+        }
     }
-    format(at, uint32_t(bytes_.size()), counted.notes == MaxNotePairs ? Dropped : Ignored);
 
     const uint32_t through = std::min(before + uint32_t(notes_.size()), MaxNotePairs);
     const CutState state = before == MaxNotePairs    ? CutBefore
                            : through == MaxNotePairs ? CutIn
                                                      : CutAfter;
-    setCurrentBlockState(state);
+    const int oldState = block.userState();
+    block.setUserState(state);
     if (state == CutIn) {
         cutStart_ = block.position();
         cutBefore_ = before;
-    } else if (cutStart_ == block.position()) {
+    } else if (oldState == CutIn && cutStart_ == block.position()) {
         cutStart_ = -1;
     }
     last_ = block;

@@ -1,9 +1,12 @@
 #pragma once
 // Colours in the melody editor showing what the ringer will make of each character, read by
 // the compiler's own scan (MelodyScanner), one line at a time.
+#include <QObject>
 #include <QStringView>
-#include <QSyntaxHighlighter>
 #include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <QTimer>
 
 #include "melody/MelodyScan.h"
 
@@ -31,9 +34,13 @@ struct MelodyTotals;
 
 // Each line keeps what it holds of its own (its notes, broken ones, length) and the document
 // keeps the sums, both updated in the lines an edit touches. A line's state says only whether
-// the cut after the 63rd note lies after it, in it or before it: an edit re-highlights the
-// lines it touched and, when it moved the cut, the lines from the old cut's to the new one's.
-class MelodyHighlighter : public QSyntaxHighlighter {
+// the cut after the 63rd note lies after it, in it or before it: an edit colours the lines it
+// touched and, when it moved the cut, the lines from the old cut's to the new one's. The
+// colours are set on each line as a few ranges, not character by character. A change of many
+// lines (a file opened, a long paste) is counted at once, but coloured at once only at its
+// start and end, where the editor shows it; the lines between are coloured in slices while
+// the window is idle.
+class MelodyHighlighter : public QObject {
     Q_OBJECT
 public:
     enum Kind {
@@ -57,19 +64,25 @@ public:
     // positions (the cut) are the document's. It reads the lines up to the cut only.
     MelodySummary Summary() const;
 
-    // Colours the whole text again. Use it rather than rehighlight(), which tells the document's
-    // listeners that its contents changed: the window would take that for typing.
+    // Colours the whole text again. Only formats change: the document's listeners hear of no
+    // edit.
     void Rehighlight();
 
 protected:
-    void highlightBlock(const QString &text) override;
+    // Colours one line from its text and the lines before it, and keeps its counts and state.
+    virtual void HighlightLine(QTextBlock block);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void TakeColours();
-    // The document's change, heard before the highlighter re-highlights it and after.
-    void BeforeChange(int position, int removed, int added);
-    void AfterChange(int position);
+    QTextDocument *document() const;
+    void Changed(int position, int removed, int added);
+    // Every line from first to last, then on while the lines' states change.
+    void HighlightLines(QTextBlock first, const QTextBlock &last);
+    // Colours the lines from first to last later, while the window is idle.
+    void ColourLater(const QTextBlock &first, const QTextBlock &last);
+    void ColourSlice();
+    void MarkDirty(const QTextBlock &block);
     // Notes before block, as far as the ringer's 63.
     uint32_t NotesBefore(const QTextBlock &block);
     bool AllHighlighted() const;
@@ -81,19 +94,26 @@ private:
     QTextCharFormat formats_[KindCount];
     std::string bytes_;
     std::vector<ScannedNote> notes_;
+    QList<QTextLayout::FormatRange> ranges_;
     std::shared_ptr<MelodyTotals> totals_;
     // The line last highlighted in this pass and the notes up to its end: the next line's
     // count, while the pass runs on from line to line.
     QTextBlock last_;
     uint32_t notesThrough_ = 0;
     bool lastValid_ = false;
-    // Where the cut's line starts (-1 for none) and the notes before it, as last highlighted,
-    // and as they were before the change being highlighted.
+    // Where the cut's line starts (-1 for none) and the notes before it.
     int cutStart_ = -1;
     uint32_t cutBefore_ = 0;
-    int oldCutStart_ = -1;
-    uint32_t oldCutBefore_ = 0;
-    bool editBeforeCut_ = false;
+    // The span of text whose colours a pass changed, for the editor to lay out again.
+    int dirtyFrom_ = -1;
+    int dirtyTo_ = -1;
+    // Whether HighlightLine sets the line's colours or only counts it.
+    bool colour_ = true;
+    // The lines still to be coloured (their first and last line's starts), and the timer
+    // that colours them.
+    QTextCursor pendingFrom_;
+    QTextCursor pendingTo_;
+    QTimer idle_;
 };
 
 } // namespace ui

@@ -58,9 +58,9 @@ public:
     int lines = 0;
 
 protected:
-    void highlightBlock(const QString &text) override {
+    void HighlightLine(QTextBlock block) override {
         ++lines;
-        MelodyHighlighter::highlightBlock(text);
+        MelodyHighlighter::HighlightLine(block);
     }
 };
 
@@ -289,7 +289,7 @@ private slots:
         QPlainTextEdit edit;
         auto *highlighter = new CountingHighlighter(&edit);
         edit.setPlainText(text);
-        QTRY_VERIFY(highlighter->lines > 0); // the first, whole highlight
+        QVERIFY(highlighter->lines > 0);
         const auto kinds = [&] {
             QString all;
             for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
@@ -316,6 +316,23 @@ private slots:
         const MelodySummary summary = highlighter->Summary();
         QCOMPARE(ui::DescribeMelody(summary, 125), ui::DescribeMelody(whole, 125));
         QCOMPARE(summary.cut, whole.cut);
+    }
+
+    // A long text is counted at once and coloured at once where the editor shows it, its
+    // start and its end; the lines between are coloured while the window is idle.
+    void aLongTextIsColouredAtItsEndsFirst() {
+        const QString line = QStringLiteral("4c2 8d2 tekst\n");
+        form->Memo1->setPlainText(Repeat(line, 5000) + QStringLiteral("4e2"));
+        QCOMPARE(Line(), QStringLiteral("Nuty: 63/63 · pominięte: 9938 · 22,8 s przy 125/min"));
+        QTextDocument *document = form->Memo1->document();
+        const auto kinds = [&](int lineNumber, int length = 13) {
+            return Kinds(document->findBlockByNumber(lineNumber).position(), length);
+        };
+        QCOMPARE(kinds(0), QStringLiteral("dpp.dpp......"));
+        QCOMPARE(kinds(5000, 3), QStringLiteral("xxx"));
+        QCOMPARE(kinds(2500), QStringLiteral("?????????????"));
+        QTRY_COMPARE(kinds(2500), QStringLiteral("xxxxxxxxxxxxx"));
+        QCOMPARE(kinds(31), QStringLiteral("dppxxxxxxxxxx")); // notes 63 and 64
     }
 
     // The line adds up what each line was last highlighted with; after any edit that must be
