@@ -208,7 +208,7 @@ AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSetting
     const QRegularExpressionMatch wanted = expected.match(out);
     if (Has(out, QStringLiteral("Invalid device signature")) ||
         Has(out, QStringLiteral("initialization failed")) ||
-        Has(out, QStringLiteral("target doesn't answer")) ||
+        Has(out, QStringLiteral("target does not answer")) ||
         Has(out, QStringLiteral("error: no device")) || Has(out, QStringLiteral("program enable")))
         return fail(AvrdudeFailure::NoAnswer,
                     QStringLiteral("Dzwonek nie odpowiada programatorowi.\n"

@@ -277,10 +277,14 @@ private slots:
             << "avrdude OS error: cannot open port /dev/ttyUSB0: Permission denied\n"
                "avrdude error: unable to open programmer stk500v1 on port /dev/ttyUSB0\n"
             << int(AvrdudeFailure::PermissionDenied) << "dialout";
+        // As avrdude 7.1's USBasp code reports a device it may not open: a warning, then the
+        // device not found, since its name could not be read to match it.
         QTest::newRow("usb permission")
             << "usb"
-            << "avrdude error: cannot open USB device: Permission denied (insufficient "
-               "permissions)\navrdude error: unable to open programmer usbasp on port usb\n"
+            << "avrdude warning: cannot open USB device: Permission denied\n"
+               "avrdude error: cannot find USB device with vid=0x16c0 pid=0x5dc "
+               "vendor='www.fischl.de' product='USBasp'\n"
+               "avrdude error: unable to open programmer usbasp on port usb\n"
             << int(AvrdudeFailure::PermissionDenied) << "udev";
         QTest::newRow("usbasp missing")
             << "usb"
@@ -290,7 +294,7 @@ private slots:
             << int(AvrdudeFailure::ProgrammerNotFound) << "plugdev";
         QTest::newRow("usbasp, chip silent")
             << "usb"
-            << "avrdude error: program enable: target doesn't answer. 1\n"
+            << "avrdude error: program enable: target does not answer (0x01)\n"
             << int(AvrdudeFailure::NoAnswer) << "-B 8";
         QTest::newRow("unknown programmer")
             << "usb"
