@@ -1,8 +1,7 @@
 #include "ui/MainForm.h"
 
-#include "melody/Compile.h"
+#include "melody/RingerImage.h"
 #include "melody/TBuffer.h"
-#include "melody/TempoHeader.h"
 #include "platform/CodePage1250.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
@@ -123,7 +122,8 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     // Creation is complete; the window takes its state from here.
     FormCreate();
     Melody = new ui::MelodyView(
-        Memo1, [this] { return Tempo; }, this);
+        Memo1, [this] { return Tempo.Value(); }, this);
+    connect(&Tempo, &ui::TempoValue::Changed, Melody, &ui::MelodyView::ShowLine);
     statusBar()->addPermanentWidget(Melody->Line(), 1);
     statusBar()->setSizeGripEnabled(false);
 }
@@ -524,20 +524,19 @@ void TForm1::Wait(int32_t ms) {
 
 void TForm1::ChipProgramEEPROM1Execute() {
     PrepareRun();
-    Ringtone->Fill(0xFF);
+    // Taken once, before the tempo is asked for: the dialog cannot change the notes.
     const std::string text = CompilerText();
-    Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), *Ringtone);
-    // Closed by OK or by its close box alike; the tempo is whatever the field showed last.
-    TempoDialog->exec();
+    // Closed without OK, the dialog has put the tempo back: the user does not want the ringer
+    // programmed, and nothing has been sent.
+    if (TempoDialog->exec() != QDialog::Accepted)
+        return;
     // One pass of the window system's own events, input left out, before the ringer is
     // touched: without it the X server keeps the closed dialog's picture over the editor
     // until the run ends, and a repaint alone does not clear it. No input is handled, and
     // nothing is handled once the link is made.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    TempoHeader(Tempo, *Ringtone);
-
-    RingerImage image;
-    std::copy_n(Ringtone->Data(), image.size(), image.begin());
+    const RingerImage image = BuildRingerImage(text, Tempo);
+    std::copy(image.begin(), image.end(), Ringtone->Data());
     Write(image, {});
 }
 

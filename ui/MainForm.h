@@ -4,6 +4,7 @@
 #include "ringer/ProgressPace.h"
 #include "ui/Application.h"
 #include "ui/RingerSession.h"
+#include "ui/TempoValue.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -43,13 +44,13 @@ public:
     ~TForm1() override;
 
     // The window's own state, shared by its commands.
-    bool Modified;     // the text changed since it was last loaded, saved, cleared or discarded
-    bool HasFileName;  // the document belongs to a file the user chose
-    QString FileName;  // that file's full path, or a default name while there is none
-    TBuffer *Ringtone; // owned: the 128-byte ringer image
-    TSPI *Spi;         // owned: the link of the last programming run; null before the first
-    int32_t Tempo;     // beats per minute
-    QString AppTitle;  // begins every caption; the caption of the window's boxes
+    bool Modified;        // the text changed since it was last loaded, saved, cleared or discarded
+    bool HasFileName;     // the document belongs to a file the user chose
+    QString FileName;     // that file's full path, or a default name while there is none
+    TBuffer *Ringtone;    // owned: the 128-byte ringer image
+    TSPI *Spi;            // owned: the link of the last programming run; null before the first
+    ui::TempoValue Tempo; // beats per minute, with a signal at each change
+    QString AppTitle;     // begins every caption; the caption of the window's boxes
 
     QPlainTextEdit *Memo1;
     QWidget *Panel1;

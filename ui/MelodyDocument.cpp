@@ -1,10 +1,7 @@
 #include "ui/MelodyDocument.h"
 
-#include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
-#include "ui/MelodyView.h"
-#include "ui/TempoDialog1.h"
 #include "ui/WindowSteps.h"
 
 #include <QDir>
@@ -28,7 +25,7 @@ void OpenAsNewDocument(TForm1 &form, const convert::Melody &melody, const QStrin
     }
     // The tempo first: what the editor shows of the new text counts with it.
     if (melody.tempo)
-        SetTempo(form, *melody.tempo);
+        form.Tempo = *melody.tempo;
     // The editor's line breaks are LF.
     const QString text = QString::fromStdString(convert::WriteNotation(melody.notes))
                              .replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -77,16 +74,6 @@ bool MayExportTo(TForm1 &form, QWidget *parent, const QString &path) {
                        .arg(QDir::toNativeSeparators(path)),
                    QMessageBox::Ok, QMessageBox::Ok);
     return false;
-}
-
-void SetTempo(TForm1 &form, int32_t tempo) {
-    form.Tempo = tempo;
-    // The dialog edits the tempo of the window that owns it, and its field always shows it.
-    if (TempoDialog && TempoDialog->parentWidget() == &form)
-        TempoDialog->CSpinEdit1->SetValue(tempo);
-    // The melody's length under the editor is given at the window's tempo.
-    if (form.Melody)
-        form.Melody->ShowLine();
 }
 
 } // namespace ui

@@ -12,10 +12,10 @@ namespace ui {
 
 // Call once the unsaved-changes gate has let the command through. Runs New's own steps, puts
 // the notation of the notes into the editor (the document is then marked modified: its text is
-// in no melody file yet) and makes the melody's tempo, when it has one, the window's tempo and
-// the tempo dialog's. A melody with a name names the document after it, still untitled: the
-// caption, Save As and the exports offer that name. One box lists what changed on the way,
-// under lead; none when nothing did.
+// in no melody file yet) and makes the melody's tempo, when it has one, the window's tempo
+// (which the tempo dialog and the melody line follow). A melody with a name names the document
+// after it, still untitled: the caption, Save As and the exports offer that name. One box lists
+// what changed on the way, under lead; none when nothing did.
 void OpenAsNewDocument(TForm1 &form, const convert::Melody &melody, const QString &lead);
 
 // The document's name for a tune's name: what a file name can hold of it, with .txt; empty when
@@ -29,9 +29,5 @@ void ShowChanges(TForm1 &form, const convert::Changes &changes, const QString &l
 // melody to the export while the window still shows it as saved. A refusal says so, and what
 // to do, in a box over parent.
 bool MayExportTo(TForm1 &form, QWidget *parent, const QString &path);
-
-// The window's tempo and the tempo dialog's field together, so the dialog shows the tempo in
-// force at its next showing.
-void SetTempo(TForm1 &form, int32_t tempo);
 
 } // namespace ui

@@ -208,8 +208,6 @@ MelodyView::MelodyView(QPlainTextEdit *editor, std::function<int32_t()> tempo, Q
       highlighter_(new MelodyHighlighter(editor)), line_(new QLabel(lineParent)) {
     line_->setObjectName(QStringLiteral("MelodyLine"));
     editor->viewport()->installEventFilter(this);
-    // The tempo is chosen in a dialog; when one closes, the length is shown at the tempo now.
-    qApp->installEventFilter(this);
     connect(editor->document(), &QTextDocument::contentsChanged, this, &MelodyView::Summarize);
     Summarize();
 }
@@ -229,8 +227,6 @@ bool MelodyView::eventFilter(QObject *watched, QEvent *event) {
         ShowTip(static_cast<QHelpEvent *>(event));
         return true;
     }
-    if (event->type() == QEvent::Hide && qobject_cast<QDialog *>(watched))
-        ShowLine();
     return QObject::eventFilter(watched, event);
 }
 

@@ -44,8 +44,8 @@ public:
     QLabel *Line() const { return line_; }
     MelodyHighlighter *Highlighter() const { return highlighter_; }
 
-    // Writes the line anew for the tempo in force now. The text's changes and the closing of
-    // any dialog, where the tempo is chosen, call it.
+    // Writes the line anew for the tempo in force now. The text's changes call it, and the
+    // window calls it at each change of its tempo.
     void ShowLine();
 
 protected:

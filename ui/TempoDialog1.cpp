@@ -2,6 +2,7 @@
 
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
+#include "ui/TempoValue.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -29,11 +30,12 @@ void BindToAction(QPushButton *button, QAction *action) {
 }
 } // namespace
 
-TTempoDialog::TTempoDialog(QWidget *parent, int32_t &tempo, const QString &appTitle)
+TTempoDialog::TTempoDialog(QWidget *parent, ui::TempoValue &tempo, const QString &appTitle)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       CSpinEdit1(new TCSpinEdit(this)), Button1(new QPushButton(this)),
-      OK1(new QAction(QStringLiteral("&OK"), this)), Tempo(tempo), AppTitle(appTitle) {
+      OK1(new QAction(QStringLiteral("&OK"), this)), Tempo(tempo), AppTitle(appTitle),
+      TempoAtShowing(tempo) {
     setWindowTitle(QStringLiteral("Dialog"));
     setFixedSize(164, 84);
 
@@ -54,6 +56,8 @@ TTempoDialog::TTempoDialog(QWidget *parent, int32_t &tempo, const QString &appTi
     connect(CSpinEdit1, &TCSpinEdit::OnChange, this, &TTempoDialog::CSpinEdit1Change);
     connect(CSpinEdit1, &TCSpinEdit::OnKeyDown, this, &TTempoDialog::CSpinEdit1KeyDown);
     connect(OK1, &QAction::triggered, this, &TTempoDialog::OK1Execute);
+    // The field shows the tempo wherever it was set.
+    connect(&Tempo, &ui::TempoValue::Changed, CSpinEdit1, &TCSpinEdit::SetValue);
 
     FormCreate();
 }
@@ -84,7 +88,10 @@ void TTempoDialog::OK1Execute() {
                        QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void TTempoDialog::reject() {}
+void TTempoDialog::reject() {
+    Tempo = TempoAtShowing;
+    QDialog::reject();
+}
 
 // A button that is neither default nor auto-default lets Enter pass to the dialog, which has
 // no default button to press: the focused button takes it, as it takes Space.
@@ -99,7 +106,7 @@ void TTempoDialog::keyPressEvent(QKeyEvent *event) {
 
 void TTempoDialog::closeEvent(QCloseEvent *event) {
     if (isVisible())
-        done(Accepted);
+        reject();
     event->accept();
 }
 
@@ -108,6 +115,7 @@ void TTempoDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
+    TempoAtShowing = Tempo;
     QRect frame = frameGeometry();
     frame.moveCenter(screen()->geometry().center());
     move(frame.topLeft());

@@ -1,7 +1,8 @@
 #pragma once
-// The tempo dialog, asked before each programming run. It has no tempo of its own: every change
-// of its field writes the main window's tempo at once, so however the dialog closes, the tempo in
-// force is the one the field showed last.
+// The tempo dialog, asked before each programming run and by Ctrl+T. It has no tempo of its own:
+// its field shows the main window's tempo and every change of the field sets it at once. OK
+// closes it for an accepted tempo; closed otherwise (the close box, Alt+F4, Esc) it gives the
+// tempo back as it was when it was shown, and its result says the user declined.
 #include <QDialog>
 
 #include <cstdint>
@@ -9,22 +10,25 @@
 class QAction;
 class QPushButton;
 class TCSpinEdit;
+namespace ui {
+class TempoValue;
+}
 
 class TTempoDialog : public QDialog {
     Q_OBJECT
 public:
-    // tempo and appTitle are the main window's fields; the main window outlives the dialog.
-    TTempoDialog(QWidget *parent, int32_t &tempo, const QString &appTitle);
+    // tempo and appTitle are the main window's; the main window outlives the dialog.
+    TTempoDialog(QWidget *parent, ui::TempoValue &tempo, const QString &appTitle);
 
     TCSpinEdit *CSpinEdit1;
     QPushButton *Button1;
     QAction *OK1;
 
-    // Esc does nothing: there is no cancel button, only OK and the close box.
+    // Esc and the close box: the tempo as it was at the showing, and the result Rejected.
     void reject() override;
 
 protected:
-    // The close box closes whatever the tempo, with the same result as OK.
+    // The close box closes whatever the field shows, as Esc does.
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -35,8 +39,9 @@ private:
     void CSpinEdit1KeyDown(int key, Qt::KeyboardModifiers shift);
     void OK1Execute();
 
-    int32_t &Tempo;
+    ui::TempoValue &Tempo;
     const QString &AppTitle;
+    int32_t TempoAtShowing;
 };
 
 // The one tempo dialog, created at start right after the main window.
