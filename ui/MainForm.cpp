@@ -22,8 +22,10 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -114,9 +116,9 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     CreateActions();
     CreateMenus();
     FollowSessionEnd();
-    RtttlCommands = new ui::RtttlCommands(*this);
-    RingerReadback = new ui::RingerReadback(*this);
-    Playback = new ui::Playback(*this);
+    RtttlCommands = new ui::RtttlCommands(*this, Tempo);
+    RingerReadback = new ui::RingerReadback(*this, *this, *this, Tempo);
+    Playback = new ui::Playback(*this, *this, Tempo);
     CableSession = std::make_unique<Cable>(*this);
     AddRingerCommand(ChipProgramEEPROM1);
     // Creation is complete; the window takes its state from here.
@@ -167,7 +169,11 @@ void TForm1::CreateComponents() {
     ProgressBar1->setTextVisible(false);
     row->addWidget(ProgressBar1);
     column->addWidget(Panel1);
-    FitStatusFont();
+    AddStatusTexts({QStringLiteral("Otwórz plik"), QStringLiteral("Gotów"),
+                    QStringLiteral("Wysyłanie dzwonka..."),
+                    QStringLiteral("Weryfikacja dzwonka..."), QStringLiteral("Dzwonek przesłany"),
+                    QStringLiteral("Bład weryfikacji!"), QStringLiteral("Błąd!"),
+                    QStringLiteral("Odczytywanie dzwonka...")});
 
     setCentralWidget(client);
     // The editor is the only control that takes the keyboard focus.
@@ -190,10 +196,7 @@ void TForm1::CreateActions() {
     ActionList1 = new QActionGroup(this);
     ActionList1->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     const auto action = [this](const QString &caption, const QKeySequence &shortcut) {
-        auto *a = new QAction(caption, ActionList1);
-        a->setShortcut(shortcut);
-        addAction(a);
-        return a;
+        return NewAction(caption, shortcut);
     };
     FileNew1 = action(QStringLiteral("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N));
     FileOpen1 = action(QStringLiteral("&Otwórz"), QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -289,6 +292,37 @@ void TForm1::CreateMenus() {
     connect(Edit1, &QMenu::aboutToShow, this, &TForm1::UpdatePasteAction);
     Ukad1 = MainMenu1->addMenu(QStringLiteral("&Układ"));
     Ukad1->addAction(ChipProgramEEPROM1);
+}
+
+QMenu *TForm1::MenuOf(ui::CommandMenu menu, QAction **before) {
+    *before = nullptr;
+    switch (menu) {
+    case ui::CommandMenu::File: {
+        // Beside the other ways of opening and saving, before the separator above "&Wyjście".
+        const QList<QAction *> items = File1->actions();
+        *before = items.value(items.indexOf(FileExit1) - 1);
+        return File1;
+    }
+    case ui::CommandMenu::Edit:
+        return Edit1;
+    case ui::CommandMenu::Ringer:
+        break;
+    }
+    return Ukad1;
+}
+
+QAction *TForm1::AddCommand(ui::CommandMenu menu, const QString &caption,
+                            const QKeySequence &shortcut, std::function<void()> command) {
+    QAction *action = NewAction(caption, shortcut);
+    Bind(action, std::move(command));
+    QAction *before = nullptr;
+    MenuOf(menu, &before)->insertAction(before, action);
+    return action;
+}
+
+void TForm1::AddSeparator(ui::CommandMenu menu) {
+    QAction *before = nullptr;
+    MenuOf(menu, &before)->insertSeparator(before);
 }
 
 void TForm1::UpdatePasteAction() {
@@ -467,10 +501,32 @@ bool TForm1::SaveOrDiscardChanges() {
     }
 }
 
+QAction *TForm1::NewAction(const QString &caption, const QKeySequence &shortcut) {
+    auto *action = new QAction(caption, ActionList1);
+    action->setShortcut(shortcut);
+    addAction(action);
+    return action;
+}
+
+void TForm1::Bind(QAction *action, std::function<void()> command) {
+    connect(action, &QAction::triggered, this,
+            [this, command = std::move(command)] { Guard(command); });
+}
+
 void TForm1::Bind(QAction *action, Handler handler) {
     Handlers.insert(action, handler);
-    connect(action, &QAction::triggered, this,
-            [this, handler] { Guard([&] { (this->*handler)(); }); });
+    Bind(action, [this, handler] { (this->*handler)(); });
+}
+
+void TForm1::NewUntitled(const QString &name) {
+    ExecuteAction(FileNew1);
+    if (name.isEmpty())
+        return;
+    FileName = name;
+    SetCaption();
+    // Save As offers it in the folder last chosen there.
+    QString &saveAs = FileSaveAs1Dialog->FileName;
+    saveAs = saveAs.isEmpty() ? name : QFileInfo(saveAs).dir().filePath(name);
 }
 
 void TForm1::ExecuteAction(QAction *action) {
@@ -789,31 +845,23 @@ void TForm1::FitStatusFont() {
     // The panel was laid out for an 8-point font; fonts differ in width, so the size comes
     // from the widest status text and the room the label has beside the bar at the window's
     // designed width, made smaller in quarter points until it fits.
-    // The read-back's texts and the time of a melody playing share the label; the slowest
-    // melodies take minutes of two digits.
-    static const char *const texts[] = {"Otwórz plik",
-                                        "Gotów",
-                                        "Wysyłanie dzwonka...",
-                                        "Weryfikacja dzwonka...",
-                                        "Dzwonek przesłany",
-                                        "Bład weryfikacji!",
-                                        "Błąd!",
-                                        "Odczytywanie dzwonka...",
-                                        "Dzwonek odczytany",
-                                        "Dzwonek bez melodii",
-                                        "12:36,0 / 12:36,0"};
     const int room = width() - ProgressBar1->width();
     QFont font = Panel1->font();
     for (qreal points = 8; points >= 5; points -= 0.25) {
         font.setPointSizeF(points);
         const QFontMetrics metrics(font);
         int widest = 0;
-        for (const char *text : texts)
-            widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(text)));
+        for (const QString &text : std::as_const(StatusTexts))
+            widest = std::max(widest, metrics.horizontalAdvance(text));
         if (widest <= room && metrics.height() <= Panel1->height())
             break;
     }
     Panel1->setFont(font);
+}
+
+void TForm1::AddStatusTexts(const QStringList &texts) {
+    StatusTexts += texts;
+    FitStatusFont();
 }
 
 void TForm1::ShowStatus(const QString &text) {

@@ -3,7 +3,9 @@
 // document commands New, Open, Save, Save As and Undo with the unsaved-changes prompt.
 #include "ringer/ProgressPace.h"
 #include "ui/Application.h"
+#include "ui/DocumentGate.h"
 #include "ui/RingerSession.h"
+#include "ui/StatusPanel.h"
 #include "ui/TempoValue.h"
 
 #include <QHash>
@@ -31,10 +33,15 @@ class MelodyView;
 class Playback;
 class RingerReadback;
 class RtttlCommands;
-class WindowSteps;
 } // namespace ui
 
-class TForm1 : public QMainWindow, public ui::WindowRingerSession {
+// The window gives the commands added to it what they need of it through three interfaces: its
+// document (the editor, the unsaved-changes gate, New, the error guard and the binding of a
+// command), its status panel, and its ringer session.
+class TForm1 : public QMainWindow,
+               public ui::DocumentGate,
+               public ui::StatusPanel,
+               public ui::WindowRingerSession {
     Q_OBJECT
 public:
     // designedCaption begins every caption and captions the window's boxes; the virtual
@@ -87,6 +94,31 @@ public:
     // The close query as the desktop session asks it before logging off: false refuses.
     bool QueryClose();
 
+    // The window's document, as its added commands are given it.
+    QWidget *Window() override { return this; }
+    QString Caption() const override { return AppTitle; }
+    QPlainTextEdit *Editor() override { return Memo1; }
+    QString DocumentName() const override { return FileName; }
+    bool HasFile() const override { return HasFileName; }
+    // The editor's text as the compiler reads it: code page 1250, lines joined by CR LF. Throws
+    // the file error for a character code page 1250 does not hold.
+    std::string CompilerText() const override;
+    // New's, Open's and the close query's way past the prompt, with its answer carried out:
+    // false when the user cancelled the prompt or the save it asked for.
+    bool SaveOrDiscardChanges() override;
+    void NewUntitled(const QString &name = QString()) override;
+    // Runs a command the user started; an error it throws ends it and shows the error box.
+    void Guard(const std::function<void()> &command) override;
+    QAction *AddCommand(ui::CommandMenu menu, const QString &caption, const QKeySequence &shortcut,
+                        std::function<void()> command) override;
+    void AddSeparator(ui::CommandMenu menu) override;
+
+    // The status panel. The label and the bar are repainted at once: a run handles no events
+    // until it ends, and the user must see it move. The bar's steps go on screen as Pace
+    // decides.
+    void ShowStatus(const QString &text) override;
+    void AddStatusTexts(const QStringList &texts) override;
+
     // The window's ringer session: the parallel cable through the window's own steps, or the
     // programmer set in its place.
     void Write(const RingerImage &image, ui::RingerRun run) override;
@@ -95,26 +127,23 @@ public:
     bool Busy() const override;
     void AddRingerCommand(QAction *command) override;
     void SetProgrammer(ui::RingerSession *programmer) override;
-    // What plays stops and the last run's outcome leaves the status panel: the start of a
-    // programming run or a read-back, before anything in it can refuse. From here until the run
-    // ends (or the command ends without one) the session is busy.
-    void PrepareRun();
+    void PrepareRun() override;
 
 signals:
     // A run began (true) or ended (false).
     void RingerBusyChanged(bool busy);
 
-public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend class ui::WindowSteps; // the added commands take the window's own steps
     void CreateComponents();
     void CreateActions();
     void CreateMenus();
+    // Where a command added to menu goes: before the action returned, or at the end for null.
+    QMenu *MenuOf(ui::CommandMenu menu, QAction **before);
     void FollowSessionEnd();
     void UpdatePasteAction(); // enabled while the clipboard holds text
 
@@ -160,9 +189,6 @@ private:
     void ReadThroughCable(const ui::RingerRun &run);
     void StartCablePhase(ui::RingerPhase phase);
     void StepProgress(); // one byte on in the cable's phase
-    // The status label and the bar are repainted at once: a run handles no events until it
-    // ends, and the user must see it move. The bar's steps go on screen as Pace decides.
-    void ShowStatus(const QString &text);
     // The status panel's font, as large as the designed 8 points or smaller, so that every
     // status text fits beside the bar.
     void FitStatusFont();
@@ -171,28 +197,24 @@ private:
     // What the standard save-as action does before its accept event: the save dialog.
     void ShowSaveAsDialog();
 
+    // An action of the window's action list, its shortcut the window's.
+    QAction *NewAction(const QString &caption, const QKeySequence &shortcut);
+    // The action runs command when the user starts it, inside the error guard.
+    void Bind(QAction *action, std::function<void()> command);
     using Handler = void (TForm1::*)();
-    // The action runs handler when the user starts it, inside the error guard.
+    // The window's own commands, which run one another through their actions.
     void Bind(QAction *action, Handler handler);
     // One command running another's action, as its menu item would but without a guard of
     // its own: an error ends both commands.
     void ExecuteAction(QAction *action);
-    // Runs a command the user started; an error it throws ends it and shows the error box.
-    void Guard(const std::function<void()> &command);
     void ShowError(const QString &message);
 
     // The prompt before unsaved changes are lost: Yes, No or Cancel.
     QMessageBox::StandardButton AskToSave();
-    // New's, Open's and the close query's way past the prompt, with its answer carried out:
-    // false when the user cancelled the prompt or the save it asked for.
-    bool SaveOrDiscardChanges();
 
     void SetCaption();         // AppTitle + " - " + FileName, without the mark
     void AppendModifiedMark(); // "*" after the present caption
     QString EditorText() const;
-    // The editor's text as the compiler reads it: code page 1250, lines joined by CR LF. Throws
-    // the file error for a character code page 1250 does not hold.
-    std::string CompilerText() const;
 
     void Wait(int32_t ms);
 
@@ -208,6 +230,7 @@ private:
     int CommandDepth = 0;       // commands under way, one inside another's nested loop counted too
     bool CloseWhenIdle = false; // a close came while the session was busy
     QHash<QAction *, Handler> Handlers;
+    QStringList StatusTexts; // every text the status label shows
     bool ClearingForNew = false;
     bool Placed = false;
 };

@@ -1,37 +1,30 @@
 #include "ui/MelodyDocument.h"
 
 #include "ui/Dialogs.h"
-#include "ui/MainForm.h"
-#include "ui/WindowSteps.h"
+#include "ui/DocumentGate.h"
+#include "ui/TempoValue.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <sys/stat.h>
 
 namespace ui {
 
-void OpenAsNewDocument(TForm1 &form, const convert::Melody &melody, const QString &lead) {
+void OpenAsNewDocument(DocumentGate &document, TempoValue &tempo, const convert::Melody &melody,
+                       const QString &lead) {
     // Past the gate the document is unmarked, so New clears without asking again.
-    WindowSteps::ExecuteAction(form, form.FileNew1);
     const QString name = DocumentNameOf(QString::fromStdString(melody.name));
-    if (!name.isEmpty()) {
-        form.FileName = name;
-        WindowSteps::SetCaption(form);
-        // Save As offers it in the folder last chosen there.
-        QString &saveAs = form.FileSaveAs1Dialog->FileName;
-        saveAs = saveAs.isEmpty() ? name : QFileInfo(saveAs).dir().filePath(name);
-    }
+    document.NewUntitled(name);
     // The tempo first: what the editor shows of the new text counts with it.
     if (melody.tempo)
-        form.Tempo = *melody.tempo;
+        tempo = *melody.tempo;
     // The editor's line breaks are LF.
     const QString text = QString::fromStdString(convert::WriteNotation(melody.notes))
                              .replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (!text.isEmpty())
-        form.Memo1->setPlainText(text);
-    ShowChanges(form, melody.changes, lead);
+        document.Editor()->setPlainText(text);
+    ShowChanges(document, melody.changes, lead);
 }
 
 QString DocumentNameOf(const QString &tuneName) {
@@ -48,27 +41,27 @@ QString DocumentNameOf(const QString &tuneName) {
     return name.isEmpty() ? QString() : name + QStringLiteral(".txt");
 }
 
-void ShowChanges(TForm1 &form, const convert::Changes &changes, const QString &lead) {
+void ShowChanges(DocumentGate &document, const convert::Changes &changes, const QString &lead) {
     if (changes.empty())
         return;
     QString text = lead;
     for (const std::string &change : changes)
         text += QStringLiteral("\n• ") + QString::fromStdString(change);
-    ShowMessageBox(&form, QMessageBox::Information, form.AppTitle, text, QMessageBox::Ok,
-                   QMessageBox::Ok);
+    ShowMessageBox(document.Window(), QMessageBox::Information, document.Caption(), text,
+                   QMessageBox::Ok, QMessageBox::Ok);
 }
 
-bool MayExportTo(TForm1 &form, QWidget *parent, const QString &path) {
-    if (!form.HasFileName)
+bool MayExportTo(DocumentGate &document, QWidget *parent, const QString &path) {
+    if (!document.HasFile())
         return true;
     // The same file under any name: a link or another spelling of the path is refused too.
-    struct stat document {};
+    struct stat file {};
     struct stat target {};
-    if (::stat(QFile::encodeName(form.FileName).constData(), &document) != 0 ||
-        ::stat(QFile::encodeName(path).constData(), &target) != 0 ||
-        document.st_dev != target.st_dev || document.st_ino != target.st_ino)
+    if (::stat(QFile::encodeName(document.DocumentName()).constData(), &file) != 0 ||
+        ::stat(QFile::encodeName(path).constData(), &target) != 0 || file.st_dev != target.st_dev ||
+        file.st_ino != target.st_ino)
         return true;
-    ShowMessageBox(parent, QMessageBox::Warning, form.AppTitle,
+    ShowMessageBox(parent, QMessageBox::Warning, document.Caption(),
                    QStringLiteral("Plik %1 to plik otwartego dokumentu: eksport zastąpiłby jego "
                                   "melodię.\nWybierz inną nazwę pliku.")
                        .arg(QDir::toNativeSeparators(path)),

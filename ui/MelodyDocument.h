@@ -6,9 +6,10 @@
 
 class QWidget;
 
-class TForm1;
-
 namespace ui {
+
+class DocumentGate;
+class TempoValue;
 
 // Call once the unsaved-changes gate has let the command through. Runs New's own steps, puts
 // the notation of the notes into the editor (the document is then marked modified: its text is
@@ -16,18 +17,19 @@ namespace ui {
 // (which the tempo dialog and the melody line follow). A melody with a name names the document
 // after it, still untitled: the caption, Save As and the exports offer that name. One box lists
 // what changed on the way, under lead; none when nothing did.
-void OpenAsNewDocument(TForm1 &form, const convert::Melody &melody, const QString &lead);
+void OpenAsNewDocument(DocumentGate &document, TempoValue &tempo, const convert::Melody &melody,
+                       const QString &lead);
 
 // The document's name for a tune's name: what a file name can hold of it, with .txt; empty when
 // nothing of it can be a file name.
 QString DocumentNameOf(const QString &tuneName);
 
 // One box listing changes under lead (information icon, the window's caption); none for none.
-void ShowChanges(TForm1 &form, const convert::Changes &changes, const QString &lead);
+void ShowChanges(DocumentGate &document, const convert::Changes &changes, const QString &lead);
 
 // Whether an export may write path: not onto the document's own file, which would lose the
 // melody to the export while the window still shows it as saved. A refusal says so, and what
 // to do, in a box over parent.
-bool MayExportTo(TForm1 &form, QWidget *parent, const QString &path);
+bool MayExportTo(DocumentGate &document, QWidget *parent, const QString &path);
 
 } // namespace ui

@@ -5,20 +5,19 @@
 #include "sound/WavFile.h"
 #include "ui/BellFirmware.h"
 #include "ui/Dialogs.h"
-#include "ui/MainForm.h"
+#include "ui/DocumentGate.h"
 #include "ui/MelodyDocument.h"
 #include "ui/MelodyHighlighter.h"
 #include "ui/Player.h"
+#include "ui/StatusPanel.h"
 #include "ui/TempoDialog1.h"
-#include "ui/WindowSteps.h"
+#include "ui/TempoValue.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QFile>
-#include <QLabel>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QWidget>
 
 namespace ui {
 
@@ -33,31 +32,30 @@ QString WavName(QString name) {
 
 } // namespace
 
-Playback::Playback(TForm1 &form) : QObject(&form), Player1(new Player(this)), Form(form) {
-    ChipPlay1 = MakeAction(QStringLiteral("&Odtwórz"), QKeySequence(Qt::Key_F5));
-    ChipStop1 = MakeAction(QStringLiteral("&Zatrzymaj"), QKeySequence(Qt::SHIFT | Qt::Key_F5));
-    ChipTempo1 = MakeAction(QStringLiteral("Te&mpo..."), QKeySequence(Qt::CTRL | Qt::Key_T));
-    FileExportWav1 = MakeAction(QStringLiteral("Eksportuj WA&V..."), QKeySequence());
+Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo)
+    : QObject(document.Window()), Player1(new Player(this)), Document(document), Status(status),
+      Tempo(tempo) {
+    document.AddSeparator(CommandMenu::Ringer);
+    ChipPlay1 = document.AddCommand(CommandMenu::Ringer, QStringLiteral("&Odtwórz"),
+                                    QKeySequence(Qt::Key_F5), [this] { ChipPlay1Execute(); });
+    ChipStop1 = document.AddCommand(CommandMenu::Ringer, QStringLiteral("&Zatrzymaj"),
+                                    QKeySequence(Qt::SHIFT | Qt::Key_F5), [this] { Stop(); });
+    ChipTempo1 =
+        document.AddCommand(CommandMenu::Ringer, QStringLiteral("Te&mpo..."),
+                            QKeySequence(Qt::CTRL | Qt::Key_T), [this] { ChipTempo1Execute(); });
+    FileExportWav1 = document.AddCommand(CommandMenu::File, QStringLiteral("Eksportuj WA&V..."),
+                                         QKeySequence(), [this] { FileExportWav1Execute(); });
     ChipStop1->setEnabled(false);
-
-    Bind(ChipPlay1, [this] { ChipPlay1Execute(); });
-    Bind(ChipStop1, [this] { Stop(); });
-    Bind(ChipTempo1, [this] { ChipTempo1Execute(); });
-    Bind(FileExportWav1, [this] { FileExportWav1Execute(); });
     connect(Player1, &Player::Progress, this, &Playback::ShowProgress);
     connect(Player1, &Player::Stopped, this, &Playback::ShowStopped);
+    // The slowest melodies take minutes of two digits.
+    status.AddStatusTexts({QStringLiteral("12:36,0 / 12:36,0")});
 
-    Form.Ukad1->addSeparator();
-    Form.Ukad1->addActions({ChipPlay1, ChipStop1, ChipTempo1});
-    // Last of the ways of saving, before the separator above "&Wyjście".
-    const QList<QAction *> items = Form.File1->actions();
-    Form.File1->insertAction(items.value(items.indexOf(Form.FileExit1) - 1), FileExportWav1);
-
-    ExportDialog = std::make_unique<FileDialog>(&Form, QFileDialog::AcceptSave,
+    ExportDialog = std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
                                                 QStringLiteral("Pliki dźwiękowe (*.wav)"),
                                                 QStringLiteral("wav"));
     ExportDialog->Accepts = [this](QWidget *parent, const QString &path) {
-        return MayExportTo(Form, parent, path);
+        return MayExportTo(Document, parent, path);
     };
 }
 
@@ -70,8 +68,6 @@ void Playback::Stop() {
 }
 
 QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
-    QAction *ring = MakeAction(QStringLiteral("Z&adzwoń"), QKeySequence(Qt::Key_F6));
-    Form.Ukad1->addAction(ring);
     // The bell rings with its own firmware in the simulator where that is built; elsewhere the
     // model's sound plays. The stored image need not be the editor's melody: nothing is marked.
     Bell1 = new BellRun(this);
@@ -81,15 +77,15 @@ QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
         });
     });
     connect(Bell1, &BellRun::Failed, this, [this](const QString &reason) {
-        ShowMessageBox(&Form, QMessageBox::Warning, Form.AppTitle, reason, QMessageBox::Ok,
-                       QMessageBox::Ok);
+        ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), reason,
+                       QMessageBox::Ok, QMessageBox::Ok);
     });
-    Bind(ring, [this, eeprom] {
-        const RingerImage image = eeprom();
-        if (!Bell1->Start(image))
-            PlayImage(image, false);
-    });
-    return ring;
+    return Document.AddCommand(CommandMenu::Ringer, QStringLiteral("Z&adzwoń"),
+                               QKeySequence(Qt::Key_F6), [this, eeprom] {
+                                   const RingerImage image = eeprom();
+                                   if (!Bell1->Start(image))
+                                       PlayImage(image, false);
+                               });
 }
 
 void Playback::ChipPlay1Execute() {
@@ -104,7 +100,7 @@ void Playback::ChipTempo1Execute() {
 
 void Playback::FileExportWav1Execute() {
     const RingerImage image = EditorImage();
-    ExportDialog->FileName = WavName(Form.FileName);
+    ExportDialog->FileName = WavName(Document.DocumentName());
     if (!ExportDialog->Execute())
         return;
     // Written whole or not at all.
@@ -113,15 +109,14 @@ void Playback::FileExportWav1Execute() {
 }
 
 RingerImage Playback::EditorImage() const {
-    const std::string text = WindowSteps::CompilerText(Form);
-    return BuildRingerImage(text, Form.Tempo);
+    return BuildRingerImage(Document.CompilerText(), Tempo);
 }
 
 void Playback::PlayImage(const RingerImage &image, bool markNotes) {
     QList<QTextCursor> spans;
     if (markNotes) {
         // Note k of the text is pair k of the image compiled from it.
-        QTextDocument *document = Form.Memo1->document();
+        QTextDocument *document = Document.Editor()->document();
         for (const ScannedNote &note : ScanText(document->toRawText())) {
             QTextCursor span(document);
             span.setPosition(int(note.start));
@@ -136,7 +131,7 @@ bool Playback::PlaySamples(const std::function<bool(QString &)> &play,
                            const QList<QTextCursor> &spans) {
     QString reason;
     if (!play(reason)) {
-        ShowMessageBox(&Form, QMessageBox::Warning, Form.AppTitle,
+        ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
                        QStringLiteral("Brak urządzenia dźwiękowego: ") + reason, QMessageBox::Ok,
                        QMessageBox::Ok);
         return false;
@@ -148,13 +143,13 @@ bool Playback::PlaySamples(const std::function<bool(QString &)> &play,
 }
 
 void Playback::ShowProgress() {
-    Form.Label1->setText(Player::TimeText(Player1->Played(), Player1->Length()));
+    Status.ShowStatus(Player::TimeText(Player1->Played(), Player1->Length()));
     MarkNote(Player1->Note());
 }
 
 void Playback::ShowStopped() {
     ChipStop1->setEnabled(false);
-    Form.Label1->setText(QString());
+    Status.ShowStatus(QString());
     NoteSpans.clear();
     MarkNote(-1);
 }
@@ -170,24 +165,12 @@ void Playback::MarkNote(int note) {
         QTextEdit::ExtraSelection mark;
         mark.cursor = NoteSpans[note];
         // The selection's colour, lightened so that the note's own colours still show.
-        QColor colour = Form.Memo1->palette().color(QPalette::Highlight);
+        QColor colour = Document.Editor()->palette().color(QPalette::Highlight);
         colour.setAlpha(96);
         mark.format.setBackground(colour);
         marks.append(mark);
     }
-    Form.Memo1->setExtraSelections(marks);
-}
-
-QAction *Playback::MakeAction(const QString &caption, const QKeySequence &shortcut) {
-    auto *action = new QAction(caption, Form.ActionList1);
-    action->setShortcut(shortcut);
-    Form.addAction(action);
-    return action;
-}
-
-void Playback::Bind(QAction *action, std::function<void()> command) {
-    connect(action, &QAction::triggered, this,
-            [this, command] { WindowSteps::Guard(Form, command); });
+    Document.Editor()->setExtraSelections(marks);
 }
 
 } // namespace ui

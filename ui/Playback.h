@@ -14,19 +14,21 @@
 #include <memory>
 
 class QAction;
-class TForm1;
 
 namespace ui {
 
 class BellRun;
+class DocumentGate;
 class FileDialog;
 class Player;
+class StatusPanel;
+class TempoValue;
 
 class Playback : public QObject {
     Q_OBJECT
 public:
-    // Adds its actions to the window's menus "&Układ" and "&Plik".
-    explicit Playback(TForm1 &form);
+    // Adds its commands to the window's menus "&Układ" and "&Plik".
+    Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo);
     ~Playback() override;
 
     QAction *ChipPlay1;      // "&Odtwórz", F5
@@ -41,8 +43,8 @@ public:
     // Ends what plays; nothing when nothing does.
     void Stop();
 
-    // "Z&adzwoń" (F6) in "&Układ": plays the image that eeprom gives as it stands, for the
-    // virtual ringer, whose EEPROM holds what a real ringer would have got.
+    // "Z&adzwoń" (F6) in "&Układ": plays the image that eeprom gives as it
+    // stands, for the virtual ringer, whose EEPROM holds what a real ringer would have got.
     QAction *AddRingCommand(std::function<RingerImage()> eeprom);
 
 private:
@@ -65,11 +67,9 @@ private:
     // the user's.
     void MarkNote(int note);
 
-    QAction *MakeAction(const QString &caption, const QKeySequence &shortcut);
-    // The action runs command inside the window's error guard.
-    void Bind(QAction *action, std::function<void()> command);
-
-    TForm1 &Form;
+    DocumentGate &Document;
+    StatusPanel &Status;
+    TempoValue &Tempo;
     // Where each note of the melody playing stands in the editor: cursors move with the text,
     // so typing while it plays leaves each mark on its own note. Empty when nothing is marked.
     QList<QTextCursor> NoteSpans;

@@ -81,9 +81,13 @@ public:
 // the programmer the user chose, its phases and progress on the status panel, a failure in a box
 // with the window's caption; while one runs, the commands that touch the ringer are disabled and
 // closing the window waits for its end. The caller's run is called after the window's own
-// showing of each report.
+// showing of each report, and finished inside the window's error guard.
 class WindowRingerSession : public RingerSession {
 public:
+    // The start of a command that runs the ringer, before anything in it can refuse: what plays
+    // stops and the last run's outcome leaves the status panel. From here until the run ends
+    // (or the command ends without one) a close of the window waits.
+    virtual void PrepareRun() = 0;
     // A command that touches the ringer: disabled while a run is in progress.
     virtual void AddRingerCommand(QAction *command) = 0;
     // The programmer runs go through from now on; null for the parallel cable (the default).

@@ -7,17 +7,18 @@
 #include <memory>
 
 class QAction;
-class TForm1;
 
 namespace ui {
 
+class DocumentGate;
 class FileDialog;
+class TempoValue;
 
 class RtttlCommands : public QObject {
     Q_OBJECT
 public:
-    // Adds its actions to the window's menus.
-    explicit RtttlCommands(TForm1 &form);
+    // Adds its commands to the window's menus.
+    RtttlCommands(DocumentGate &document, TempoValue &tempo);
     ~RtttlCommands() override;
 
     QAction *FileImportRtttl1; // "&Importuj RTTTL..."
@@ -31,11 +32,8 @@ private:
     void EditPasteRtttl1Execute();
     void FileExportRtttl1Execute();
 
-    QAction *MakeAction(const QString &caption);
-    // The action runs command inside the window's error guard.
-    void Bind(QAction *action, std::function<void()> command);
-
-    TForm1 &Form;
+    DocumentGate &Document;
+    TempoValue &Tempo;
 };
 
 } // namespace ui

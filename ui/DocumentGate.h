@@ -1,0 +1,53 @@
+#pragma once
+// The window's document as the commands added to the window are given it: the editor and its
+// file's name, the unsaved-changes gate a command passes before the document gives way, New's
+// own steps, and the error guard every command the user starts runs inside.
+#include <QKeySequence>
+#include <QString>
+#include <functional>
+#include <string>
+
+class QAction;
+class QPlainTextEdit;
+class QWidget;
+
+namespace ui {
+
+// The window's menus: "&Plik" (a command goes among the ways of opening and saving, before the
+// separator above "&Wyjście"), "&Edycja" and "&Układ" (at their ends).
+enum class CommandMenu { File, Edit, Ringer };
+
+class DocumentGate {
+public:
+    virtual ~DocumentGate() = default;
+
+    // The window: the owner of a command's boxes and dialogs, its caption theirs.
+    virtual QWidget *Window() = 0;
+    virtual QString Caption() const = 0;
+    virtual QPlainTextEdit *Editor() = 0;
+    // The document's name: its file's full path, or the default name of an untitled document.
+    virtual QString DocumentName() const = 0;
+    // Whether the document belongs to a file the user chose.
+    virtual bool HasFile() const = 0;
+    // The editor's text as the compiler reads it: code page 1250, lines joined by CR LF. Throws
+    // the file error for a character code page 1250 does not hold.
+    virtual std::string CompilerText() const = 0;
+
+    // The prompt before unsaved changes are lost, with its answer carried out: false when the
+    // user cancelled it or the save it asked for. A failed save throws: the command ends.
+    virtual bool SaveOrDiscardChanges() = 0;
+    // New's own steps, once the gate has let the command through: an empty untitled document,
+    // named name when one is given (the caption, Save As in its last folder and the exports
+    // then offer it), otherwise New's default name.
+    virtual void NewUntitled(const QString &name = QString()) = 0;
+    // Runs command; an error it throws ends it and shows the error box.
+    virtual void Guard(const std::function<void()> &command) = 0;
+    // A command of the window: an action among the window's in menu, its shortcut the window's,
+    // that runs command inside the guard when the user starts it.
+    virtual QAction *AddCommand(CommandMenu menu, const QString &caption,
+                                const QKeySequence &shortcut, std::function<void()> command) = 0;
+    // A separator at the place the next command added to menu goes.
+    virtual void AddSeparator(CommandMenu menu) = 0;
+};
+
+} // namespace ui

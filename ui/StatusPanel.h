@@ -1,0 +1,21 @@
+#pragma once
+// The window's status panel as the commands added to the window are given it: the status label
+// beside the progress bar, under the editor.
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+
+class StatusPanel {
+public:
+    virtual ~StatusPanel() = default;
+
+    // The status label's text, painted at once: a command that holds the thread until it ends
+    // still shows it.
+    virtual void ShowStatus(const QString &text) = 0;
+    // The texts a command puts on the panel. The panel's font is the designed 8 points, or
+    // smaller where the widest text of all would not fit beside the bar.
+    virtual void AddStatusTexts(const QStringList &texts) = 0;
+};
+
+} // namespace ui
