@@ -7,25 +7,12 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
-#include <QQueue>
 #include <QTreeView>
 
 namespace ui {
 namespace {
 
-struct TestAnswers {
-    QQueue<QMessageBox::StandardButton> buttons;
-    QQueue<QString> fileNames;
-    QList<testing::ShownBox> shown;
-    int fileDialogs = 0;
-    int unexpected = 0;
-    bool strict = false;
-};
-
-TestAnswers &Answers() {
-    static TestAnswers answers;
-    return answers;
-}
+DialogAnswers *Installed = nullptr;
 
 // Without a window manager nobody gives the keyboard back when a modal box or dialog closes:
 // the window it came from takes it, or its shortcuts stay dead until the user clicks it. With
@@ -42,14 +29,10 @@ QMessageBox::StandardButton ShowMessageBox(QWidget *owner, QMessageBox::Icon ico
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton,
                                            const QString &details) {
-    TestAnswers &answers = Answers();
-    if (!answers.buttons.isEmpty() || answers.strict) {
-        answers.shown.append({owner, icon, caption, text, buttons, defaultButton, details});
-        if (!answers.buttons.isEmpty())
-            return answers.buttons.dequeue();
-        ++answers.unexpected;
-        return (buttons & QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;
-    }
+    if (Installed)
+        if (const auto answer =
+                Installed->AnswerBox({owner, icon, caption, text, buttons, defaultButton, details}))
+            return *answer;
     QMessageBox box(icon, caption, text, buttons, owner);
     box.setDefaultButton(defaultButton);
     if (!details.isEmpty())
@@ -126,27 +109,17 @@ FileDialog::FileDialog(QWidget *owner, QFileDialog::AcceptMode mode, const QStri
     : Owner(owner), Mode(mode), NameFilter(nameFilter), DefaultSuffix(defaultSuffix) {}
 
 bool FileDialog::Execute() {
-    TestAnswers &answers = Answers();
-    if (!answers.fileNames.isEmpty() || answers.strict) {
-        ++answers.fileDialogs;
-        if (answers.fileNames.isEmpty()) {
-            ++answers.unexpected;
-            return false;
-        }
-        QString path = answers.fileNames.dequeue();
-        // A refused name leaves the dialog up: the next answer is the user's next choice.
-        while (!path.isEmpty() && Accepts && !Accepts(Owner, path)) {
-            if (answers.fileNames.isEmpty()) {
-                ++answers.unexpected;
+    if (Installed)
+        if (auto path = Installed->AnswerFileDialog(false)) {
+            // A refused name leaves the dialog up: the next answer is the user's next choice.
+            while (!path->isEmpty() && Accepts && !Accepts(Owner, *path))
+                if (!(path = Installed->AnswerFileDialog(true)))
+                    return false;
+            if (path->isEmpty())
                 return false;
-            }
-            path = answers.fileNames.dequeue();
+            FileName = *path;
+            return true;
         }
-        if (path.isEmpty())
-            return false;
-        FileName = path;
-        return true;
-    }
     CheckedFileDialog dialog(Owner, Accepts);
     // Qt's own dialog everywhere: it speaks the program's Polish on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -172,34 +145,8 @@ bool FileDialog::Execute() {
     return true;
 }
 
-namespace testing {
-
-void SetNextAnswer(QMessageBox::StandardButton button) {
-    Answers().buttons.enqueue(button);
-}
-void SetNextFileName(const QString &path) {
-    Answers().fileNames.enqueue(path);
-}
-void SetStrict(bool strict) {
-    Answers().strict = strict;
-}
-void Reset() {
-    const bool strict = Answers().strict;
-    Answers() = TestAnswers();
-    Answers().strict = strict;
-}
-const QList<ShownBox> &ShownBoxes() {
-    return Answers().shown;
-}
-int FileDialogsShown() {
-    return Answers().fileDialogs;
-}
-int Unexpected() {
-    return Answers().unexpected;
-}
-int AnswersLeft() {
-    return int(Answers().buttons.size() + Answers().fileNames.size());
+void SetDialogAnswers(DialogAnswers *answers) {
+    Installed = answers;
 }
 
-} // namespace testing
 } // namespace ui

@@ -1,11 +1,12 @@
 #pragma once
-// The program's message boxes and file dialogs, thin over QMessageBox and QFileDialog. A test
-// can answer them in advance, so most window tests never wait on a modal loop.
+// The program's message boxes and file dialogs, thin over QMessageBox and QFileDialog. Answers
+// can be installed in place of them (the tests answer them in advance).
 #include <QFileDialog>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace ui {
 
@@ -44,34 +45,29 @@ private:
     const QString DefaultSuffix;
 };
 
+// What answers the program's boxes and file dialogs instead of showing them. Either may
+// decline (nullopt), and the box or dialog is then shown.
+class DialogAnswers {
+public:
+    struct Box {
+        QWidget *owner;
+        QMessageBox::Icon icon;
+        QString caption, text;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+        QString details;
+    };
+    virtual ~DialogAnswers() = default;
+    virtual std::optional<QMessageBox::StandardButton> AnswerBox(const Box &box) = 0;
+    // The path chosen; an empty one is the user cancelling. again: the same showing asks once
+    // more, the path answered before having been refused.
+    virtual std::optional<QString> AnswerFileDialog(bool again) = 0;
+};
+
+// Installs answers in place of the dialogs; null shows them again. Not owned.
+void SetDialogAnswers(DialogAnswers *answers);
+
 // A file size as a Polish file list writes it: "1 bajt", "3 bajty", "12 bajtów", "1,5 KiB".
 QString PolishFileSize(qint64 bytes);
 
-namespace testing {
-
-struct ShownBox {
-    QWidget *owner;
-    QMessageBox::Icon icon;
-    QString caption, text;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton;
-    QString details;
-};
-
-// The next box is not shown: it is recorded and answered with button.
-void SetNextAnswer(QMessageBox::StandardButton button);
-// The next file dialog is not shown and returns path; an empty path is the user cancelling.
-void SetNextFileName(const QString &path);
-// While strict, a box or dialog without an answer given is not shown either: it is recorded
-// as unexpected and cancelled, so a faulty test fails instead of waiting forever.
-void SetStrict(bool strict);
-// Forgets the answers not used, the boxes recorded and the count of unexpected ones.
-void Reset();
-
-const QList<ShownBox> &ShownBoxes();
-int FileDialogsShown();
-int Unexpected();
-int AnswersLeft();
-
-} // namespace testing
 } // namespace ui

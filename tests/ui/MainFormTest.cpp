@@ -1,6 +1,7 @@
 // The main window with its boxes and file dialogs answered in advance.
 #include "ui/MainForm.h"
 #include "melody/TBuffer.h"
+#include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"

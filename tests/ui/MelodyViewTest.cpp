@@ -1,5 +1,6 @@
 // The melody editor's highlighting, tips and count line, on the real window.
 #include "ui/MelodyView.h"
+#include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"

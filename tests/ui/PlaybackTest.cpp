@@ -9,6 +9,7 @@
 #include "platform/PortBus.h"
 #include "sound/RingerSound.h"
 #include "sound/WavFile.h"
+#include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/RecordingOutput.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"

@@ -6,6 +6,7 @@
 #include "melody/TBuffer.h"
 #include "melody/TempoHeader.h"
 #include "platform/PortBus.h"
+#include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"

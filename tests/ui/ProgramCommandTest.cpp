@@ -9,6 +9,7 @@
 #include "ringer/TSPI.h"
 #include "sim/VirtualRinger.h"
 #include "tests/support/VirtualClock.h"
+#include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"

@@ -8,6 +8,7 @@
 #include "platform/PortBus.h"
 #include "sim/VirtualRinger.h"
 #include "tests/support/VirtualClock.h"
+#include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"

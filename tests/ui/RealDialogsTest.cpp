@@ -1,4 +1,5 @@
 // The real message boxes and file dialogs, driven from a timer while they are up.
+#include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"

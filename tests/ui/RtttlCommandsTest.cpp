@@ -1,6 +1,7 @@
 // RTTTL in and out of the window: the import from a file and from the clipboard into a new
 // untitled document past the same gate as New, the report of what changed, the export.
 #include "ui/RtttlCommands.h"
+#include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"

@@ -2,6 +2,7 @@
 // first screen comes up without any of Qt's image-format plugins, which only images the user
 // asks for later (a box's icon, a file dialog) need.
 #include "app/Program.h"
+#include "tests/ui/AnsweredDialogs.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 

@@ -1,3 +1,4 @@
+#include "tests/ui/AnsweredDialogs.h"
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/TempoDialog1.h"

@@ -1,5 +1,6 @@
 // zelvaro-virtual's menu item that says its ringer is virtual and where its EEPROM is kept.
 #include "ui/VirtualRingerInfo.h"
+#include "tests/ui/AnsweredDialogs.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh main window on screen and a temporary folder for its files, for each test function.
 #include "platform/PortBus.h"
+#include "tests/ui/AnsweredDialogs.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 #include "ui/TempoDialog1.h"
