@@ -13,9 +13,11 @@ class QWidget;
 
 namespace ui {
 
-// The window's menus: "&Plik" (a command goes among the ways of opening and saving, before the
-// separator above "&Wyjście"), "&Edycja" and "&Układ" (at their ends).
-enum class CommandMenu { File, Edit, Ringer };
+// Where in the window's menus a command goes: "&Plik" among the ways of opening and saving
+// (before the separator above "&Wyjście"); the end of "&Edycja"; in "&Układ" among the commands
+// that reach the ringer (after the programming command and those added so far) or at its end;
+// or in no menu (a shortcut of the window only).
+enum class CommandMenu { File, Edit, RingerRun, Ringer, None };
 
 class DocumentGate {
 public:

@@ -4,35 +4,32 @@
 #include "ui/AvrdudeSession.h"
 #include "ui/BellFirmware.h"
 #include "ui/Dialogs.h"
-#include "ui/MainForm.h"
+#include "ui/DocumentGate.h"
 #include "ui/ProgrammerCommand.h"
-#include "ui/WindowSteps.h"
+#include "ui/RingerSession.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
+#include <QWidget>
 
 namespace ui {
 
-FirmwareCommand::FirmwareCommand(TForm1 &form, ProgrammerCommand &programmer)
-    : QObject(&form), FirmwarePath(FirmwareHexPath()), Form(form), Programmer(programmer) {
-    ChipFirmware1 =
-        new QAction(QStringLiteral("Zaprogramuj &firmware dzwonka..."), Form.ActionList1);
-    Form.addAction(ChipFirmware1);
-    connect(ChipFirmware1, &QAction::triggered, this,
-            [this] { WindowSteps::Guard(Form, [this] { ChipFirmware1Execute(); }); });
-    Form.AddRingerCommand(ChipFirmware1);
-    const QList<QAction *> items = Form.Ukad1->actions();
-    Form.Ukad1->insertAction(items.value(items.indexOf(Programmer.ChipProgrammer1) + 1),
-                             ChipFirmware1);
+FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
+                                 ProgrammerCommand &programmer)
+    : QObject(document.Window()), FirmwarePath(FirmwareHexPath()), Document(document),
+      Ringer(ringer), Programmer(programmer) {
+    // After "Programator...", with the other commands that reach the ringer.
+    ChipFirmware1 = document.AddCommand(CommandMenu::RingerRun,
+                                        QStringLiteral("Zaprogramuj &firmware dzwonka..."),
+                                        QKeySequence(), [this] { ChipFirmware1Execute(); });
+    ringer.AddRingerCommand(ChipFirmware1);
 }
 
 void FirmwareCommand::ChipFirmware1Execute() {
     const auto tell = [this](const QString &text) {
-        ShowMessageBox(&Form, QMessageBox::Information, Form.AppTitle, text, QMessageBox::Ok,
-                       QMessageBox::Ok);
+        ShowMessageBox(Document.Window(), QMessageBox::Information, Document.Caption(), text,
+                       QMessageBox::Ok, QMessageBox::Ok);
     };
     if (Programmer.Current().Cable != RingerCable::Avrdude)
         return tell(QStringLiteral("Firmware dzwonka zapisuje tylko avrdude: kabel równoległy "
@@ -51,7 +48,7 @@ void FirmwareCommand::ChipFirmware1Execute() {
                        "Program, który był w układzie, przepadnie. Zaprogramować firmware?")
             .arg(LowFuseForFirmware, 2, 16, QLatin1Char('0'))
             .arg(QDir::toNativeSeparators(FirmwarePath));
-    if (ShowMessageBox(&Form, QMessageBox::Warning, Form.AppTitle, question,
+    if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     // The programming command's own steps, its write carrying the firmware before the EEPROM.
@@ -60,7 +57,7 @@ void FirmwareCommand::ChipFirmware1Execute() {
         AvrdudeSession *session;
         ~Disarm() { session->SetFirmware(QString()); }
     } disarm{Programmer.Avrdude};
-    WindowSteps::ExecuteAction(Form, Form.ChipProgramEEPROM1);
+    Ringer.RunProgramming();
 }
 
 } // namespace ui

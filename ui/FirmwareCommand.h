@@ -9,17 +9,19 @@
 #include <QString>
 
 class QAction;
-class TForm1;
 
 namespace ui {
 
+class DocumentGate;
 class ProgrammerCommand;
+class WindowRingerSession;
 
 class FirmwareCommand : public QObject {
     Q_OBJECT
 public:
     // Adds its item to "&Układ" after "Programator...".
-    FirmwareCommand(TForm1 &form, ProgrammerCommand &programmer);
+    FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
+                    ProgrammerCommand &programmer);
 
     QAction *ChipFirmware1; // "Zaprogramuj &firmware dzwonka..."
     QString FirmwarePath;   // the HEX file written: FirmwareHexPath() at start
@@ -27,7 +29,8 @@ public:
 private:
     void ChipFirmware1Execute();
 
-    TForm1 &Form;
+    DocumentGate &Document;
+    WindowRingerSession &Ringer;
     ProgrammerCommand &Programmer;
 };
 

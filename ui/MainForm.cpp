@@ -116,11 +116,11 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     CreateActions();
     CreateMenus();
     FollowSessionEnd();
+    CableSession = std::make_unique<Cable>(*this);
+    AddRingerCommand(ChipProgramEEPROM1);
     RtttlCommands = new ui::RtttlCommands(*this, Tempo);
     RingerReadback = new ui::RingerReadback(*this, *this, *this, Tempo);
     Playback = new ui::Playback(*this, *this, Tempo);
-    CableSession = std::make_unique<Cable>(*this);
-    AddRingerCommand(ChipProgramEEPROM1);
     // Creation is complete; the window takes its state from here.
     FormCreate();
     Melody = new ui::MelodyView(
@@ -305,10 +305,22 @@ QMenu *TForm1::MenuOf(ui::CommandMenu menu, QAction **before) {
     }
     case ui::CommandMenu::Edit:
         return Edit1;
+    case ui::CommandMenu::RingerRun: {
+        // After the last of the commands that touch the ringer.
+        const QList<QAction *> items = Ukad1->actions();
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (RingerCommands.contains(items[i]))
+                last = i;
+        *before = items.value(last + 1);
+        return Ukad1;
+    }
     case ui::CommandMenu::Ringer:
+        return Ukad1;
+    case ui::CommandMenu::None:
         break;
     }
-    return Ukad1;
+    return nullptr;
 }
 
 QAction *TForm1::AddCommand(ui::CommandMenu menu, const QString &caption,
@@ -316,13 +328,15 @@ QAction *TForm1::AddCommand(ui::CommandMenu menu, const QString &caption,
     QAction *action = NewAction(caption, shortcut);
     Bind(action, std::move(command));
     QAction *before = nullptr;
-    MenuOf(menu, &before)->insertAction(before, action);
+    if (QMenu *place = MenuOf(menu, &before))
+        place->insertAction(before, action);
     return action;
 }
 
 void TForm1::AddSeparator(ui::CommandMenu menu) {
     QAction *before = nullptr;
-    MenuOf(menu, &before)->insertSeparator(before);
+    if (QMenu *place = MenuOf(menu, &before))
+        place->insertSeparator(before);
 }
 
 void TForm1::UpdatePasteAction() {
@@ -726,6 +740,14 @@ void TForm1::AddRingerCommand(QAction *command) {
     command->setEnabled(!Running);
 }
 
+void TForm1::FollowBusy(std::function<void(bool busy)> follow) {
+    connect(this, &TForm1::RingerBusyChanged, this, std::move(follow));
+}
+
+void TForm1::RunProgramming() {
+    ExecuteAction(ChipProgramEEPROM1);
+}
+
 void TForm1::SetProgrammer(ui::RingerSession *programmer) {
     if (!Running)
         Programmer = programmer;
@@ -857,6 +879,10 @@ void TForm1::FitStatusFont() {
             break;
     }
     Panel1->setFont(font);
+}
+
+void TForm1::AddPanelWidget(QWidget *widget) {
+    statusBar()->addPermanentWidget(widget);
 }
 
 void TForm1::AddStatusTexts(const QStringList &texts) {

@@ -118,6 +118,7 @@ public:
     // decides.
     void ShowStatus(const QString &text) override;
     void AddStatusTexts(const QStringList &texts) override;
+    void AddPanelWidget(QWidget *widget) override;
 
     // The window's ringer session: the parallel cable through the window's own steps, or the
     // programmer set in its place.
@@ -126,7 +127,9 @@ public:
     void Stop() override;
     bool Busy() const override;
     void AddRingerCommand(QAction *command) override;
+    void FollowBusy(std::function<void(bool busy)> follow) override;
     void SetProgrammer(ui::RingerSession *programmer) override;
+    void RunProgramming() override;
     void PrepareRun() override;
 
 signals:

@@ -2,43 +2,36 @@
 
 #include "ui/AvrdudeSession.h"
 #include "ui/Dialogs.h"
-#include "ui/MainForm.h"
+#include "ui/DocumentGate.h"
 #include "ui/ProgrammerDialog.h"
-#include "ui/RingerReadback.h"
-#include "ui/WindowSteps.h"
+#include "ui/RingerSession.h"
+#include "ui/StatusPanel.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QMenu>
 #include <QPushButton>
-#include <QStatusBar>
+#include <QWidget>
 
 namespace ui {
 
-ProgrammerCommand::ProgrammerCommand(TForm1 &form)
-    : QObject(&form), Avrdude(new AvrdudeSession(this)), Form(form) {
-    ChipProgrammer1 = new QAction(QStringLiteral("&Programator..."), Form.ActionList1);
-    Form.addAction(ChipProgrammer1);
-    connect(ChipProgrammer1, &QAction::triggered, this,
-            [this] { WindowSteps::Guard(Form, [this] { ChipProgrammer1Execute(); }); });
-    // Not while a run is in progress: its programmer stays until its end.
-    Form.AddRingerCommand(ChipProgrammer1);
+ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status,
+                                     WindowRingerSession &ringer)
+    : QObject(document.Window()), Avrdude(new AvrdudeSession(this)), Document(document),
+      Ringer(ringer) {
     // With the ringer's own commands, after the read-back.
-    const QList<QAction *> items = Form.Ukad1->actions();
-    Form.Ukad1->insertAction(items.value(items.indexOf(Form.RingerReadback->ChipReadEEPROM1) + 1),
-                             ChipProgrammer1);
+    ChipProgrammer1 = document.AddCommand(CommandMenu::RingerRun, QStringLiteral("&Programator..."),
+                                          QKeySequence(), [this] { ChipProgrammer1Execute(); });
+    // Not while a run is in progress: its programmer stays until its end.
+    ringer.AddRingerCommand(ChipProgrammer1);
 
-    ChipAbort1 = new QAction(QStringLiteral("Przerwij"), &Form);
-    ChipAbort1->setShortcut(QKeySequence(Qt::Key_Escape));
+    ChipAbort1 = document.AddCommand(CommandMenu::None, QStringLiteral("Przerwij"),
+                                     QKeySequence(Qt::Key_Escape), [this] { Ringer.Stop(); });
     ChipAbort1->setEnabled(false);
-    Form.addAction(ChipAbort1);
-    StopButton = new QPushButton(QStringLiteral("Przerwij"), &Form);
+    StopButton = new QPushButton(QStringLiteral("Przerwij"), document.Window());
     StopButton->setFocusPolicy(Qt::NoFocus);
     StopButton->hide();
-    Form.statusBar()->addPermanentWidget(StopButton);
-    connect(ChipAbort1, &QAction::triggered, &Form, [this] { Form.Stop(); });
-    connect(StopButton, &QPushButton::clicked, &Form, [this] { Form.Stop(); });
-    connect(&Form, &TForm1::RingerBusyChanged, this, &ProgrammerCommand::BusyChanged);
+    status.AddPanelWidget(StopButton);
+    connect(StopButton, &QPushButton::clicked, this, [this] { Ringer.Stop(); });
+    ringer.FollowBusy([this](bool busy) { BusyChanged(busy); });
 
     Apply(LoadRingerSettings());
 }
@@ -46,7 +39,7 @@ ProgrammerCommand::ProgrammerCommand(TForm1 &form)
 void ProgrammerCommand::Apply(const RingerSettings &settings) {
     Settings = settings;
     Avrdude->SetSettings(settings.Avrdude);
-    Form.SetProgrammer(settings.Cable == RingerCable::Avrdude ? Avrdude : nullptr);
+    Ringer.SetProgrammer(settings.Cable == RingerCable::Avrdude ? Avrdude : nullptr);
 }
 
 void ProgrammerCommand::BusyChanged(bool busy) {
@@ -57,14 +50,14 @@ void ProgrammerCommand::BusyChanged(bool busy) {
 }
 
 void ProgrammerCommand::ChipProgrammer1Execute() {
-    ProgrammerDialog dialog(Settings, Form.AppTitle, &Form);
+    ProgrammerDialog dialog(Settings, Document.Caption(), Document.Window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const RingerSettings chosen = dialog.Settings();
     Apply(chosen);
     const QString path = RingerSettingsPath();
     if (!SaveRingerSettings(chosen, path))
-        ShowMessageBox(&Form, QMessageBox::Warning, Form.AppTitle,
+        ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
                        QStringLiteral("Nie można zapisać ustawień w pliku %1.\n"
                                       "Wybrany programator działa do zamknięcia programu.")
                            .arg(path),

@@ -9,18 +9,20 @@
 
 class QAction;
 class QPushButton;
-class TForm1;
 
 namespace ui {
 
 class AvrdudeSession;
+class DocumentGate;
+class StatusPanel;
+class WindowRingerSession;
 
 class ProgrammerCommand : public QObject {
     Q_OBJECT
 public:
     // Reads the settings file and puts its programmer in the window's; adds the item to the
     // window's menu "&Układ".
-    explicit ProgrammerCommand(TForm1 &form);
+    ProgrammerCommand(DocumentGate &document, StatusPanel &status, WindowRingerSession &ringer);
 
     QAction *ChipProgrammer1; // "&Programator..."
     QAction *ChipAbort1;      // Esc, while avrdude works
@@ -35,7 +37,8 @@ private:
     void ChipProgrammer1Execute();
     void BusyChanged(bool busy);
 
-    TForm1 &Form;
+    DocumentGate &Document;
+    WindowRingerSession &Ringer;
     RingerSettings Settings;
 };
 

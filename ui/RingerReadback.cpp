@@ -20,9 +20,9 @@ const QString Blank = QStringLiteral("Dzwonek bez melodii");
 RingerReadback::RingerReadback(DocumentGate &document, StatusPanel &status,
                                WindowRingerSession &ringer, TempoValue &tempo)
     : QObject(document.Window()), Document(document), Status(status), Ringer(ringer), Tempo(tempo) {
-    ChipReadEEPROM1 = document.AddCommand(CommandMenu::Ringer, QStringLiteral("Od&czytaj dzwonek"),
-                                          QKeySequence(Qt::CTRL | Qt::Key_R),
-                                          [this] { ChipReadEEPROM1Execute(); });
+    ChipReadEEPROM1 = document.AddCommand(
+        CommandMenu::RingerRun, QStringLiteral("Od&czytaj dzwonek"),
+        QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ChipReadEEPROM1Execute(); });
     ringer.AddRingerCommand(ChipReadEEPROM1);
     status.AddStatusTexts({ReadBack, Blank});
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace ui {
 
 class StatusPanel {
@@ -16,6 +18,8 @@ public:
     // The texts a command puts on the panel. The panel's font is the designed 8 points, or
     // smaller where the widest text of all would not fit beside the bar.
     virtual void AddStatusTexts(const QStringList &texts) = 0;
+    // A widget of a command's beside the panel, at the window's bottom edge.
+    virtual void AddPanelWidget(QWidget *widget) = 0;
 };
 
 } // namespace ui

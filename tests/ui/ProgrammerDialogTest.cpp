@@ -3,6 +3,7 @@
 // against the programmer emulator, and settings avrdude would misread refused at OK.
 #include "ui/ProgrammerDialog.h"
 #include "tests/support/Stk500Emulator.h"
+#include "tests/ui/AnsweredDialogs.h"
 #include "ui/AvrdudeSettings.h"
 #include "ui/Dialogs.h"
 
