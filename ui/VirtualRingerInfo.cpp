@@ -1,11 +1,10 @@
 #include "ui/VirtualRingerInfo.h"
 
 #include "ui/Dialogs.h"
-#include "ui/MainForm.h"
+#include "ui/DocumentGate.h"
 
 #include <QAction>
 #include <QDir>
-#include <QMenu>
 
 namespace ui {
 
@@ -15,15 +14,15 @@ QString VirtualRingerText(const QString &eepromPath) {
            QDir::toNativeSeparators(eepromPath);
 }
 
-QAction *AddVirtualRingerInfo(TForm1 &form, const QString &eepromPath) {
-    form.Ukad1->addSeparator();
-    QAction *info = form.Ukad1->addAction(QStringLiteral("Dzwonek &wirtualny..."));
+QAction *AddVirtualRingerInfo(DocumentGate &document, const QString &eepromPath) {
+    document.AddSeparator(CommandMenu::Ringer);
     const QString text = VirtualRingerText(eepromPath);
-    QObject::connect(info, &QAction::triggered, &form, [&form, text] {
-        ShowMessageBox(&form, QMessageBox::Information, form.AppTitle, text, QMessageBox::Ok,
-                       QMessageBox::Ok);
-    });
-    return info;
+    return document.AddCommand(CommandMenu::Ringer, QStringLiteral("Dzwonek &wirtualny..."),
+                               QKeySequence(), [&document, text] {
+                                   ShowMessageBox(document.Window(), QMessageBox::Information,
+                                                  document.Caption(), text, QMessageBox::Ok,
+                                                  QMessageBox::Ok);
+                               });
 }
 
 } // namespace ui

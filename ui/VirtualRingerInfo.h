@@ -4,14 +4,15 @@
 #include <QString>
 
 class QAction;
-class TForm1;
 
 namespace ui {
+
+class DocumentGate;
 
 // The box's text for an EEPROM kept at eepromPath.
 QString VirtualRingerText(const QString &eepromPath);
 
-// Adds the item "Dzwonek wirtualny..." to the ringer menu of form; it shows the box.
-QAction *AddVirtualRingerInfo(TForm1 &form, const QString &eepromPath);
+// Adds the item "Dzwonek wirtualny..." to the end of the window's ringer menu; it shows the box.
+QAction *AddVirtualRingerInfo(DocumentGate &document, const QString &eepromPath);
 
 } // namespace ui

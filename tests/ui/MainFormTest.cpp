@@ -28,31 +28,13 @@
 
 namespace {
 
-using Button = QMessageBox::StandardButton;
-constexpr int NoPrompt = QMessageBox::NoButton;
-constexpr int Yes = QMessageBox::Yes, No = QMessageBox::No, Cancel = QMessageBox::Cancel;
-const QByteArray Missing("<missing>");
-// A file dialog that must not come up; an empty name is the user cancelling it.
-const QString NoDialog = QStringLiteral("<no dialog>");
 const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
-// Code page 1250 has no bell: a save of this text fails before anything is written.
-const QString Unsavable = QStringLiteral(" \U0001F514");
-
-QString Title(const QString &name, const QString &mark = QString()) {
-    return App + QStringLiteral(" - ") + name + mark;
-}
 
 } // namespace
 
 class MainFormTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    QString Caption() const { return form->windowHandle()->title(); }
-    QString Text() const { return form->Memo1->toPlainText(); }
-    void Type(const QString &text) {
-        form->Memo1->moveCursor(QTextCursor::End);
-        form->Memo1->insertPlainText(text);
-    }
     void OpenFile(const QString &name) {
         ui::testing::SetNextFileName(Path(name));
         form->FileOpen1->trigger();
@@ -77,41 +59,6 @@ class MainFormTest : public QObject, WindowFixture {
         if (saveFails)
             ui::testing::SetNextAnswer(QMessageBox::Ok);
     }
-    void CheckErrorBox(const QString &part) {
-        QVERIFY(!ui::testing::ShownBoxes().isEmpty());
-        const auto box = ui::testing::ShownBoxes().constLast();
-        QCOMPARE(box.caption, App);
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.owner, form.get());
-        QVERIFY2(box.text.contains(part), qPrintable(box.text));
-    }
-    void CheckPrompt(const QString &fileName) {
-        QVERIFY(!ui::testing::ShownBoxes().isEmpty());
-        const auto box = ui::testing::ShownBoxes().constFirst();
-        QCOMPARE(box.text,
-                 QStringLiteral("Plik ") + fileName + QStringLiteral(" zmodyfikowany.\nZapisać?"));
-        QCOMPARE(box.caption, App);
-        QCOMPARE(box.icon, QMessageBox::Warning);
-        QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        QCOMPARE(box.defaultButton, QMessageBox::Yes);
-        QCOMPARE(box.owner, form.get());
-    }
-
-    // The columns and rows of a command's table: the document it starts from, the answers,
-    // its outcome, and the bytes of old.txt (or m.txt, untitled) afterwards.
-    static void AddColumns(const char *outcome) {
-        QTest::addColumn<bool>("withFile");
-        QTest::addColumn<QString>("edit");
-        QTest::addColumn<int>("prompt");
-        QTest::addColumn<QString>("saveAs");
-        QTest::addColumn<bool>(outcome);
-        QTest::addColumn<QByteArray>("saved");
-    }
-    static void AddRow(const char *name, bool withFile, const QString &edit, int prompt,
-                       const QString &saveAs, bool outcome, const QByteArray &saved) {
-        QTest::newRow(name) << withFile << edit << prompt << saveAs << outcome << saved;
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY(ui::InstallPolishTranslation(*qApp));
@@ -340,44 +287,6 @@ private slots:
         QCOMPARE(Caption(), Title(Path("a[*]b.txt"), "*"));
     }
 
-    void newCommand_data() {
-        AddColumns("cleared");
-        AddRow("unmodified", false, "", NoPrompt, NoDialog, true, Missing);
-        AddRow("cancel", false, "8d2", Cancel, NoDialog, false, Missing);
-        AddRow("no", false, "8d2", No, NoDialog, true, Missing);
-        AddRow("yes, save as cancelled", false, "8d2", Yes, "", false, Missing);
-        AddRow("yes, save as named", false, "8d2", Yes, "m.txt", true, QByteArray("8d2"));
-        AddRow("file, no", true, " 8d2", No, NoDialog, true, QByteArray("4c2"));
-        AddRow("file, yes", true, " 8d2", Yes, NoDialog, true, QByteArray("4c2 8d2"));
-        AddRow("file, yes, save fails", true, Unsavable, Yes, NoDialog, false, QByteArray("4c2"));
-    }
-    void newCommand() {
-        QFETCH(bool, withFile);
-        QFETCH(QString, edit);
-        QFETCH(int, prompt);
-        QFETCH(QString, saveAs);
-        QFETCH(bool, cleared);
-        QFETCH(QByteArray, saved);
-        Prepare(withFile, edit);
-        const QString caption = Caption(), text = Text();
-        const bool modified = form->Modified;
-        const bool saveFails = edit == Unsavable;
-        Answer(prompt, saveAs, saveFails);
-        form->FileNew1->trigger();
-        if (prompt != NoPrompt)
-            CheckPrompt(withFile ? Path("old.txt") : QStringLiteral("Bez Nazwy.txt"));
-        if (saveFails)
-            CheckErrorBox(QStringLiteral("U+1F514"));
-        QCOMPARE(Read(withFile ? QStringLiteral("old.txt") : QStringLiteral("m.txt")), saved);
-        QCOMPARE(Text(), cleared ? QString() : text);
-        QCOMPARE(Caption(), cleared ? Title(QStringLiteral("Bez nazwy.txt")) : caption);
-        QCOMPARE(form->Modified, cleared ? false : modified);
-        QCOMPARE(form->HasFileName, cleared ? false : withFile);
-        if (cleared)
-            QVERIFY(!form->Memo1->document()->isUndoAvailable());
-        QCOMPARE(form->Label1->text(), QStringLiteral("Otwórz plik"));
-    }
-
     void secondNewNamesTheNewDefault() {
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false);
@@ -503,41 +412,6 @@ private slots:
         QCOMPARE(Text(), QStringLiteral("4c2"));
         QCOMPARE(form->FileName, QStringLiteral("Bez Nazwy.txt"));
         QCOMPARE(form->Label1->text(), QStringLiteral("Otwórz plik"));
-    }
-
-    void closeQuery_data() {
-        AddColumns("closes");
-        AddRow("unmodified", false, "", NoPrompt, NoDialog, true, Missing);
-        AddRow("cancel", false, "8d2", Cancel, NoDialog, false, Missing);
-        AddRow("no", false, "8d2", No, NoDialog, true, Missing);
-        AddRow("yes, save as cancelled", false, "8d2", Yes, "", false, Missing);
-        AddRow("yes, save as named", false, "8d2", Yes, "m.txt", true, QByteArray("8d2"));
-        AddRow("file, cancel", true, " 8d2", Cancel, NoDialog, false, QByteArray("4c2"));
-        AddRow("file, yes", true, " 8d2", Yes, NoDialog, true, QByteArray("4c2 8d2"));
-        AddRow("file, yes, save fails", true, Unsavable, Yes, NoDialog, false, QByteArray("4c2"));
-    }
-    void closeQuery() {
-        QFETCH(bool, withFile);
-        QFETCH(QString, edit);
-        QFETCH(int, prompt);
-        QFETCH(QString, saveAs);
-        QFETCH(bool, closes);
-        QFETCH(QByteArray, saved);
-        Prepare(withFile, edit);
-        const QString caption = Caption();
-        const bool saveFails = edit == Unsavable;
-        Answer(prompt, saveAs, saveFails);
-        QCOMPARE(form->close(), closes);
-        if (prompt != NoPrompt)
-            CheckPrompt(withFile ? Path("old.txt") : QStringLiteral("Bez Nazwy.txt"));
-        if (saveFails)
-            CheckErrorBox(QStringLiteral("U+1F514"));
-        QCOMPARE(Read(withFile ? QStringLiteral("old.txt") : QStringLiteral("m.txt")), saved);
-        QCOMPARE(form->isVisible(), !closes);
-        if (!closes) {
-            QCOMPARE(form->Modified, true);
-            QCOMPARE(Caption(), caption);
-        }
     }
 
     void everyWayToCloseAsksTheQuery_data() {

@@ -10,7 +10,7 @@
 #include "sim/VirtualRinger.h"
 #include "tests/support/VirtualClock.h"
 #include "tests/ui/AnsweredDialogs.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/ui/RingerFixture.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
@@ -221,19 +221,13 @@ constexpr int EnableAccesses = 2 + 4 * 25, InstructionAccesses = 4 * 25;
 
 } // namespace
 
-class ProgramCommandTest : public QObject, WindowFixture {
+class ProgramCommandTest : public QObject, RingerFixture {
     Q_OBJECT
 
-    std::unique_ptr<VirtualClock> clock;
-    std::unique_ptr<sim::VirtualRinger> ringer;
     // What the tempo dialog showed when it came up, and whether it did.
     bool asked = false;
     QString shownTempo;
-    // The owner of the answers still waiting for their dialog or box.
-    std::unique_ptr<QObject> pending;
 
-    QString Caption() const { return form->windowHandle()->title(); }
-    QString Text() const { return form->Memo1->toPlainText(); }
     QString Status() const { return form->Label1->text(); }
     int Bar() const { return form->ProgressBar1->value(); }
     QByteArray Eeprom(int from = 0, int size = 128) const {
@@ -243,8 +237,6 @@ class ProgramCommandTest : public QObject, WindowFixture {
     QByteArray Ringtone() const {
         return QByteArray(reinterpret_cast<const char *>(form->Ringtone->Data()), 128);
     }
-    const sim::RingerRecord &Record() const { return ringer->Record(); }
-
     static void TypeTempo(TTempoDialog *dialog, const QString &text) {
         QTest::keyClick(dialog->CSpinEdit1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(dialog->CSpinEdit1, text);
@@ -301,24 +293,8 @@ class ProgramCommandTest : public QObject, WindowFixture {
 
 private slots:
     void initTestCase() { QVERIFY(ui::InstallPolishTranslation(*qApp)); }
-    void init() {
-        pending = std::make_unique<QObject>();
-        QVERIFY(StartProgramWindows());
-        clock = std::make_unique<VirtualClock>(1000, 100);
-        ringer = std::make_unique<sim::VirtualRinger>();
-        ringer->KeepEvents(true);
-        for (uint32_t a = 0; a < sim::VirtualRinger::EepromSize; ++a)
-            ringer->SetEeprom(a, Before);
-        platform::InstallPortBackend(ringer.get());
-    }
-    void cleanup() {
-        pending.reset();
-        QCOMPARE(ui::testing::Unexpected(), 0);
-        QCOMPARE(ui::testing::AnswersLeft(), 0);
-        CloseProgramWindows();
-        ringer.reset();
-        clock.reset();
-    }
+    void init() { QVERIFY(StartWithRinger(Before)); }
+    void cleanup() { StopWithRinger(); }
 
     void completeRun_data() {
         QTest::addColumn<QString>("melody");

@@ -9,7 +9,7 @@
 #include "sim/VirtualRinger.h"
 #include "tests/support/VirtualClock.h"
 #include "tests/ui/AnsweredDialogs.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/ui/RingerFixture.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
@@ -76,17 +76,10 @@ public:
 
 } // namespace
 
-class ReadbackCommandTest : public QObject, WindowFixture {
+class ReadbackCommandTest : public QObject, RingerFixture {
     Q_OBJECT
 
-    std::unique_ptr<VirtualClock> clock;
-    std::unique_ptr<sim::VirtualRinger> ringer;
-    std::unique_ptr<QObject> pending;
-
-    QString Caption() const { return form->windowHandle()->title(); }
-    QString Text() const { return form->Memo1->toPlainText(); }
     QString Status() const { return form->Label1->text(); }
-    const sim::RingerRecord &Record() const { return ringer->Record(); }
     void Hold(const QByteArray &image) {
         for (int a = 0; a < image.size(); ++a)
             ringer->SetEeprom(uint32_t(a), uint8_t(image[a]));
@@ -112,22 +105,8 @@ class ReadbackCommandTest : public QObject, WindowFixture {
 
 private slots:
     void initTestCase() { QVERIFY(ui::InstallPolishTranslation(*qApp)); }
-    void init() {
-        pending = std::make_unique<QObject>();
-        QVERIFY(StartProgramWindows());
-        clock = std::make_unique<VirtualClock>(1000, 100);
-        ringer = std::make_unique<sim::VirtualRinger>();
-        ringer->KeepEvents(true);
-        platform::InstallPortBackend(ringer.get());
-    }
-    void cleanup() {
-        pending.reset();
-        QCOMPARE(ui::testing::Unexpected(), 0);
-        QCOMPARE(ui::testing::AnswersLeft(), 0);
-        CloseProgramWindows();
-        ringer.reset();
-        clock.reset();
-    }
+    void init() { QVERIFY(StartWithRinger()); }
+    void cleanup() { StopWithRinger(); }
 
     void programmedMelodyIsReadBack_data() {
         QTest::addColumn<QByteArray>("melody");

@@ -22,15 +22,7 @@
 
 namespace {
 
-using Button = QMessageBox::StandardButton;
-constexpr int NoPrompt = QMessageBox::NoButton;
-constexpr int Yes = QMessageBox::Yes, No = QMessageBox::No, Cancel = QMessageBox::Cancel;
 const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
-const QString NoDialog = QStringLiteral("<no dialog>");
-
-QString Title(const QString &name, const QString &mark = QString()) {
-    return App + QStringLiteral(" - ") + name + mark;
-}
 
 // An octave too high, with a dotted 32nd: both changes are reported.
 const QByteArray HighTune = "Wysoko:d=8,o=7,b=140:c,d,e,32f.,4g";
@@ -48,8 +40,6 @@ class RtttlCommandsTest : public QObject, WindowFixture {
     Q_OBJECT
 
     ui::RtttlCommands *Commands() const { return form->RtttlCommands; }
-    QString Caption() const { return form->windowHandle()->title(); }
-    QString Text() const { return form->Memo1->toPlainText(); }
     QList<ui::testing::ShownBox> Boxes() const { return ui::testing::ShownBoxes(); }
     void CheckBox(int index, QMessageBox::Icon icon, const QString &text) {
         QVERIFY(Boxes().size() > index);

@@ -2,14 +2,28 @@
 // A fresh main window on screen and a temporary folder for its files, for each test function.
 #include "platform/PortBus.h"
 #include "tests/ui/AnsweredDialogs.h"
+#include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 #include "ui/TempoDialog1.h"
 
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <memory>
+
+// The marks of the tables of what the user answers: a prompt's buttons as a column holds them,
+// a prompt or file dialog that must not come up, a file that is not there.
+using Button = QMessageBox::StandardButton;
+constexpr int NoPrompt = QMessageBox::NoButton;
+constexpr int Yes = QMessageBox::Yes, No = QMessageBox::No, Cancel = QMessageBox::Cancel;
+inline const QByteArray Missing("<missing>");
+// A file dialog that must not come up; an empty name is the user cancelling it.
+inline const QString NoDialog = QStringLiteral("<no dialog>");
+// Code page 1250 has no bell: a save of this text fails before anything is written.
+inline const QString Unsavable = QStringLiteral(" \U0001F514");
 
 class WindowFixture {
 protected:
@@ -41,6 +55,38 @@ protected:
         form.reset();
         Form1 = nullptr;
         TempoDialog = nullptr;
+    }
+    QString Caption() const { return form->windowHandle()->title(); }
+    QString Text() const { return form->Memo1->toPlainText(); }
+    // Typed at the end of the editor's text.
+    void Type(const QString &text) {
+        form->Memo1->moveCursor(QTextCursor::End);
+        form->Memo1->insertPlainText(text);
+    }
+    // The window's caption for the document name, with mark after it.
+    static QString Title(const QString &name, const QString &mark = QString()) {
+        return ui::ApplicationTitle() + QStringLiteral(" - ") + name + mark;
+    }
+    // The error box last shown: over the window, with the program's caption, saying part.
+    void CheckErrorBox(const QString &part) {
+        QVERIFY(!ui::testing::ShownBoxes().isEmpty());
+        const auto box = ui::testing::ShownBoxes().constLast();
+        QCOMPARE(box.caption, ui::ApplicationTitle());
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.owner, form.get());
+        QVERIFY2(box.text.contains(part), qPrintable(box.text));
+    }
+    // The first box shown: the unsaved-changes prompt about fileName.
+    void CheckPrompt(const QString &fileName) {
+        QVERIFY(!ui::testing::ShownBoxes().isEmpty());
+        const auto box = ui::testing::ShownBoxes().constFirst();
+        QCOMPARE(box.text,
+                 QStringLiteral("Plik ") + fileName + QStringLiteral(" zmodyfikowany.\nZapisać?"));
+        QCOMPARE(box.caption, ui::ApplicationTitle());
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(box.defaultButton, QMessageBox::Yes);
+        QCOMPARE(box.owner, form.get());
     }
     QString Path(const QString &name) const { return dir->filePath(name); }
     void Write(const QString &name, const QByteArray &bytes) const {
