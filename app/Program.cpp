@@ -35,9 +35,7 @@ int RunProgram(const char *argv0, const QString &designedCaption,
         if (prepare)
             prepare();
         // The first window created is the main window: when it closes, the program ends.
-        Form1 = new TForm1(designedCaption);
-        // Hidden until the programming command shows it; it edits Form1's tempo directly.
-        TempoDialog = new TTempoDialog(Form1, Form1->Tempo, Form1->AppTitle);
+        CreateForms(designedCaption);
         if (created)
             created();
         Form1->show();
@@ -51,9 +49,6 @@ int RunProgram(const char *argv0, const QString &designedCaption,
         ShowStartError(designedCaption, QString());
         status = 1;
     }
-    // The dialog is Form1's child and goes with it.
-    delete Form1;
-    Form1 = nullptr;
-    TempoDialog = nullptr;
+    DestroyForms();
     return status;
 }

@@ -50,6 +50,17 @@
 
 TForm1 *Form1 = nullptr;
 
+void CreateForms(const QString &designedCaption) {
+    Form1 = new TForm1(designedCaption);
+    TempoDialog = new TTempoDialog(Form1, Form1->Tempo, Form1->AppTitle);
+}
+
+void DestroyForms() {
+    delete Form1;
+    Form1 = nullptr;
+    TempoDialog = nullptr;
+}
+
 namespace {
 
 const QString FilterTxt = QStringLiteral("Pliki tekstowe (*.txt)");

@@ -240,3 +240,10 @@ private:
 
 // The main window, created first by the program.
 extern TForm1 *Form1;
+
+// The program's two forms as it makes them: the main window Form1, then the tempo dialog
+// TempoDialog, hidden until a command shows it, which edits Form1's tempo (Form1's child, it
+// goes with it).
+void CreateForms(const QString &designedCaption);
+// Destroys both and clears Form1 and TempoDialog.
+void DestroyForms();

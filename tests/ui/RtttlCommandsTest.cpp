@@ -55,15 +55,11 @@ private slots:
         QVERIFY(ui::InstallPolishTranslation(*qApp));
         ui::testing::SetStrict(true);
     }
-    void init() {
-        QVERIFY(StartWindow());
-        TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
-    }
+    void init() { QVERIFY(StartProgramWindows()); }
     void cleanup() {
         QCOMPARE(ui::testing::Unexpected(), 0);
         QCOMPARE(ui::testing::AnswersLeft(), 0);
-        form.reset();
-        TempoDialog = nullptr;
+        CloseProgramWindows();
     }
 
     // The gate as New has it; past it the tune becomes a new untitled document.

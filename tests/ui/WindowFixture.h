@@ -31,30 +31,32 @@ protected:
     std::unique_ptr<QTemporaryDir> dir;
 
     // Call from init(): QVERIFY returns from the caller's caller only through this bool.
-    bool StartWindow() {
-        ui::testing::Reset();
-        dir = std::make_unique<QTemporaryDir>();
-        form = std::make_unique<TForm1>();
-        form->show();
-        return dir->isValid() && QTest::qWaitForWindowExposed(form.get());
-    }
-    // The program's windows as it makes them: the main window, then the dialog that edits its
-    // tempo; every message box must be answered in advance. Call from init().
+    bool StartWindow() { return Show(std::make_unique<TForm1>()); }
+    // The program's windows as it makes them (CreateForms): the main window, then the dialog
+    // that edits its tempo; every message box must be answered in advance. Call from init().
     bool StartProgramWindows() {
-        if (!StartWindow())
+        ui::testing::Reset();
+        CreateForms(ui::ApplicationTitle());
+        if (!Show(std::unique_ptr<TForm1>(Form1)))
             return false;
         ui::testing::SetStrict(true);
-        Form1 = form.get();
-        TempoDialog = new TTempoDialog(form.get(), form->Tempo, form->AppTitle);
         return true;
     }
     // Call from cleanup(), after its checks: the dialog goes with the window that owns it, and
     // the port is ppdev's again.
     void CloseProgramWindows() {
         platform::InstallPortBackend(nullptr);
-        form.reset();
-        Form1 = nullptr;
-        TempoDialog = nullptr;
+        // A test that destroyed the window itself took the dialog with it.
+        if (!form.release())
+            Form1 = nullptr;
+        DestroyForms();
+    }
+    bool Show(std::unique_ptr<TForm1> made) {
+        ui::testing::Reset();
+        dir = std::make_unique<QTemporaryDir>();
+        form = std::move(made);
+        form->show();
+        return dir->isValid() && QTest::qWaitForWindowExposed(form.get());
     }
     QString Caption() const { return form->windowHandle()->title(); }
     QString Text() const { return form->Memo1->toPlainText(); }
