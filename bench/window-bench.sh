@@ -14,6 +14,21 @@ done
 FAKEPPDEV=
 . tests/e2e/x11session.sh
 x11_start
+# A run lasts minutes, beside other X servers starting and stopping on the low displays that
+# -displayfd picks from: the benchmark's own server sits on a display of its own, far above,
+# and does not reset when its last client goes (a program starting then would find no server).
+kill "$XVFB_PID"
+wait "$XVFB_PID" 2>/dev/null || true
+for try in $(seq 1 20); do
+    display=$((500 + RANDOM % 4000))
+    [ -e "/tmp/.X$display-lock" ] && continue
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 </dev/null &
+    XVFB_PID=$!
+    export DISPLAY=":$display"
+    poll 10 eval 'xdpyinfo >/dev/null 2>&1' && break
+    kill "$XVFB_PID" 2>/dev/null || true
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb nie wystartował"
 
 # The median of the numbers on standard input, and with --worst the largest after it.
 median() {
