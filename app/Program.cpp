@@ -7,6 +7,9 @@
 #include "ui/TempoDialog1.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -16,15 +19,75 @@ void ShowStartError(const QString &title, const QString &message) {
                        QMessageBox::Ok);
 }
 
+// What is left of the command line once Qt has taken its own options out of it.
+struct CommandLine {
+    QStringList files;
+    QString unknown; // the first option neither Qt nor the program knows
+};
+
+CommandLine ReadCommandLine(const QStringList &arguments) {
+    CommandLine line;
+    bool optionsEnd = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (optionsEnd || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-"))
+            line.files << a;
+        else if (a == QLatin1String("--"))
+            optionsEnd = true;
+        else if (line.unknown.isEmpty())
+            line.unknown = a;
+    }
+    return line;
+}
+
+// "--help" among the options: looked for before Qt starts, so that it answers without a
+// display too. Qt has no option of that name.
+bool AsksForHelp(int argc, char **argv) {
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const QByteArray a(argv[i]);
+        if (a == "--")
+            return false;
+        if (a == "--help")
+            return true;
+    }
+    return false;
+}
+
+QString Usage(const QString &program) {
+    return QStringLiteral("Użycie: %1 [-style STYL] [-stylesheet PLIK] [-platform PLATFORMA] "
+                          "[--] [PLIK...]\n")
+        .arg(program);
+}
+
+void Print(FILE *stream, const QString &text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
 } // namespace
 
-int RunProgram(const char *argv0, const QString &designedCaption,
+int RunProgram(int &argc, char **argv, const QString &designedCaption,
                const std::function<void()> &prepare, const std::function<void()> &finish,
                const std::function<void()> &created) {
-    // The program reads no command line, so Qt is given none either.
-    int qtArgc = 1;
-    char *qtArgv[] = {const_cast<char *>(argv0 ? argv0 : "zelvaro"), nullptr};
-    QApplication application(qtArgc, qtArgv);
+    const QString program =
+        QFileInfo(argc > 0 && argv[0] ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("zelvaro"))
+            .fileName();
+    if (AsksForHelp(argc, argv)) {
+        Print(stdout,
+              Usage(program) + QStringLiteral("Otwiera okno melodii, a w nim PLIK, jak polecenie "
+                                              "Otwórz; każdy następny PLIK w oknie obok.\n"
+                                              "Opcje Qt, między innymi -style, -stylesheet i "
+                                              "-platform, działają jak w każdym programie Qt.\n"));
+        return 0;
+    }
+    // Qt takes its own options (-style, -stylesheet, -platform and the rest) out of argv.
+    QApplication application(argc, argv);
+    const CommandLine line = ReadCommandLine(QCoreApplication::arguments());
+    if (!line.unknown.isEmpty()) {
+        Print(stderr, QStringLiteral("%1: nieznana opcja „%2”\n").arg(program, line.unknown) +
+                          Usage(program));
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("zelvaro"));
     // Task bars on Wayland find the menu entry, and with it the bell icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvaro"));
@@ -39,6 +102,18 @@ int RunProgram(const char *argv0, const QString &designedCaption,
         if (created)
             created();
         Form1->show();
+        // The window holds one document: the first file is opened in it, as Open opens it,
+        // and every other one in a program of its own beside it.
+        if (!line.files.isEmpty())
+            Form1->OpenFile(line.files.constFirst());
+        for (qsizetype i = 1; i < line.files.size(); ++i)
+            if (!QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                         {QStringLiteral("--"), line.files[i]}))
+                ui::ShowMessageBox(Form1, QMessageBox::Warning, Form1->AppTitle,
+                                   QStringLiteral("Nie można otworzyć pliku %1 w nowym oknie: "
+                                                  "programu nie udało się uruchomić.")
+                                       .arg(line.files[i]),
+                                   QMessageBox::Ok, QMessageBox::Ok);
         QApplication::exec();
         if (finish)
             finish();

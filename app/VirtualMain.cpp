@@ -27,8 +27,7 @@ int main(int argc, char *argv[]) {
     sim::VirtualRinger ringer;
     QString path;
     const int result = RunProgram(
-        argc > 0 ? argv[0] : nullptr,
-        ui::ApplicationTitle() + QStringLiteral(" (dzwonek wirtualny)"),
+        argc, argv, ui::ApplicationTitle() + QStringLiteral(" (dzwonek wirtualny)"),
         [&] {
             path = QDir::toNativeSeparators(EepromPath());
             const std::string file = QFile::encodeName(path).toStdString();

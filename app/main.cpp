@@ -7,7 +7,7 @@
 #include "ui/ProgrammerCommand.h"
 
 int main(int argc, char *argv[]) {
-    return RunProgram(argc > 0 ? argv[0] : nullptr, ui::ApplicationTitle(), nullptr, nullptr, [] {
+    return RunProgram(argc, argv, ui::ApplicationTitle(), nullptr, nullptr, [] {
         auto *programmer = new ui::ProgrammerCommand(*Form1, *Form1, *Form1);
         new ui::FirmwareCommand(*Form1, *Form1, *programmer);
     });

@@ -444,7 +444,17 @@ void TForm1::FileOpen1Execute() {
         return;
     if (!OpenDialog1->Execute())
         return;
-    const QString path = OpenDialog1->FileName;
+    LoadFile(OpenDialog1->FileName, prompted);
+}
+
+void TForm1::OpenFile(const QString &path) {
+    Guard([&] {
+        OpenDialog1->FileName = QFileInfo(path).absoluteFilePath();
+        LoadFile(OpenDialog1->FileName, false);
+    });
+}
+
+void TForm1::LoadFile(const QString &path, bool prompted) {
     bool cut = false;
     const std::string utf8 = platform::LoadTextFile(QFile::encodeName(path).toStdString(), &cut);
     // The editor's line breaks are LF.

@@ -93,6 +93,9 @@ public:
 
     // The close query as the desktop session asks it before logging off: false refuses.
     bool QueryClose();
+    // A file named on the program's command line: opened as Open opens the file its dialog
+    // returns, inside the error guard; the next Open dialog starts from it.
+    void OpenFile(const QString &path);
 
     // The window's document, as its added commands are given it.
     QWidget *Window() override { return this; }
@@ -155,6 +158,8 @@ private:
     void Memo1Change();
     void FileNew1Execute();
     void FileOpen1Execute();
+    // Open's steps once it has the path; prompted: the unsaved-changes prompt came first.
+    void LoadFile(const QString &path, bool prompted);
     void FileSave1Execute();
     void FileSaveAs1Accept();
     void EditUndo1Execute();

@@ -91,6 +91,28 @@ high=$(grep '^reset 1 @' "$rec" | tail -n 1 | sed 's/.*@//')
 [ $(((high - low) & 0xFFFFFFFF)) -ge "$hold_ms" ] ||
     { cat "$rec" >&2; fail "linia reset zwolniona po $((high - low)) ms, przed zamknięciem ostrzeżenia"; }
 
+# --- Files named on the command line: the first in the program's window, the next in a window
+# of a program of its own. ---
+echo "== dwa pliki w wierszu polecenia, każdy w swoim oknie"
+printf '4c2' >"$WORK/pierwszy.txt"
+printf '8d2' >"$WORK/drugi.txt"
+env LD_PRELOAD="$FAKEPPDEV" "$ZELVARO" "$WORK/pierwszy.txt" "$WORK/drugi.txt" </dev/null \
+    >>"$WORK/app.log" 2>&1 &
+APP_PID=$!
+first=$(find_window "${MAIN_NAME}.*/pierwszy\.txt\$")
+[ -n "$first" ] || { cat "$WORK/app.log" >&2; fail "pierwszy plik nie otworzył się w oknie"; }
+second=$(timeout 20 xdotool search --sync --onlyvisible --name "${MAIN_NAME}.*/drugi\.txt\$" |
+    head -n 1 || true)
+[ -n "$second" ] || { cat "$WORK/app.log" >&2; fail "drugi plik nie otworzył się w drugim oknie"; }
+other=$(xdotool getwindowpid "$second")
+[ "$other" != "$APP_PID" ] || fail "oba pliki w jednym programie"
+focus "$second"
+xdotool key alt+F4
+poll 10 eval '! kill -0 "$other" 2>/dev/null' || fail "drugie okno nie zamknęło się"
+focus "$first"
+xdotool key alt+F4
+app_wait_exit
+
 # --- The port is the run's only: between runs another program has it at once; one that keeps
 # it ends the run with the error box, and the next run after it lets go verifies. ---
 echo "== port zajęty tylko na czas programowania; port zajęty przez inny program"

@@ -1,16 +1,23 @@
-// The program's start as the programs make it (RunProgram), on the offscreen platform: the
-// first screen comes up without any of Qt's image-format plugins, which only images the user
-// asks for later (a box's icon, a file dialog) need.
+// The program's start as the programs make it (RunProgram), on the offscreen platform: its
+// command line, the first screen without any of Qt's image-format plugins (which only images
+// the user asks for later, a box's icon or a file dialog, need), and its exit status.
 #include "app/Program.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +33,29 @@ QStringList ImagePluginsMapped() {
             found << QString::fromLocal8Bit(line.mid(line.indexOf('/')));
     found.removeDuplicates();
     return found;
+}
+
+const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+
+// Starts the program as "StartTest ARGUMENTS..."; during runs while its window is up, then the
+// window closes.
+int StartWith(const QStringList &arguments, const std::function<void()> &during = {},
+              const std::function<void()> &prepare = {}) {
+    std::vector<QByteArray> words{"StartTest"};
+    for (const QString &a : arguments)
+        words.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    int argc = int(words.size());
+    return RunProgram(argc, argv.data(), App, prepare, {}, [&] {
+        QTimer::singleShot(0, [&] {
+            if (during)
+                during();
+            Form1->close();
+        });
+    });
 }
 
 } // namespace
@@ -45,8 +75,11 @@ TEST(Start, FirstScreenLoadsNoImagePlugin) {
     bool painted = false;
     QStringList plugins;
     PaintCounter counter;
+    int argc = 1;
+    char name[] = "StartTest";
+    char *argv[] = {name, nullptr};
     const int result = RunProgram(
-        "StartTest", QStringLiteral("Syntezator dzwonków Zelvaro"), {},
+        argc, argv, App, {},
         [&] {
             // After the loop: a plugin loaded at any time while the first screen stood, by
             // its painting or by what came after it, is still mapped here.
@@ -68,13 +101,129 @@ TEST(Start, FirstScreenLoadsNoImagePlugin) {
 TEST(Start, StartErrorEndsWithFailure) {
     ui::testing::Reset();
     ui::testing::SetNextAnswer(QMessageBox::Ok);
-    const int result = RunProgram("StartTest", QStringLiteral("Syntezator dzwonków Zelvaro"), [] {
-        throw std::runtime_error("Plik pamięci dzwonka jest uszkodzony.");
-    });
+    const int result = StartWith(
+        {}, {}, [] { throw std::runtime_error("Plik pamięci dzwonka jest uszkodzony."); });
     EXPECT_NE(result, 0);
     ASSERT_EQ(ui::testing::ShownBoxes().size(), 1);
     EXPECT_EQ(ui::testing::ShownBoxes()[0].text.toStdString(),
               "Plik pamięci dzwonka jest uszkodzony.");
     EXPECT_EQ(ui::testing::ShownBoxes()[0].icon, QMessageBox::Critical);
     EXPECT_EQ(Form1, nullptr);
+}
+
+// A file named on the command line is opened as Open opens it: the full path its name, the
+// text in the editor, unmarked. "--" ends the options, so a name may start with "-".
+TEST(CommandLine, OpensTheFileGiven) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char *name : {"m.txt", "-m.txt"}) {
+        QFile file(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("4c2 8d2\r\n16e2");
+    }
+    const QString home = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    struct Row {
+        QStringList arguments;
+        QString opened;
+    };
+    for (const Row &row :
+         {Row{{dir.filePath("m.txt")}, dir.filePath("m.txt")},
+          Row{{"m.txt"}, dir.filePath("m.txt")}, Row{{"--", "-m.txt"}, dir.filePath("-m.txt")}}) {
+        SCOPED_TRACE(row.arguments.join(' ').toStdString());
+        QString text, fileName, caption;
+        bool named = false, modified = true;
+        EXPECT_EQ(StartWith(row.arguments,
+                            [&] {
+                                text = Form1->Memo1->toPlainText();
+                                fileName = Form1->FileName;
+                                named = Form1->HasFileName;
+                                modified = Form1->Modified;
+                                caption = Form1->windowTitle();
+                            }),
+                  0);
+        EXPECT_EQ(text.toStdString(), "4c2 8d2\n16e2");
+        EXPECT_EQ(fileName.toStdString(), row.opened.toStdString());
+        EXPECT_TRUE(named);
+        EXPECT_FALSE(modified);
+        EXPECT_EQ(caption.toStdString(), (App + " - " + row.opened).toStdString());
+    }
+    QDir::setCurrent(home);
+}
+
+// A file that cannot be opened gives Open's error over the window, which stays.
+TEST(CommandLine, FileThatCannotBeOpenedGivesOpensError) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("brak.txt");
+    ui::testing::Reset();
+    ui::testing::SetNextAnswer(QMessageBox::Ok);
+    bool windowUp = false;
+    EXPECT_EQ(StartWith({missing}, [&] { windowUp = Form1->isVisible() && !Form1->HasFileName; }),
+              0);
+    EXPECT_TRUE(windowUp);
+    ASSERT_EQ(ui::testing::ShownBoxes().size(), 1);
+    const auto box = ui::testing::ShownBoxes()[0];
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.caption, App);
+    EXPECT_EQ(box.text.toStdString(),
+              ("Nie można otworzyć pliku „" + missing + "”: nie ma takiego pliku ani folderu.")
+                  .toStdString());
+}
+
+// Qt's own options work and are no file names; the program's style draws on the one chosen.
+TEST(CommandLine, QtsOptionsWork) {
+    QString style;
+    EXPECT_EQ(StartWith({"-style", "Fusion"},
+                        [&] {
+                            const auto *own = qobject_cast<QProxyStyle *>(QApplication::style());
+                            style = own ? own->baseStyle()->name() : QStringLiteral("<none>");
+                        }),
+              0);
+    EXPECT_EQ(style.toStdString(), "fusion");
+
+    QTemporaryDir dir;
+    QFile sheet(dir.filePath("styl.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("QPlainTextEdit { color: #123456; }");
+    sheet.close();
+    QString platform, styleSheet;
+    bool named = true;
+    EXPECT_EQ(StartWith({"-platform", "minimal", "-stylesheet", sheet.fileName()},
+                        [&] {
+                            platform = QGuiApplication::platformName();
+                            styleSheet = qApp->styleSheet();
+                            named = Form1->HasFileName;
+                            // Qt keeps a style sheet from one application object to the next.
+                            qApp->setStyleSheet(QString());
+                        }),
+              0);
+    EXPECT_EQ(platform.toStdString(), "minimal");
+    EXPECT_EQ(styleSheet.toStdString(), "file:///" + sheet.fileName().toStdString());
+    EXPECT_FALSE(named);
+}
+
+// An option neither Qt nor the program knows: the usage line on standard error, status 2, and
+// no window.
+TEST(CommandLine, UnknownOptionGivesTheUsageAndStatus2) {
+    bool prepared = false;
+    testing::internal::CaptureStderr();
+    const int result = StartWith({"--tempo", "140"}, {}, [&] { prepared = true; });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, 2);
+    EXPECT_FALSE(prepared);
+    // After whatever Qt itself said on the way.
+    const std::string said = "StartTest: nieznana opcja „--tempo”\n"
+                             "Użycie: StartTest [-style STYL] [-stylesheet PLIK] "
+                             "[-platform PLATFORMA] [--] [PLIK...]\n";
+    EXPECT_TRUE(err.size() >= said.size() &&
+                err.compare(err.size() - said.size(), said.size(), said) == 0)
+        << err;
+}
+
+TEST(CommandLine, HelpGivesTheUsage) {
+    testing::internal::CaptureStdout();
+    const int result = StartWith({"--help"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(out.rfind("Użycie: StartTest ", 0), 0u) << out;
 }
