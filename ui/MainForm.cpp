@@ -370,6 +370,10 @@ bool TForm1::event(QEvent *event) {
     // The outer size includes the frame, which a window manager reports only after it has
     // framed the window; fit once, as soon as it is known.
     const bool result = QMainWindow::event(event);
+    // Without a window manager nobody gives a new window the keyboard, and its shortcuts do
+    // nothing until a click: it takes it when it opens. With one, it has it already.
+    if (event->type() == QEvent::Show && !isActiveWindow())
+        activateWindow();
     if (!Placed && windowHandle() &&
         (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
          event->type() == QEvent::Show)) {

@@ -39,7 +39,9 @@ printf '%s' "$melody" >"$WORK/melody.txt"
 eeprom=$WORK/ringer.eeprom
 rec=$WORK/ringer.record
 app_start ZELVARO_FAKEPPDEV_EEPROM="$eeprom" ZELVARO_FAKEPPDEV_RECORD="$rec"
-focus "$APP_WINDOW"
+# With no window manager to give it, the window takes the keyboard itself when it opens.
+poll 10 eval '[ "$(xdotool getwindowfocus 2>/dev/null)" = "$APP_WINDOW" ]' ||
+    fail "okno nie wzięło klawiatury, gdy się otworzyło"
 xdotool type --delay 2 "$melody"
 caption=$(xdotool getwindowname "$APP_WINDOW")
 program_ringer
