@@ -5,7 +5,9 @@
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
+#include "ui/FirmwareCommand.h"
 #include "ui/Playback.h"
+#include "ui/ProgrammerCommand.h"
 #include "ui/VirtualRingerInfo.h"
 
 #include <QActionGroup>
@@ -164,8 +166,15 @@ private slots:
     // rather than only moving the highlight between the items that share it; the virtual
     // program's items included.
     void accessLettersAreUniqueInEachMenu() {
+        // The items of both programs together: the virtual ringer's, and the programmer's and
+        // the firmware's, their settings read from a folder of the test's own.
         ui::AddVirtualRingerInfo(*form, Path("ringer.eeprom"));
         form->Playback->AddRingCommand([] { return RingerImage{}; });
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
+        auto *programmer = new ui::ProgrammerCommand(*form, *form, *form);
+        new ui::FirmwareCommand(*form, *form, *programmer);
+        qputenv("XDG_CONFIG_HOME", configHome);
         QStringList bar;
         for (const QAction *menu : form->MainMenu1->actions()) {
             bar << QKeySequence::mnemonic(menu->text()).toString();
