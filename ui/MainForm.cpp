@@ -1,7 +1,9 @@
 #include "ui/MainForm.h"
 
+#include "melody/Compile.h"
 #include "melody/RingerImage.h"
 #include "melody/TBuffer.h"
+#include "melody/TempoHeader.h"
 #include "platform/CodePage1250.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
@@ -619,19 +621,21 @@ void TForm1::Wait(int32_t ms) {
 
 void TForm1::ChipProgramEEPROM1Execute() {
     PrepareRun();
-    // Taken once, before the tempo is asked for: the dialog cannot change the notes.
+    // The notes are compiled before the tempo is asked for, so the dialog cannot change them.
+    Ringtone->Fill(0xFF);
     const std::string text = CompilerText();
-    // Closed without OK, the dialog has put the tempo back: the user does not want the ringer
-    // programmed, and nothing has been sent.
-    if (TempoDialog->exec() != QDialog::Accepted)
-        return;
+    Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), *Ringtone);
+    // Closed by OK or by its close box alike; the tempo is whatever the field showed last.
+    TempoDialog->exec();
     // One pass of the window system's own events, input left out, before the ringer is
     // touched: without it the X server keeps the closed dialog's picture over the editor
     // until the run ends, and a repaint alone does not clear it. No input is handled, and
     // nothing is handled once the link is made.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const RingerImage image = BuildRingerImage(text, Tempo);
-    std::copy(image.begin(), image.end(), Ringtone->Data());
+    TempoHeader(Tempo, *Ringtone);
+
+    RingerImage image;
+    std::copy_n(Ringtone->Data(), image.size(), image.begin());
     Write(image, {});
 }
 

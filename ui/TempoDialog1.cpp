@@ -34,8 +34,7 @@ TTempoDialog::TTempoDialog(QWidget *parent, ui::TempoValue &tempo, const QString
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       CSpinEdit1(new TCSpinEdit(this)), Button1(new QPushButton(this)),
-      OK1(new QAction(QStringLiteral("&OK"), this)), Tempo(tempo), AppTitle(appTitle),
-      TempoAtShowing(tempo) {
+      OK1(new QAction(QStringLiteral("&OK"), this)), Tempo(tempo), AppTitle(appTitle) {
     setWindowTitle(QStringLiteral("Dialog"));
     setFixedSize(164, 84);
 
@@ -88,10 +87,7 @@ void TTempoDialog::OK1Execute() {
                        QMessageBox::Ok, QMessageBox::Ok);
 }
 
-void TTempoDialog::reject() {
-    Tempo = TempoAtShowing;
-    QDialog::reject();
-}
+void TTempoDialog::reject() {}
 
 // A button that is neither default nor auto-default lets Enter pass to the dialog, which has
 // no default button to press: the focused button takes it, as it takes Space.
@@ -106,7 +102,7 @@ void TTempoDialog::keyPressEvent(QKeyEvent *event) {
 
 void TTempoDialog::closeEvent(QCloseEvent *event) {
     if (isVisible())
-        reject();
+        done(Accepted);
     event->accept();
 }
 
@@ -115,7 +111,6 @@ void TTempoDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    TempoAtShowing = Tempo;
     QRect frame = frameGeometry();
     frame.moveCenter(screen()->geometry().center());
     move(frame.topLeft());

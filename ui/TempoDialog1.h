@@ -1,8 +1,7 @@
 #pragma once
 // The tempo dialog, asked before each programming run and by Ctrl+T. It has no tempo of its own:
-// its field shows the main window's tempo and every change of the field sets it at once. OK
-// closes it for an accepted tempo; closed otherwise (the close box, Alt+F4, Esc) it gives the
-// tempo back as it was when it was shown, and its result says the user declined.
+// its field shows the main window's tempo and every change of the field sets it at once, so
+// however the dialog closes, the tempo in force is the one the field showed last.
 #include <QDialog>
 
 #include <cstdint>
@@ -24,11 +23,11 @@ public:
     QPushButton *Button1;
     QAction *OK1;
 
-    // Esc and the close box: the tempo as it was at the showing, and the result Rejected.
+    // Esc does nothing: there is no cancel button, only OK and the close box.
     void reject() override;
 
 protected:
-    // The close box closes whatever the field shows, as Esc does.
+    // The close box closes whatever the tempo, with the same result as OK.
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -41,7 +40,6 @@ private:
 
     ui::TempoValue &Tempo;
     const QString &AppTitle;
-    int32_t TempoAtShowing;
 };
 
 // The one tempo dialog, created at start right after the main window.

@@ -15,7 +15,6 @@
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
-#include "ui/Playback.h"
 #include "ui/TempoDialog1.h"
 
 #include <QAbstractButton>
@@ -334,14 +333,19 @@ private slots:
 
     void tempoDialogAnswers_data() {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("closeBox");
         QTest::addColumn<bool>("warned");
         QTest::addColumn<int>("tempo");
         QTest::addColumn<QByteArray>("header");
-        QTest::newRow("300, Enter closes") << "300" << false << 300 << HeaderOf(300);
-        QTest::newRow("301, Enter warns; then 200") << "301" << true << 200 << HeaderOf(200);
+        QTest::newRow("300, Enter closes") << "300" << false << false << 300 << HeaderOf(300);
+        QTest::newRow("301, Enter warns; then 200")
+            << "301" << false << true << 200 << HeaderOf(200);
+        // The close box checks nothing; 22 is beyond what OK accepts.
+        QTest::newRow("22, close box") << "22" << true << false << 22 << QByteArray("\x06\x21");
     }
     void tempoDialogAnswers() {
         QFETCH(QString, typed);
+        QFETCH(bool, closeBox);
         QFETCH(bool, warned);
         QFETCH(int, tempo);
         QFETCH(QByteArray, header);
@@ -351,6 +355,10 @@ private slots:
         bool openAfterWarning = false;
         WhenTempoAsked([&](TTempoDialog *d) {
             TypeTempo(d, typed);
+            if (closeBox) {
+                d->close();
+                return;
+            }
             if (warned)
                 ui::testing::SetNextAnswer(QMessageBox::Ok);
             PressEnter(d);
@@ -454,65 +462,47 @@ private slots:
         CheckReleased();
     }
 
-    // Closing the tempo dialog (its close box, Alt+F4, Esc) declines: the run ends before the
-    // ringer is touched, and the tempo is the one the dialog showed. Ctrl+T alike.
-    void closingTheTempoDialogDeclines_data() {
-        QTest::addColumn<bool>("byEscape");
+    void tempoZeroByTheCloseBox_data() {
         QTest::addColumn<bool>("afterRun");
-        QTest::addColumn<bool>("tempoCommand");
-        QTest::newRow("close box, first run") << false << false << false;
-        QTest::newRow("Esc, after a run") << true << true << false;
-        QTest::newRow("close box, Ctrl+T after a run") << false << true << true;
-        QTest::newRow("Esc, Ctrl+T") << true << false << true;
+        QTest::newRow("first run") << false;
+        QTest::newRow("after a run") << true;
     }
-    void closingTheTempoDialogDeclines() {
-        QFETCH(bool, byEscape);
+    void tempoZeroByTheCloseBox() {
         QFETCH(bool, afterRun);
-        QFETCH(bool, tempoCommand);
         form->Memo1->setPlainText(QStringLiteral("4c2"));
-        int32_t tempo = 125;
         if (afterRun) {
-            tempo = 150;
-            WhenTempoAsked([](TTempoDialog *d) {
-                TypeTempo(d, QStringLiteral("150"));
-                PressEnter(d);
-            });
+            KeepTempo();
             Program();
             QCOMPARE(Status(), Verified);
         }
         TSPI *const link = form->Spi;
+        QCOMPARE(link != nullptr, afterRun);
         const uint64_t writes = Record().dataWrites, reads = Record().statusReads;
-        const QByteArray eeprom = Eeprom(), ringtone = Ringtone();
-        const QString status = Status();
-        const int bar = Bar();
-        WhenTempoAsked([byEscape](TTempoDialog *d) {
-            // A tempo the range check refuses, and 0, which no header holds.
-            TypeTempo(d, QStringLiteral("1000"));
-            TypeTempo(d, QStringLiteral("0"));
-            if (byEscape)
-                QTest::keyClick(d->CSpinEdit1, Qt::Key_Escape);
-            else
-                d->close();
-        });
-        if (tempoCommand) {
-            form->Playback->ChipTempo1->trigger();
-            QVERIFY(asked);
-            QVERIFY(!TempoDialog->isVisible());
-            QCOMPARE(Status(), status);
-            QCOMPARE(Bar(), bar);
-        } else {
-            Program();
-            QCOMPARE(Status(), QString());
-            QCOMPARE(Bar(), 0);
+        const QByteArray eeprom = Eeprom();
+        QString expected;
+        try {
+            HeaderOf(0);
+        } catch (const platform::ArithmeticError &e) {
+            expected = QString::fromUtf8(e.what());
         }
-        QVERIFY(ui::testing::ShownBoxes().isEmpty());
-        QCOMPARE(form->Tempo, tempo);
-        QCOMPARE(TempoDialog->CSpinEdit1->text(), QString::number(tempo));
+        QVERIFY(!expected.isEmpty());
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        WhenTempoAsked([](TTempoDialog *d) {
+            TypeTempo(d, QStringLiteral("0"));
+            d->close();
+        });
+        Program();
+        CheckBox(expected, QMessageBox::Critical);
+        QCOMPARE(form->Tempo, 0);
+        QCOMPARE(Status(), QString());
+        QCOMPARE(Bar(), 0);
         QCOMPARE(form->Spi, link);
         QCOMPARE(Record().dataWrites, writes);
         QCOMPARE(Record().statusReads, reads);
         QCOMPARE(Eeprom(), eeprom);
-        QCOMPARE(Ringtone(), ringtone);
+        // The new notes are in the image; the header was never written.
+        QCOMPARE(Ringtone().mid(2), Image("4c2", 125).mid(2));
+        QCOMPARE(Ringtone().left(2), QByteArray(2, char(0xFF)));
     }
 
     void secondRunLeavesOnlyItsMelody() {

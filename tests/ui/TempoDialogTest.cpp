@@ -398,7 +398,6 @@ private slots:
         for (int value : {125, 301, 0, -5})
             QTest::addRow("%d", value) << value;
     }
-    // Closing is declining: the tempo goes back to the one shown, whatever the field held.
     void CloseBoxClosesWhateverTheTempo() {
         QFETCH(int, value);
         ShowDialog();
@@ -407,12 +406,12 @@ private slots:
         QVERIFY(dialog->close());
         QVERIFY(!dialog->isVisible());
         QCOMPARE(warnings.count, 0);
-        QCOMPARE(dialog->result(), int(QDialog::Rejected));
-        ExpectTempo(125);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        ExpectTempo(value);
     }
 
-    // The programming run shows the dialog modally; OK accepts, the close box declines.
-    void ModalShowingTellsOkFromTheCloseBox() {
+    // The programming run shows the dialog modally; OK and the close box end it alike.
+    void ModalShowingEndsAlikeByOkAndByTheCloseBox() {
         const auto runModal = [this](std::function<void()> user) {
             QTimer::singleShot(0, dialog.get(), [this, user] {
                 user();
@@ -430,34 +429,22 @@ private slots:
             TypeOver("400");
             dialog->close();
         });
-        QCOMPARE(tempo, 200);
+        QCOMPARE(tempo, 400);
+        QCOMPARE(byCloseBox, byOk);
         QCOMPARE(byOk, int(QDialog::Accepted));
-        QCOMPARE(byCloseBox, int(QDialog::Rejected));
     }
 
-    void EscapeDeclines_data() {
-        QTest::addColumn<int>("where");
-        QTest::newRow("in the field") << 0;
-        QTest::newRow("on the button") << 1;
-        QTest::newRow("on the dialog") << 2;
-    }
-    void EscapeDeclines() {
-        QFETCH(int, where);
-        ShowDialog();
-        TypeOver("200");
-        QTest::keyClick(Field(), Qt::Key_Enter);
+    void EscapeDoesNothing() {
         ShowDialog();
         TypeOver("301");
         WarningAnswerer warnings(*dialog);
-        QWidget *const target = where == 0   ? static_cast<QWidget *>(Field())
-                                : where == 1 ? static_cast<QWidget *>(dialog->Button1)
-                                             : dialog.get();
-        QTest::keyClick(target, Qt::Key_Escape);
-        QVERIFY(!dialog->isVisible());
-        QCOMPARE(dialog->result(), int(QDialog::Rejected));
+        QTest::keyClick(Field(), Qt::Key_Escape);
+        QTest::keyClick(dialog->Button1, Qt::Key_Escape);
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        QVERIFY(dialog->isVisible());
         QCOMPARE(warnings.count, 0);
-        QCOMPARE(okRuns, 1);
-        ExpectTempo(200);
+        QCOMPARE(okRuns, 0);
+        ExpectTempo(301);
     }
 
     void EachShowingShowsTheLastTempo() {
