@@ -115,6 +115,8 @@ MelodyHighlighter::MelodyHighlighter(QPlainTextEdit *editor)
     idle_.setInterval(0);
     connect(&idle_, &QTimer::timeout, this, &MelodyHighlighter::ColourSlice);
     connect(editor->document(), &QTextDocument::contentsChange, this, &MelodyHighlighter::Changed);
+    connect(editor->document(), &QTextDocument::contentsChanged, this,
+            &MelodyHighlighter::CheckCut);
     Rehighlight();
     editor->installEventFilter(this);
 }
@@ -169,24 +171,32 @@ void MelodyHighlighter::Changed(int position, int removed, int added) {
         cutStart_ += added - removed;
     else if (cutStart_ > position)
         cutStart_ = position;
-    const bool beforeCut = cutStart_ < 0 || position < cutStart_;
-    const int oldCutStart = cutStart_;
-    const uint32_t oldCutBefore = cutBefore_;
+    if (!cutToCheck_) {
+        oldCutStart_ = cutStart_;
+        oldCutBefore_ = cutBefore_;
+    }
+    // An edit in the cut's line or after it is seen to by the pass below, which goes on from
+    // line to line for as long as their states change. An edit before it moves the cut
+    // without changing any state on the way: CheckCut sees to that.
+    cutToCheck_ = cutToCheck_ || cutStart_ < 0 || position < cutStart_;
 
     QTextDocument *doc = document();
     QTextBlock last = doc->findBlock(position + added);
     HighlightLines(doc->findBlock(position), last.isValid() ? last : doc->lastBlock());
+}
 
-    // An edit in the cut's line or after it has been seen to: the pass went on from line to
-    // line for as long as their states changed. An edit before it moves the cut without
-    // changing any state on the way: the lines from the old cut to the new one again.
-    if (!beforeCut || !AllHighlighted() ||
-        (oldCutStart < 0 && totals_->notes < int64_t(MaxNotePairs)))
+void MelodyHighlighter::CheckCut() {
+    // Once the edit is laid out: the cut's line alone is then laid out and painted again, not
+    // every line from the edit to it.
+    if (!cutToCheck_)
+        return;
+    cutToCheck_ = false;
+    if (!AllHighlighted() || (oldCutStart_ < 0 && totals_->notes < int64_t(MaxNotePairs)))
         return;
     uint32_t before = 0;
     const QTextBlock cut = FindCut(before);
-    const QTextBlock old = oldCutStart < 0 ? QTextBlock() : doc->findBlock(oldCutStart);
-    if (cut == old && before == oldCutBefore)
+    const QTextBlock old = oldCutStart_ < 0 ? QTextBlock() : document()->findBlock(oldCutStart_);
+    if (cut == old && before == oldCutBefore_)
         return;
     QTextBlock first = cut;
     if (!first.isValid() || (old.isValid() && old.position() < first.position()))

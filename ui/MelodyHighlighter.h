@@ -77,6 +77,8 @@ private:
     void TakeColours();
     QTextDocument *document() const;
     void Changed(int position, int removed, int added);
+    // After an edit before the cut: the lines from the old cut's to the new one's again.
+    void CheckCut();
     // Every line from first to last, then on while the lines' states change.
     void HighlightLines(QTextBlock first, const QTextBlock &last);
     // Colours the lines from first to last later, while the window is idle.
@@ -101,9 +103,13 @@ private:
     QTextBlock last_;
     uint32_t notesThrough_ = 0;
     bool lastValid_ = false;
-    // Where the cut's line starts (-1 for none) and the notes before it.
+    // Where the cut's line starts (-1 for none) and the notes before it; as they were before
+    // the edit that CheckCut is to look at.
     int cutStart_ = -1;
     uint32_t cutBefore_ = 0;
+    int oldCutStart_ = -1;
+    uint32_t oldCutBefore_ = 0;
+    bool cutToCheck_ = false;
     // The span of text whose colours a pass changed, for the editor to lay out again.
     int dirtyFrom_ = -1;
     int dirtyTo_ = -1;
