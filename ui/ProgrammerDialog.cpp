@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -159,6 +161,29 @@ void ProgrammerDialog::ProgrammerChosen() {
 void ProgrammerDialog::ShowNote(const QString &id) {
     NoteLabel->setText(SuggestedProgrammer(id).Note);
     NoteLabel->setVisible(!NoteLabel->text().isEmpty());
+    FitToContents();
+}
+
+void ProgrammerDialog::ShowCheckText(const QString &text) {
+    CheckLabel->setText(text);
+    FitToContents();
+}
+
+void ProgrammerDialog::FitToContents() {
+    // A wrapped label asks for more lines only through the height for a width, which a dialog
+    // already on the screen does not follow by itself: without this a longer answer of the
+    // check or note is cut off at the lines the first text had.
+    if (!isVisible())
+        return;
+    // The label's new size reaches the dialog's layout through posted layout requests.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    int needed = heightForWidth(width());
+    if (needed < 0)
+        needed = sizeHint().height();
+    if (const QScreen *shown = screen())
+        needed = qMin(needed, shown->availableGeometry().height());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 RingerSettings ProgrammerDialog::Settings() const {
@@ -196,11 +221,11 @@ void ProgrammerDialog::Check() {
     const AvrdudeSettings settings = Settings().Avrdude;
     const QString problem = CheckAvrdudeSettings(settings);
     if (!problem.isEmpty()) {
-        CheckLabel->setText(problem);
+        ShowCheckText(problem);
         return;
     }
     CheckButton->setEnabled(false);
-    CheckLabel->setText(QStringLiteral("Sprawdzanie..."));
+    ShowCheckText(QStringLiteral("Sprawdzanie..."));
     // No memory operation: avrdude connects, reads the signature, compares it with the part
     // and ends.
     Checking->Start(settings, {}, true);
@@ -209,14 +234,13 @@ void ProgrammerDialog::Check() {
 void ProgrammerDialog::CheckEnded(const AvrdudeOutcome &outcome) {
     CheckButton->setEnabled(true);
     if (outcome.Succeeded()) {
-        CheckLabel->setText(
-            QStringLiteral("Odpowiada %1 (sygnatura %2).")
-                .arg(outcome.foundPart.isEmpty() ? ChosenId(PartBox) : outcome.foundPart,
-                     outcome.signature));
+        ShowCheckText(QStringLiteral("Odpowiada %1 (sygnatura %2).")
+                          .arg(outcome.foundPart.isEmpty() ? ChosenId(PartBox) : outcome.foundPart,
+                               outcome.signature));
         return;
     }
-    CheckLabel->setText(outcome.message);
     CheckLabel->setToolTip(outcome.output);
+    ShowCheckText(outcome.message);
 }
 
 } // namespace ui

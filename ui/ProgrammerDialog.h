@@ -50,6 +50,8 @@ private:
     void FillPorts();
     void ProgrammerChosen();
     void ShowNote(const QString &id);
+    void ShowCheckText(const QString &text);
+    void FitToContents(); // taller where a label's new text needs more lines
     void Check();
     void CheckEnded(const AvrdudeOutcome &outcome);
     QString ChosenId(const QComboBox *box) const;

@@ -125,6 +125,27 @@ private slots:
         QCOMPARE(emulator.ChipErases(), 0);
     }
 
+    void aLongAnswerIsShownWhole() {
+        // A USBasp that is not plugged in: the answer says what to check in several lines,
+        // which the dialog, already on the screen, must grow to show, as must a note that
+        // a newly chosen programmer brings.
+        ui::RingerSettings settings;
+        settings.Cable = ui::RingerCable::Avrdude;
+        ui::ProgrammerDialog dialog(settings, App, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto whole = [](const QLabel *label) {
+            return label->height() >= label->heightForWidth(label->width());
+        };
+        QTest::mouseClick(dialog.CheckButton, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.CheckButton->isEnabled(), 30000);
+        QVERIFY2(dialog.CheckLabel->text().count('\n') >= 2, qPrintable(dialog.CheckLabel->text()));
+        QTRY_VERIFY2(whole(dialog.CheckLabel), qPrintable(dialog.CheckLabel->text()));
+        Choose(dialog.ProgrammerBox, "arduino");
+        QTRY_VERIFY2(whole(dialog.NoteLabel), qPrintable(dialog.NoteLabel->text()));
+        QTRY_VERIFY(whole(dialog.CheckLabel));
+    }
+
     void okRefusesWhatAvrdudeWouldMisread() {
         ui::RingerSettings settings;
         settings.Cable = ui::RingerCable::Avrdude;
