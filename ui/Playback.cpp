@@ -30,6 +30,18 @@ QString WavName(QString name) {
     return name + QStringLiteral(".wav");
 }
 
+// What the user can do about a play that found no sound: a module missing or broken is an
+// installation's fault; anything else is the sound server's. The WAV export works either way.
+QString NoSoundAdvice(const QString &reason) {
+    const QString what = reason.contains(QStringLiteral("modułu dźwięku"))
+                             ? QStringLiteral("Zainstaluj program ponownie.")
+                             : QStringLiteral("Uruchom serwer dźwięku pulpitu (PulseAudio albo "
+                                              "PipeWire) lub wybierz wyjście dźwięku i spróbuj "
+                                              "ponownie.");
+    return QLatin1Char('\n') + what +
+           QStringLiteral("\nDźwięk można też zapisać do pliku: Plik → „Eksportuj WAV...”.");
+}
+
 } // namespace
 
 Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo)
@@ -132,8 +144,9 @@ bool Playback::PlaySamples(const std::function<bool(QString &)> &play,
     QString reason;
     if (!play(reason)) {
         ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
-                       QStringLiteral("Brak urządzenia dźwiękowego: ") + reason, QMessageBox::Ok,
-                       QMessageBox::Ok);
+                       QStringLiteral("Brak urządzenia dźwiękowego: ") + reason +
+                           NoSoundAdvice(reason),
+                       QMessageBox::Ok, QMessageBox::Ok);
         return false;
     }
     NoteSpans = spans;

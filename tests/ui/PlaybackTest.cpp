@@ -302,7 +302,11 @@ private slots:
         Press(Qt::Key_F5);
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
         const auto box = ui::testing::ShownBoxes().constFirst();
-        QCOMPARE(box.text, QStringLiteral("Brak urządzenia dźwiękowego: ") + NoSound);
+        // The reason, then what to do: the sound server, or the export to a file.
+        QCOMPARE(box.text, QStringLiteral("Brak urządzenia dźwiękowego: ") + NoSound +
+                               "\nUruchom serwer dźwięku pulpitu (PulseAudio albo PipeWire) lub "
+                               "wybierz wyjście dźwięku i spróbuj ponownie.\nDźwięk można też "
+                               "zapisać do pliku: Plik → „Eksportuj WAV...”.");
         QCOMPARE(box.caption, App);
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.owner, form.get());
@@ -335,9 +339,11 @@ private slots:
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Press(Qt::Key_F5);
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
-        QCOMPARE(
-            ui::testing::ShownBoxes().constLast().text,
-            QStringLiteral("Brak urządzenia dźwiękowego: brak modułu dźwięku %1.").arg(nowhere));
+        QCOMPARE(ui::testing::ShownBoxes().constLast().text,
+                 QStringLiteral("Brak urządzenia dźwiękowego: brak modułu dźwięku %1.\nZainstaluj "
+                                "program ponownie.\nDźwięk można też zapisać do pliku: Plik → "
+                                "„Eksportuj WAV...”.")
+                     .arg(nowhere));
         QVERIFY(!Playback().ChipStop1->isEnabled());
         QVERIFY(SoundLibrariesMapped().isEmpty());
 
@@ -355,6 +361,7 @@ private slots:
         QVERIFY2(text.startsWith(QStringLiteral(
                      "Brak urządzenia dźwiękowego: nie ma połączenia z serwerem dźwięku (")),
                  qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("\nUruchom serwer dźwięku")), qPrintable(text));
         QVERIFY(!SoundLibrariesMapped().isEmpty());
         QVERIFY(!Playback().ChipStop1->isEnabled());
     }
