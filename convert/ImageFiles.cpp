@@ -282,7 +282,7 @@ const char *InputName(Input form) {
     case Input::Rtttl:
         return "RTTTL";
     case Input::RawImage:
-        return "obraz w postaci surowych 128 bajtów";
+        return "obraz w postaci surowych bajtów";
     case Input::IntelHex:
         return "obraz w formacie Intel HEX";
     case Input::HexListing:

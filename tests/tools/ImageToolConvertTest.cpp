@@ -77,9 +77,8 @@ TEST_F(ImageToolConvert, EveryInputGivesTheMelodyAndSaysWhatTheContentWas) {
         {{"--input", "notes", "oda.txt"}, ""},
         {{"oda.rtttl"}, "zelvaro-image: wejście rozpoznane jako RTTTL.\n"},
         {{"--input=rtttl", "oda.rtttl"}, ""},
-        {{"oda.bin"},
-         "zelvaro-image: wejście rozpoznane jako obraz w postaci surowych 128 "
-         "bajtów.\n"},
+        // Raw bytes of any EEPROM's size, of which the first 128 count.
+        {{"oda.bin"}, "zelvaro-image: wejście rozpoznane jako obraz w postaci surowych bajtów.\n"},
         {{"oda.hex"}, "zelvaro-image: wejście rozpoznane jako obraz w formacie Intel HEX.\n"},
         {{"oda.lst"},
          "zelvaro-image: wejście rozpoznane jako obraz w postaci listingu "
