@@ -55,8 +55,8 @@ ProgrammerDialog::ProgrammerDialog(const RingerSettings &settings, const QString
     : QDialog(parent), Caption(caption), Checking(new AvrdudeRun(this)) {
     setWindowTitle(QStringLiteral("Programator"));
     auto *column = new QVBoxLayout(this);
-    CableButton = new QRadioButton(QStringLiteral("Kabel równoległy (LPT1)"), this);
-    AvrdudeButton = new QRadioButton(QStringLiteral("avrdude"), this);
+    CableButton = new QRadioButton(QStringLiteral("&Kabel równoległy (LPT1)"), this);
+    AvrdudeButton = new QRadioButton(QStringLiteral("a&vrdude"), this);
     column->addWidget(CableButton);
     column->addWidget(AvrdudeButton);
 

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 
 using testing_support::Stk500Emulator;
@@ -144,6 +145,25 @@ private slots:
         Choose(dialog.ProgrammerBox, "arduino");
         QTRY_VERIFY2(whole(dialog.NoteLabel), qPrintable(dialog.NoteLabel->text()));
         QTRY_VERIFY(whole(dialog.CheckLabel));
+    }
+
+    // Every choice and field can be reached from the keyboard by its own letter, the two ways
+    // to the ringer included.
+    void everyControlHasItsOwnAccessLetter() {
+        ui::ProgrammerDialog dialog(ui::RingerSettings(), App, nullptr);
+        QStringList texts{dialog.CableButton->text(), dialog.AvrdudeButton->text(),
+                          dialog.CheckButton->text()};
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->buddy())
+                texts << label->text();
+        QCOMPARE(texts.size(), 9);
+        QSet<QString> letters;
+        for (const QString &text : texts) {
+            const QString letter = QKeySequence::mnemonic(text).toString();
+            QVERIFY2(!letter.isEmpty(), qPrintable(text));
+            QVERIFY2(!letters.contains(letter), qPrintable(text));
+            letters << letter;
+        }
     }
 
     void okRefusesWhatAvrdudeWouldMisread() {
