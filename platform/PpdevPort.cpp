@@ -24,6 +24,8 @@ namespace {
 const char ModprobeHint[] = "Załaduj sterowniki portu poleceniem: sudo modprobe parport_pc ppdev.";
 const char GroupHint[] = "Dołącz do grupy lp poleceniem: sudo usermod -aG lp $USER, "
                          "a potem wyloguj się i zaloguj ponownie.";
+const char NoPortHint[] = "Komputer bez portu równoległego zaprogramuje dzwonek programatorem "
+                          "USB przez avrdude: Układ → „Programator...”.";
 const char BusyHint[] = "Zamknij program, który używa portu (albo wyładuj sterownik drukarki "
                         "poleceniem: sudo modprobe -r lp), i spróbuj ponownie.";
 
@@ -33,10 +35,11 @@ std::string OpenFailure(const std::string &device, int error) {
     case ENOENT:
         return text +
                "nie ma takiego pliku urządzenia. Sprawdź, czy komputer ma port równoległy. " +
-               ModprobeHint;
+               ModprobeHint + " " + NoPortHint;
     case ENODEV:
     case ENXIO:
-        return text + "sterownik ppdev nie jest załadowany albo port nie istnieje. " + ModprobeHint;
+        return text + "sterownik ppdev nie jest załadowany albo port nie istnieje. " +
+               ModprobeHint + " " + NoPortHint;
     case EACCES:
     case EPERM:
         return text + "brak uprawnień do pliku urządzenia. " + GroupHint;
