@@ -1,6 +1,7 @@
 #include "ui/MelodyHighlighter.h"
 
 #include "melody/MelodyScan.h"
+#include "ui/MelodyLayout.h"
 
 #include <QEvent>
 #include <QPalette>
@@ -21,6 +22,13 @@ enum CutState { CutAfter, CutIn, CutBefore };
 constexpr int ColouredAtOnce = 200;
 // Lines coloured in one slice of idle time: a few milliseconds' work.
 constexpr int ColouredPerSlice = 2000;
+
+// The editor's document, laid out from here on by the layout that repaints only the lines
+// whose colours change.
+QTextDocument *WithMelodyLayout(QPlainTextEdit *editor) {
+    MelodyLayout::Install(editor);
+    return editor->document();
+}
 
 } // namespace
 
@@ -109,7 +117,8 @@ std::vector<ScannedNote> ScanText(QStringView text, uint32_t limit) {
 }
 
 MelodyHighlighter::MelodyHighlighter(QPlainTextEdit *editor)
-    : QObject(editor->document()), editor_(editor), totals_(std::make_shared<MelodyTotals>()) {
+    : QObject(WithMelodyLayout(editor)), editor_(editor),
+      totals_(std::make_shared<MelodyTotals>()) {
     TakeColours();
     idle_.setSingleShot(true);
     idle_.setInterval(0);
@@ -230,7 +239,7 @@ void MelodyHighlighter::HighlightLines(QTextBlock first, const QTextBlock &last)
         ColourLater(skippedFirst, skippedLast);
     // Inside an edit the editor lays the changed text out anyway, this with it.
     if (dirtyFrom_ >= 0)
-        document()->markContentsDirty(dirtyFrom_, dirtyTo_ - dirtyFrom_);
+        MelodyLayout::ColoursChanged(document(), dirtyFrom_, dirtyTo_);
 }
 
 void MelodyHighlighter::ColourLater(const QTextBlock &first, const QTextBlock &last) {
@@ -254,7 +263,7 @@ void MelodyHighlighter::ColourSlice() {
             HighlightLine(block);
     }
     if (dirtyFrom_ >= 0)
-        document()->markContentsDirty(dirtyFrom_, dirtyTo_ - dirtyFrom_);
+        MelodyLayout::ColoursChanged(document(), dirtyFrom_, dirtyTo_);
     if (block.isValid() && block.position() <= end) {
         pendingFrom_.setPosition(block.position());
         idle_.start();

@@ -13,6 +13,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -62,6 +63,20 @@ protected:
     void HighlightLine(QTextBlock block) override {
         ++lines;
         MelodyHighlighter::HighlightLine(block);
+    }
+};
+
+// The parts of a widget painted since the region was last cleared.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return QObject::eventFilter(watched, event);
     }
 };
 
@@ -317,6 +332,37 @@ private slots:
         const MelodySummary summary = highlighter->Summary();
         QCOMPARE(ui::DescribeMelody(summary, 125), ui::DescribeMelody(whole, 125));
         QCOMPARE(summary.cut, whole.cut);
+    }
+
+    // A keystroke repaints the lines whose look it changes, the edited one and the cut's, as
+    // the editor repaints a plain text's edited line alone: not the editor's whole view.
+    void aKeystrokeRepaintsOnlyTheLinesWhoseLookChanges() {
+        // Ten notes a line: the 63rd is the third of the seventh line.
+        form->Memo1->setPlainText(
+            Repeat(QStringLiteral("4c2 8d2 8e2 4f2 16g2 8a2 4b2 2c3 8- 4.d3"), 40, "\n"));
+        QWidget *viewport = form->Memo1->viewport();
+        QTRY_VERIFY(viewport->isVisible());
+        PaintRecorder painted(viewport);
+        QTRY_VERIFY(!painted.region.isEmpty()); // the text set is painted first
+        form->Memo1->moveCursor(QTextCursor::Start);
+        QCoreApplication::processEvents();
+        painted.region = QRegion();
+        QTest::keyClicks(form->Memo1, QStringLiteral("8 "));
+        QCOMPARE(Kinds(0, 2), QStringLiteral("!.")); // a note without a pitch
+        QCOMPARE(Kinds(form->Memo1->document()->findBlockByNumber(6).position() + 2, 6),
+                 QStringLiteral("p.dppx")); // the cut a note earlier: the 63rd is now the second
+        QTRY_VERIFY(!painted.region.isEmpty());
+        QTest::qWait(50);                   // nothing else comes after the edit's one paint
+        const auto line = [&](int number) { // the line's strip, a pixel in from its edges
+            QTextCursor cursor(form->Memo1->document()->findBlockByNumber(number));
+            const QRect r = form->Memo1->cursorRect(cursor);
+            return QRect(0, r.top() + 1, viewport->width(), r.height() - 2);
+        };
+        QVERIFY(painted.region.intersects(line(0)));
+        QVERIFY(painted.region.intersects(line(6)));
+        for (const int untouched : {1, 3, 5, 7, 12})
+            QVERIFY2(!painted.region.intersects(line(untouched)),
+                     qPrintable(QStringLiteral("line %1 repainted").arg(untouched + 1)));
     }
 
     // A long text is counted at once and coloured at once where the editor shows it, its
