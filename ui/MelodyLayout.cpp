@@ -82,11 +82,15 @@ bool MelodyLayout::Recolour(int from, int to, int skipFirst, int skipLast) {
         return false;
     for (;; block = block.next()) {
         const int number = block.blockNumber();
-        // Setting a line's colours drops its layout: it is laid out again here, so that the
-        // change stays inside it and the editor repaints it alone.
+        // Setting a line's colours drops its layout: it is laid out again here (colours do
+        // not change its height), and the editor repaints it alone.
         if (number < skipFirst || number > skipLast) {
-            blockBoundingRect(block);
-            QPlainTextDocumentLayout::documentChanged(block.position(), 0, block.length());
+            if (block.layout()->lineCount() > 0) {
+                QPlainTextDocumentLayout::documentChanged(block.position(), 0, block.length());
+            } else {
+                blockBoundingRect(block);
+                emit updateBlock(block);
+            }
         }
         if (block == end)
             break;
