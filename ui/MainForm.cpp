@@ -898,7 +898,8 @@ void TForm1::FitStatusFont() {
     // designed width, made smaller in quarter points until it fits.
     const int room = width() - ProgressBar1->width();
     QFont font = Panel1->font();
-    for (qreal points = 8; points >= 5; points -= 0.25) {
+    const bool sameRoom = FittedRoom == QSize(room, Panel1->height()) && font == FittedFont;
+    for (qreal points = sameRoom ? font.pointSizeF() : 8; points >= 5; points -= 0.25) {
         font.setPointSizeF(points);
         const QFontMetrics metrics(font);
         int widest = 0;
@@ -908,6 +909,8 @@ void TForm1::FitStatusFont() {
             break;
     }
     Panel1->setFont(font);
+    FittedFont = Panel1->font();
+    FittedRoom = QSize(room, Panel1->height());
 }
 
 void TForm1::AddPanelWidget(QWidget *widget) {

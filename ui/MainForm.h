@@ -8,6 +8,7 @@
 #include "ui/StatusPanel.h"
 #include "ui/TempoValue.h"
 
+#include <QFont>
 #include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -239,6 +240,10 @@ private:
     bool CloseWhenIdle = false; // a close came while the session was busy
     QHash<QAction *, Handler> Handlers;
     QStringList StatusTexts; // every text the status label shows
+    // The last fit: the font it gave and the room it had (width, height). The sizes above that
+    // font's did not fit then, and with texts only added in the same room they fit still less.
+    QFont FittedFont;
+    QSize FittedRoom;
     bool ClearingForNew = false;
     bool Placed = false;
 };
