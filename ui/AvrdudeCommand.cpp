@@ -190,7 +190,8 @@ AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSetting
           Has(out, QStringLiteral("No such device")) ||
           Has(out, QStringLiteral("Is a directory")) ||
           Has(out, QStringLiteral("Not a directory")))) ||
-        Has(out, QStringLiteral("unknown port specification")))
+        // linuxspi's words for a port it cannot read as its device pair.
+        Has(out, QStringLiteral("please use the format /dev/spidev")))
         return fail(AvrdudeFailure::PortMissing,
                     QStringLiteral("Nie ma portu %1.\n"
                                    "Podłącz programator i wybierz jego port w oknie Układ → "

@@ -302,8 +302,8 @@ private slots:
             << int(AvrdudeFailure::ProgrammerNotFound) << "nie zna programatora";
         QTest::newRow("spi port missing")
             << ""
-            << "avrdude error: unknown port specification, please use the format "
-               "/dev/spidev:/dev/gpiochip[:resetno]\n"
+            // The end of avrdude's line for a port linuxspi cannot read, which is what tells it.
+            << "avrdude error: ..., please use the format /dev/spidev:/dev/gpiochip[:resetno]\n"
             << int(AvrdudeFailure::PortMissing) << "Nie ma portu";
         QTest::newRow("anything else") << "usb"
                                        << "avrdude error: something new\n"
