@@ -16,6 +16,7 @@
 #include "ui/MelodyView.h"
 #include "ui/Playback.h"
 #include "ui/RingerReadback.h"
+#include "ui/RingerRuns.h"
 #include "ui/RtttlCommands.h"
 #include "ui/TempoDialog1.h"
 #include "ui/icons/bell.xpm"
@@ -130,6 +131,14 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     CreateMenus();
     FollowSessionEnd();
     CableSession = std::make_unique<Cable>(*this);
+    Runs = new ui::RingerRuns(
+        *this, *this, Pace, *CableSession,
+        [this] {
+            if (CommandDepth == 0)
+                EndCommand();
+        },
+        this);
+    connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
     AddRingerCommand(ChipProgramEEPROM1);
     RtttlCommands = new ui::RtttlCommands(*this, Tempo);
     RingerReadback = new ui::RingerReadback(*this, *this, *this, Tempo);
@@ -264,7 +273,7 @@ void TForm1::FollowSessionEnd() {
 #if QT_CONFIG(sessionmanager)
     // Logging off asks the close query too; its refusal cancels the log-off.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
-        if (Running || Prepared) {
+        if (Runs->Busy() || Prepared) {
             // A run on this thread, below this call, cannot end while it waits: the log-off
             // is refused rather than let it cut the run or ask in the middle of it.
             if (CommandDepth > 0) {
@@ -275,7 +284,7 @@ void TForm1::FollowSessionEnd() {
             // out, and the question comes after it.
             QEventLoop loop;
             connect(this, &TForm1::RingerBusyChanged, &loop, &QEventLoop::quit);
-            while (Running)
+            while (Runs->Busy())
                 loop.exec(QEventLoop::ExcludeUserInputEvents);
         }
         if (manager.allowsInteraction()) {
@@ -323,7 +332,7 @@ QMenu *TForm1::MenuOf(ui::CommandMenu menu, QAction **before) {
         const QList<QAction *> items = Ukad1->actions();
         qsizetype last = -1;
         for (qsizetype i = 0; i < items.size(); ++i)
-            if (RingerCommands.contains(items[i]))
+            if (Runs->IsRingerCommand(items[i]))
                 last = i;
         *before = items.value(last + 1);
         return Ukad1;
@@ -405,7 +414,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
 void TForm1::closeEvent(QCloseEvent *event) {
     // A close asked for while the ringer is being programmed or read waits for the run's end:
     // the close query's box would take input in the middle of it.
-    if (Running || Prepared) {
+    if (Runs->Busy() || Prepared) {
         CloseWhenIdle = true;
         event->ignore();
         return;
@@ -744,29 +753,25 @@ void TForm1::PrepareRun() {
 }
 
 void TForm1::Write(const RingerImage &image, ui::RingerRun run) {
-    StartRun(std::move(run), [&image](ui::RingerSession &programmer, ui::RingerRun shown) {
-        programmer.Write(image, std::move(shown));
-    });
+    Prepared = false;
+    Runs->Write(image, std::move(run));
 }
 
 void TForm1::Read(ui::RingerRun run) {
-    StartRun(std::move(run), [](ui::RingerSession &programmer, ui::RingerRun shown) {
-        programmer.Read(std::move(shown));
-    });
+    Prepared = false;
+    Runs->Read(std::move(run));
 }
 
 void TForm1::Stop() {
-    if (Running)
-        (Programmer ? *Programmer : *CableSession).Stop();
+    Runs->Stop();
 }
 
 bool TForm1::Busy() const {
-    return Running;
+    return Runs->Busy();
 }
 
 void TForm1::AddRingerCommand(QAction *command) {
-    RingerCommands.append(command);
-    command->setEnabled(!Running);
+    Runs->AddRingerCommand(command);
 }
 
 void TForm1::FollowBusy(std::function<void(bool busy)> follow) {
@@ -778,114 +783,12 @@ void TForm1::RunProgramming() {
 }
 
 void TForm1::SetProgrammer(ui::RingerSession *programmer) {
-    if (!Running)
-        Programmer = programmer;
-}
-
-void TForm1::StartRun(ui::RingerRun run,
-                      const std::function<void(ui::RingerSession &, ui::RingerRun)> &start) {
-    Prepared = false;
-    if (Running) {
-        // The commands that start runs are disabled meanwhile; whoever asks anyway is told.
-        ui::RingerOutcome busy;
-        busy.message = QStringLiteral("Trwa już praca z dzwonkiem: poczekaj na jej koniec.");
-        ShowOutcomeBox(busy);
-        if (run.finished)
-            run.finished(busy);
-        return;
-    }
-    SetBusy(true);
-    ui::RingerRun shown;
-    shown.phaseStarted = [this, run](ui::RingerPhase phase) {
-        ShowPhase(phase);
-        if (run.phaseStarted)
-            run.phaseStarted(phase);
-    };
-    shown.progressed = [this, run](int position) {
-        Pace.StepTo(position);
-        // The pace spares a run that steps in a busy loop; a programmer reporting from the
-        // event loop reports seldom, and each report shows.
-        if (Programmer)
-            Pace.Flush();
-        if (run.progressed)
-            run.progressed(position);
-    };
-    auto decided = std::make_shared<bool>(false);
-    shown.decided = [this, run, decided](const ui::RingerOutcome &outcome) {
-        *decided = true;
-        Pace.Flush();
-        ShowOutcomeStatus(outcome);
-        if (run.decided)
-            run.decided(outcome);
-    };
-    shown.finished = [this, run, decided](const ui::RingerOutcome &outcome) {
-        Pace.Flush();
-        SetBusy(false);
-        if (!*decided || outcome.result == ui::RingerOutcome::Result::Failed)
-            ShowOutcomeStatus(outcome);
-        ShowOutcomeBox(outcome);
-        // A programmer reporting from the event loop has no command's guard around it.
-        if (run.finished)
-            Guard([&] { run.finished(outcome); });
-        if (CommandDepth == 0)
-            EndCommand();
-    };
-    start(Programmer ? *Programmer : *CableSession, std::move(shown));
-}
-
-void TForm1::ShowPhase(ui::RingerPhase phase) {
-    switch (phase) {
-    case ui::RingerPhase::Writing:
-        ShowStatus(QStringLiteral("Wysyłanie dzwonka..."));
-        break;
-    case ui::RingerPhase::Verifying:
-        ShowStatus(QStringLiteral("Weryfikacja dzwonka..."));
-        break;
-    case ui::RingerPhase::Reading:
-        ShowStatus(QStringLiteral("Odczytywanie dzwonka..."));
-        break;
-    }
-    Pace.Start();
-}
-
-void TForm1::ShowOutcomeStatus(const ui::RingerOutcome &outcome) {
-    using Result = ui::RingerOutcome::Result;
-    switch (outcome.result) {
-    case Result::Written:
-        ShowStatus(QStringLiteral("Dzwonek przesłany"));
-        break;
-    case Result::VerifyFailed:
-        ShowStatus(QStringLiteral("Bład weryfikacji!"));
-        break;
-    case Result::Read:
-        break; // the reader says what it found
-    case Result::NoDevice:
-    case Result::Stopped:
-    case Result::Failed:
-        ShowStatus(QStringLiteral("Błąd!"));
-        break;
-    }
-}
-
-void TForm1::ShowOutcomeBox(const ui::RingerOutcome &outcome) {
-    if (outcome.message.isEmpty())
-        return;
-    const bool failed = outcome.result == ui::RingerOutcome::Result::Failed;
-    ui::ShowMessageBox(this, failed ? QMessageBox::Critical : QMessageBox::Warning, AppTitle,
-                       outcome.message, QMessageBox::Ok, QMessageBox::Ok, outcome.details);
-}
-
-void TForm1::SetBusy(bool busy) {
-    Running = busy;
-    for (QAction *command : std::as_const(RingerCommands))
-        if (command)
-            command->setEnabled(!busy);
-    emit RingerBusyChanged(busy);
+    Runs->SetProgrammer(programmer);
 }
 
 void TForm1::EndCommand() {
     Prepared = false;
-    if (Running || !CloseWhenIdle)
+    if (Runs->Busy() || !CloseWhenIdle)
         return;
     CloseWhenIdle = false;
     // From the event loop, once the command that held the close back has returned.

@@ -33,6 +33,7 @@ class FileDialog;
 class MelodyView;
 class Playback;
 class RingerReadback;
+class RingerRuns;
 class RtttlCommands;
 } // namespace ui
 
@@ -167,14 +168,6 @@ private:
     void EditRedo1Execute();
     void ChipProgramEEPROM1Execute();
 
-    // A run through the chosen programmer, its reports shown on the status panel and in boxes
-    // before they reach run.
-    void StartRun(ui::RingerRun run,
-                  const std::function<void(ui::RingerSession &, ui::RingerRun)> &start);
-    void ShowPhase(ui::RingerPhase phase);
-    void ShowOutcomeStatus(const ui::RingerOutcome &outcome);
-    void ShowOutcomeBox(const ui::RingerOutcome &outcome);
-    void SetBusy(bool busy);
     // The end of a command that prepared a run: the session is idle again unless a run goes on,
     // and a close that came meanwhile is carried out.
     void EndCommand();
@@ -230,12 +223,10 @@ private:
     ringer::ProgressPace Pace{[this](int position) { ShowProgress(position); },
                               ui::RingerSession::ProgressEnd};
     std::unique_ptr<ui::RingerSession> CableSession; // the cable, the default programmer
-    ui::RingerSession *Programmer = nullptr;         // the programmer in its place, or null
-    QList<QPointer<QAction>> RingerCommands;
+    ui::RingerRuns *Runs; // every run, through the cable or the programmer in its place
     const ui::RingerRun *CableRun = nullptr; // the cable run in progress, for its steps
     int CableStep = 0;
     bool Prepared = false;      // PrepareRun was called and no run has started since
-    bool Running = false;       // a run is in progress
     int CommandDepth = 0;       // commands under way, one inside another's nested loop counted too
     bool CloseWhenIdle = false; // a close came while the session was busy
     QHash<QAction *, Handler> Handlers;

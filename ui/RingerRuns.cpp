@@ -1,0 +1,145 @@
+#include "ui/RingerRuns.h"
+
+#include "ringer/ProgressPace.h"
+#include "ui/Dialogs.h"
+#include "ui/DocumentGate.h"
+#include "ui/StatusPanel.h"
+
+#include <QAction>
+#include <memory>
+
+namespace ui {
+
+RingerRuns::RingerRuns(DocumentGate &gate, StatusPanel &panel, ringer::ProgressPace &pace,
+                       RingerSession &cable, std::function<void()> ended, QObject *parent)
+    : QObject(parent), Gate(gate), Panel(panel), Pace(pace), Cable(cable), Ended(std::move(ended)) {
+}
+
+void RingerRuns::Write(const RingerImage &image, RingerRun run) {
+    StartRun(std::move(run), [&image](RingerSession &programmer, RingerRun shown) {
+        programmer.Write(image, std::move(shown));
+    });
+}
+
+void RingerRuns::Read(RingerRun run) {
+    StartRun(std::move(run),
+             [](RingerSession &programmer, RingerRun shown) { programmer.Read(std::move(shown)); });
+}
+
+void RingerRuns::Stop() {
+    if (Running)
+        Chosen().Stop();
+}
+
+void RingerRuns::AddRingerCommand(QAction *command) {
+    Commands.append(command);
+    command->setEnabled(!Running);
+}
+
+void RingerRuns::SetProgrammer(RingerSession *programmer) {
+    if (!Running)
+        Programmer = programmer;
+}
+
+void RingerRuns::StartRun(RingerRun run,
+                          const std::function<void(RingerSession &, RingerRun)> &start) {
+    if (Running) {
+        // The commands that start runs are disabled meanwhile; whoever asks anyway is told.
+        RingerOutcome busy;
+        busy.message = QStringLiteral("Trwa już praca z dzwonkiem: poczekaj na jej koniec.");
+        ShowOutcomeBox(busy);
+        if (run.finished)
+            run.finished(busy);
+        return;
+    }
+    SetBusy(true);
+    RingerRun shown;
+    shown.phaseStarted = [this, run](RingerPhase phase) {
+        ShowPhase(phase);
+        if (run.phaseStarted)
+            run.phaseStarted(phase);
+    };
+    shown.progressed = [this, run](int position) {
+        Pace.StepTo(position);
+        // The pace spares a run that steps in a busy loop; a programmer reporting from the
+        // event loop reports seldom, and each report shows.
+        if (Programmer)
+            Pace.Flush();
+        if (run.progressed)
+            run.progressed(position);
+    };
+    auto decided = std::make_shared<bool>(false);
+    shown.decided = [this, run, decided](const RingerOutcome &outcome) {
+        *decided = true;
+        Pace.Flush();
+        ShowOutcomeStatus(outcome);
+        if (run.decided)
+            run.decided(outcome);
+    };
+    shown.finished = [this, run, decided](const RingerOutcome &outcome) {
+        Pace.Flush();
+        SetBusy(false);
+        if (!*decided || outcome.result == RingerOutcome::Result::Failed)
+            ShowOutcomeStatus(outcome);
+        ShowOutcomeBox(outcome);
+        // A programmer reporting from the event loop has no command's guard around it.
+        if (run.finished)
+            Gate.Guard([&] { run.finished(outcome); });
+        if (Ended)
+            Ended();
+    };
+    start(Chosen(), std::move(shown));
+}
+
+void RingerRuns::ShowPhase(RingerPhase phase) {
+    switch (phase) {
+    case RingerPhase::Writing:
+        Panel.ShowStatus(QStringLiteral("Wysyłanie dzwonka..."));
+        break;
+    case RingerPhase::Verifying:
+        Panel.ShowStatus(QStringLiteral("Weryfikacja dzwonka..."));
+        break;
+    case RingerPhase::Reading:
+        Panel.ShowStatus(QStringLiteral("Odczytywanie dzwonka..."));
+        break;
+    }
+    Pace.Start();
+}
+
+void RingerRuns::ShowOutcomeStatus(const RingerOutcome &outcome) {
+    using Result = RingerOutcome::Result;
+    switch (outcome.result) {
+    case Result::Written:
+        Panel.ShowStatus(QStringLiteral("Dzwonek przesłany"));
+        break;
+    case Result::VerifyFailed:
+        Panel.ShowStatus(QStringLiteral("Bład weryfikacji!"));
+        break;
+    case Result::Read:
+        break; // the reader says what it found
+    case Result::NoDevice:
+    case Result::Stopped:
+    case Result::Failed:
+        Panel.ShowStatus(QStringLiteral("Błąd!"));
+        break;
+    }
+}
+
+void RingerRuns::ShowOutcomeBox(const RingerOutcome &outcome) {
+    if (outcome.message.isEmpty())
+        return;
+    const bool failed = outcome.result == RingerOutcome::Result::Failed;
+    ShowMessageBox(Gate.Window(), failed ? QMessageBox::Critical : QMessageBox::Warning,
+                   Gate.Caption(), outcome.message, QMessageBox::Ok, QMessageBox::Ok,
+                   outcome.details);
+}
+
+void RingerRuns::SetBusy(bool busy) {
+    Running = busy;
+    for (QAction *command : std::as_const(Commands))
+        if (command)
+            command->setEnabled(!busy);
+    emit BusyChanged(busy);
+}
+
+} // namespace ui
