@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QThreadPool>
 #include <QWidget>
 
 namespace ui {
@@ -28,6 +29,14 @@ QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption *option
 
 void InstallProgramStyle() {
     QApplication::setStyle(new ProgramStyle);
+    // Qt's raster painter hands every fill of more than about a hundred rows to the threads
+    // of the global pool, in slices, and waits for them: the editor's tall scroll bar, on
+    // every paint of it, starting a dozen threads at the window's first paint. At this
+    // window's sizes the hand-overs cost more than the fills. One thread takes them all,
+    // started now, while the window is being built.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    pool->start([] {});
 }
 
 } // namespace ui

@@ -35,6 +35,12 @@ QStringList ImagePluginsMapped() {
     return found;
 }
 
+int ThreadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
 const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
 
 // Starts the program as "StartTest ARGUMENTS..."; during runs while its window is up, then the
@@ -71,9 +77,14 @@ public:
     }
 };
 
-TEST(Start, FirstScreenLoadsNoImagePlugin) {
+// The first screen is painted without any image plugin, and on the program's own thread and
+// at most one other: Qt's painter hands tall fills, the editor's scroll bar among them, to the
+// threads of its pool, which by itself starts a dozen of them for the first paint.
+TEST(Start, FirstScreenLoadsNoImagePluginAndPaintsOnOneThreadAtMost) {
     bool painted = false;
     QStringList plugins;
+    const int threadsBefore = ThreadCount();
+    int threadsPainted = 0;
     PaintCounter counter;
     int argc = 1;
     char name[] = "StartTest";
@@ -89,12 +100,14 @@ TEST(Start, FirstScreenLoadsNoImagePlugin) {
             Form1->Memo1->viewport()->installEventFilter(&counter);
             QTimer::singleShot(0, [&] {
                 painted = QTest::qWaitFor([&] { return counter.painted > 0; });
+                threadsPainted = ThreadCount();
                 Form1->close();
             });
         });
     EXPECT_EQ(result, 0);
     EXPECT_TRUE(painted);
     EXPECT_TRUE(plugins.isEmpty()) << plugins.join(QLatin1Char('\n')).toStdString();
+    EXPECT_LE(threadsPainted - threadsBefore, 1) << threadsBefore << " -> " << threadsPainted;
 }
 
 // A start that fails shows its error and ends the program with a failure status.
