@@ -1,15 +1,37 @@
 #include "ui/MelodyLayout.h"
 
+#include <QCoreApplication>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace ui {
 namespace {
 
 // Beyond this many lines recoloured one by one, Qt's one pass over them all is cheaper.
 constexpr int RecolouredAlone = 64;
+// The lines that keep their shaped glyphs: the edited line, the cut's and the lines above
+// them, and a few more.
+constexpr size_t GlyphsKept = 8;
+// Beyond this many separate bands in one repaint, the editor's one pass is cheaper.
+constexpr int PaintedApart = 8;
+
+// The region's rectangles gathered into bands that do not touch one another from above or
+// below, top to bottom.
+QList<QRect> BandsOf(const QRegion &region) {
+    QList<QRect> bands;
+    for (const QRect &r : region) {
+        if (!bands.isEmpty() && r.top() <= bands.last().bottom() + 1)
+            bands.last() |= r;
+        else
+            bands.append(r);
+    }
+    return bands;
+}
 
 } // namespace
 
@@ -33,6 +55,28 @@ void MelodyLayout::Install(QPlainTextEdit *editor) {
     // (its textChanged would count as the user's edit).
     const QSignalBlocker quiet(editor);
     editor->setDocument(document);
+    auto *layout = static_cast<MelodyLayout *>(document->documentLayout());
+    layout->editor_ = editor;
+    editor->viewport()->installEventFilter(layout);
+}
+
+bool MelodyLayout::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() != QEvent::Paint || paintingBand_)
+        return false;
+    const QList<QRect> bands = BandsOf(static_cast<QPaintEvent *>(event)->region());
+    if (bands.size() < 2 || bands.size() > PaintedApart)
+        return false;
+    paintingBand_ = true;
+    for (const QRect &band : bands) {
+        // The editor draws the line that ends where the band begins too.
+        const QTextBlock top = editor_->cursorForPosition(band.topLeft()).block();
+        KeepGlyphs(top.previous());
+        KeepGlyphs(top);
+        QPaintEvent part(band);
+        QCoreApplication::sendEvent(watched, &part);
+    }
+    paintingBand_ = false;
+    return true;
 }
 
 void MelodyLayout::ColoursChanged(QTextDocument *document, int from, int to) {
@@ -47,6 +91,11 @@ void MelodyLayout::ColoursChanged(QTextDocument *document, int from, int to) {
 void MelodyLayout::documentChanged(int from, int removed, int added) {
     const std::optional<Edit> edit = edit_;
     edit_.reset();
+    Follow(from, removed, added, edit);
+    blockCount_ = document()->blockCount();
+}
+
+void MelodyLayout::Follow(int from, int removed, int added, const std::optional<Edit> &edit) {
     const int to = from + std::max(removed, added);
     if (coloursOnly_) {
         if (!Recolour(from, to, -1, -1))
@@ -63,14 +112,47 @@ void MelodyLayout::documentChanged(int from, int removed, int added) {
         const int last =
             doc->findBlock(std::max(0, edit->position + edit->removed + edit->added - 1))
                 .blockNumber();
-        // The edited line too may have lost its layout to its new colours.
+        const QTextBlock edited = doc->findBlock(edit->position);
         if (first == last)
-            blockBoundingRect(doc->findBlock(edit->position));
-        QPlainTextDocumentLayout::documentChanged(edit->position, edit->removed, edit->added);
+            KeepGlyphs(edited);
+        if (first != last || !LayOutEditedLine(edited))
+            QPlainTextDocumentLayout::documentChanged(edit->position, edit->removed, edit->added);
         if (Recolour(from, from + added, first, last))
             return;
     }
+    const QTextBlock edited = document()->findBlock(from);
+    if (edit && edited == document()->findBlock(std::max(0, from + added - 1)))
+        KeepGlyphs(edited);
     QPlainTextDocumentLayout::documentChanged(from, removed, added);
+}
+
+bool MelodyLayout::LayOutEditedLine(const QTextBlock &block) {
+    const int lines = block.lineCount();
+    // The edited line's new colours have dropped its layout (else Qt lays it out once
+    // anyway); its number of lines before the edit is still the block's.
+    if (block.layout()->lineCount() > 0 || document()->blockCount() != blockCount_)
+        return false;
+    blockBoundingRect(block);
+    if (block.lineCount() != lines)
+        return false;
+    emit updateBlock(block);
+    return true;
+}
+
+void MelodyLayout::KeepGlyphs(const QTextBlock &block) {
+    if (!block.isValid())
+        return;
+    const auto kept = std::find(keptGlyphs_.begin(), keptGlyphs_.end(), block.blockNumber());
+    if (kept != keptGlyphs_.end())
+        keptGlyphs_.erase(kept);
+    keptGlyphs_.push_back(block.blockNumber());
+    block.layout()->setCacheEnabled(true);
+    if (keptGlyphs_.size() > GlyphsKept) {
+        const QTextBlock oldest = document()->findBlockByNumber(keptGlyphs_.front());
+        keptGlyphs_.pop_front();
+        if (oldest.isValid())
+            oldest.layout()->setCacheEnabled(false);
+    }
 }
 
 bool MelodyLayout::Recolour(int from, int to, int skipFirst, int skipLast) {
@@ -85,6 +167,7 @@ bool MelodyLayout::Recolour(int from, int to, int skipFirst, int skipLast) {
         // Setting a line's colours drops its layout: it is laid out again here (colours do
         // not change its height), and the editor repaints it alone.
         if (number < skipFirst || number > skipLast) {
+            KeepGlyphs(block);
             if (block.layout()->lineCount() > 0) {
                 QPlainTextDocumentLayout::documentChanged(block.position(), 0, block.length());
             } else {

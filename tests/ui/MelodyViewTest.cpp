@@ -11,10 +11,14 @@
 #include "platform/CodePage1250.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -363,6 +367,54 @@ private slots:
         for (const int untouched : {1, 3, 5, 7, 12})
             QVERIFY2(!painted.region.intersects(line(untouched)),
                      qPrintable(QStringLiteral("line %1 repainted").arg(untouched + 1)));
+    }
+
+    // After every keystroke the window shows what a repaint of the editor's whole view from
+    // a fresh layout shows: the lines laid out again and repainted one by one, and the
+    // repainted region drawn band by band, leave nothing stale or unpainted. The text's cut
+    // falls on its seventh line, so most keys repaint two lines apart.
+    void everyKeystrokeShowsWhatAFreshLayoutShows() {
+        std::mt19937 rng(20261224);
+        const QStringList keys = {"8", "4", " ", "c", "2", "#", "-", "x", "\n", "\b", "\b"};
+        QPlainTextEdit *edit = form->Memo1;
+        // A steady cursor, so that both pictures show it alike.
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        const auto restore = qScopeGuard([&] { QApplication::setCursorFlashTime(flashTime); });
+        edit->setPlainText(
+            Repeat(QStringLiteral("4c2 8d2 8e2 4f2 16g2 8a2 4b2 2c3 8- 4.d3"), 12, "\n"));
+        QWidget *viewport = edit->viewport();
+        QTRY_VERIFY(viewport->isVisible());
+        const auto shown = [&] {
+            QCoreApplication::processEvents();
+            const QPoint at = viewport->mapTo(form.get(), QPoint(0, 0));
+            return form->windowHandle()->screen()->grabWindow(
+                form->winId(), at.x(), at.y(), viewport->width(), viewport->height());
+        };
+        for (int k = 0; k < 60; ++k) {
+            QTextCursor cursor(edit->document());
+            cursor.setPosition(
+                std::uniform_int_distribution<int>(0, edit->document()->characterCount() - 1)(rng));
+            edit->setTextCursor(cursor);
+            const QString key = keys[std::uniform_int_distribution<int>(0, 10)(rng)];
+            if (key == QLatin1String("\b"))
+                QTest::keyClick(edit, Qt::Key_Backspace);
+            else if (key == QLatin1String("\n"))
+                QTest::keyClick(edit, Qt::Key_Return);
+            else
+                QTest::keyClicks(edit, key);
+            const QImage afterKey = shown().toImage();
+            QCOMPARE(afterKey.size(), viewport->size() * viewport->devicePixelRatio());
+            const int widthAfterKey = edit->horizontalScrollBar()->maximum();
+            // Every line laid out again and the whole view painted.
+            edit->document()->markContentsDirty(0, edit->document()->characterCount());
+            viewport->repaint();
+            QCOMPARE(edit->horizontalScrollBar()->maximum(), widthAfterKey);
+            QVERIFY2(
+                afterKey == shown().toImage(),
+                qPrintable(
+                    QStringLiteral("key %1 („%2”) at %3").arg(k).arg(key).arg(cursor.position())));
+        }
     }
 
     // A long text is counted at once and coloured at once where the editor shows it, its
