@@ -12,6 +12,7 @@
 #include "ringer/RingerProtocol.h"
 #include "ringer/TSPI.h"
 #include "ui/Application.h"
+#include "ui/CountLine.h"
 #include "ui/Dialogs.h"
 #include "ui/MelodyView.h"
 #include "ui/Playback.h"

@@ -330,9 +330,26 @@ void MelodyHighlighter::HighlightLine(QTextBlock block) {
     line->coloured = colour_;
     if (colour_) {
         ranges_.clear();
-        const auto format = [this](uint32_t from, uint32_t to, Kind kind) {
-            if (to > from)
-                ranges_.append({int(from), int(to - from), formats_[kind]});
+        Kind lastKind = Ignored;
+        const auto format = [&](uint32_t from, uint32_t to, Kind kind) {
+            if (to <= from)
+                return;
+            // Spaces show no colour: after a range that draws no line under or through its
+            // text they join it, so that the line is laid out and drawn in fewer pieces
+            // (Qt shapes each coloured piece by itself).
+            const auto spaces = [&] {
+                for (uint32_t k = from; k < to; ++k)
+                    if (bytes_[k] != ' ' && bytes_[k] != '\t')
+                        return false;
+                return true;
+            };
+            if (kind == Ignored && !ranges_.isEmpty() && lastKind != Broken &&
+                lastKind != Dropped && spaces()) {
+                ranges_.last().length += int(to - from);
+                return;
+            }
+            ranges_.append({int(from), int(to - from), formats_[kind]});
+            lastKind = kind;
         };
         // The notes the ringer gets, counted on from the lines before; the rest of the line
         // from the 63rd note on is dropped.

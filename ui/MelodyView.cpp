@@ -2,12 +2,12 @@
 
 #include "melody/TempoHeader.h"
 #include "platform/PlatformError.h"
+#include "ui/CountLine.h"
 #include "ui/MelodyHighlighter.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QHelpEvent>
-#include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -205,7 +205,7 @@ MelodyTip DescribePosition(QStringView text, int position, int32_t tempo) {
 
 MelodyView::MelodyView(QPlainTextEdit *editor, std::function<int32_t()> tempo, QWidget *lineParent)
     : QObject(editor), editor_(editor), tempo_(std::move(tempo)),
-      highlighter_(new MelodyHighlighter(editor)), line_(new QLabel(lineParent)) {
+      highlighter_(new MelodyHighlighter(editor)), line_(new CountLine(lineParent)) {
     line_->setObjectName(QStringLiteral("MelodyLine"));
     editor->viewport()->installEventFilter(this);
     connect(editor->document(), &QTextDocument::contentsChanged, this, &MelodyView::Summarize);

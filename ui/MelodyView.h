@@ -12,12 +12,12 @@
 #include <functional>
 
 class QHelpEvent;
-class QLabel;
 class QPlainTextEdit;
 class QWidget;
 
 namespace ui {
 
+class CountLine;
 class MelodyHighlighter;
 
 // "Nuty: 15/63 · 7,2 s przy 125/min", with the dropped and the broken notes when there are
@@ -41,7 +41,7 @@ public:
     // the window to place. tempo gives the window's tempo whenever a length is shown.
     MelodyView(QPlainTextEdit *editor, std::function<int32_t()> tempo, QWidget *lineParent);
 
-    QLabel *Line() const { return line_; }
+    CountLine *Line() const { return line_; }
     MelodyHighlighter *Highlighter() const { return highlighter_; }
 
     // Writes the line anew for the tempo in force now. The text's changes call it, and the
@@ -58,7 +58,7 @@ private:
     QPlainTextEdit *editor_;
     std::function<int32_t()> tempo_;
     MelodyHighlighter *highlighter_;
-    QLabel *line_;
+    CountLine *line_;
     MelodySummary summary_{};
 };
 

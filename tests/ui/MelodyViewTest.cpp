@@ -2,6 +2,7 @@
 #include "ui/MelodyView.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/CountLine.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MelodyHighlighter.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolTip>
@@ -111,7 +113,8 @@ class MelodyViewTest : public QObject, WindowFixture {
         return -1;
     }
     // The kinds from position on, one letter each: d(uration) p(itch) -(pause) !(broken)
-    // .(ignored) x(dropped).
+    // .(ignored) x(dropped). The spaces after a note that is neither broken nor dropped
+    // show no colour of their own and take the note's.
     QString Kinds(int position, int count) const {
         QString s;
         for (int k = position; k < position + count; ++k)
@@ -166,10 +169,10 @@ private slots:
 
     void formatsAtPositions() {
         form->Memo1->setPlainText(Sample);
-        QCOMPARE(Kinds(0, 27), QStringLiteral("dpp.ddppp.dd-.!..!......dpp"));
+        QCOMPARE(Kinds(0, 27), QStringLiteral("dpppddppppdd--!..!......dpp"));
         // Notes 61 to 64 of the second line, then the third line, dropped whole.
         const int note61 = Line2 + 54 * 4;
-        QCOMPARE(Kinds(note61, 16), QStringLiteral("dpp.dpp.dppxxxxx"));
+        QCOMPARE(Kinds(note61, 16), QStringLiteral("dpppdpppdppxxxxx"));
         QCOMPARE(Kinds(Line2 + 60 * 4, 8), QStringLiteral("xxxxxxxx"));
     }
 
@@ -183,7 +186,7 @@ private slots:
         cursor.setPosition(0);
         cursor.setPosition(4, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-        QCOMPARE(Kinds(note(56, -4), 11), QStringLiteral("dpp.dppxxxx"));
+        QCOMPARE(Kinds(note(56, -4), 11), QStringLiteral("dpppdppxxxx"));
         // Two more notes on the first line draw the cut back before both.
         cursor.setPosition(0);
         cursor.insertText(QStringLiteral("8d1 4e1 "));
@@ -285,6 +288,50 @@ private slots:
         QCOMPARE(Line(), QStringLiteral("Nuty: 17/63 · błędne: 2 · 18,0 s przy 60/min"));
     }
 
+    // The count line changes with every key: a text of the same width repaints the line
+    // alone, a wider one lays the status bar out again for its width, and the line looks as
+    // a label with its text would.
+    void countLineLaysOutTheBarOnlyForANewWidth() {
+        ui::CountLine *line = form->Melody->Line();
+        QTRY_VERIFY(line->isVisible());
+        const QFontMetrics metrics(line->font());
+        const QString same = QStringLiteral("Nuty: 12/63 · 8,6 s przy 125/min");
+        const QString swapped = QStringLiteral("Nuty: 21/63 · 6,8 s przy 125/min");
+        QCOMPARE(metrics.horizontalAdvance(swapped), metrics.horizontalAdvance(same));
+        line->setText(same);
+        QCoreApplication::processEvents();
+        struct LayoutRequests : QObject {
+            int count = 0;
+            bool eventFilter(QObject *, QEvent *event) override {
+                count += event->type() == QEvent::LayoutRequest;
+                return false;
+            }
+        } requests;
+        form->statusBar()->installEventFilter(&requests);
+        line->setText(swapped);
+        QCoreApplication::processEvents();
+        QCOMPARE(requests.count, 0);
+        QCOMPARE(line->text(), swapped);
+
+        const QString wider = swapped + QStringLiteral(" · pominięte: 9938 · błędne: 17");
+        line->setText(wider);
+        QCoreApplication::processEvents();
+        QVERIFY(requests.count > 0);
+        QVERIFY(line->minimumSizeHint().width() >= metrics.horizontalAdvance(wider));
+
+        QLabel label(wider);
+        label.setFont(line->font());
+        label.setPalette(line->palette());
+        label.resize(line->size());
+        const auto picture = [&](QWidget *widget) {
+            QImage image(line->size(), QImage::Format_RGB32);
+            image.fill(line->palette().color(QPalette::Window));
+            widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        QCOMPARE(picture(line), picture(&label));
+    }
+
     // An edit highlights the lines it touched and, when it moves the cut, those from the old
     // cut's line to the new one's (and the one after, whose state is looked at): never the
     // lines whose look it leaves as it was.
@@ -354,7 +401,7 @@ private slots:
         QTest::keyClicks(form->Memo1, QStringLiteral("8 "));
         QCOMPARE(Kinds(0, 2), QStringLiteral("!.")); // a note without a pitch
         QCOMPARE(Kinds(form->Memo1->document()->findBlockByNumber(6).position() + 2, 6),
-                 QStringLiteral("p.dppx")); // the cut a note earlier: the 63rd is now the second
+                 QStringLiteral("ppdppx")); // the cut a note earlier: the 63rd is now the second
         QTRY_VERIFY(!painted.region.isEmpty());
         QTest::qWait(50);                   // nothing else comes after the edit's one paint
         const auto line = [&](int number) { // the line's strip, a pixel in from its edges
@@ -427,7 +474,7 @@ private slots:
         const auto kinds = [&](int lineNumber, int length = 13) {
             return Kinds(document->findBlockByNumber(lineNumber).position(), length);
         };
-        QCOMPARE(kinds(0), QStringLiteral("dpp.dpp......"));
+        QCOMPARE(kinds(0), QStringLiteral("dpppdpp......"));
         QCOMPARE(kinds(5000, 3), QStringLiteral("xxx"));
         QCOMPARE(kinds(2500), QStringLiteral("?????????????"));
         QTRY_COMPARE(kinds(2500), QStringLiteral("xxxxxxxxxxxxx"));
