@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFont>
 #include <QHelpEvent>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -208,12 +207,6 @@ MelodyView::MelodyView(QPlainTextEdit *editor, std::function<int32_t()> tempo, Q
     : QObject(editor), editor_(editor), tempo_(std::move(tempo)),
       highlighter_(new MelodyHighlighter(editor)), line_(new CountLine(lineParent)) {
     line_->setObjectName(QStringLiteral("MelodyLine"));
-    // The notation is Latin letters, digits and signs, which need no shaping: each character
-    // is drawn by its glyph and advance, as the designed window's bitmap font was, and a key
-    // no longer costs a shaping of each coloured piece of the lines it repaints.
-    QFont font = editor->font();
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    editor->setFont(font);
     editor->viewport()->installEventFilter(this);
     connect(editor->document(), &QTextDocument::contentsChanged, this, &MelodyView::Summarize);
     Summarize();

@@ -1,6 +1,7 @@
 #include "ui/ProgramStyle.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -29,6 +30,14 @@ QIcon ProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption *option
 
 void InstallProgramStyle() {
     QApplication::setStyle(new ProgramStyle);
+    // Text is drawn as the designed window's bitmap font drew it, each character by its glyph
+    // and advance. The program's texts and the notation are Latin letters, digits and signs,
+    // which need no shaping (Qt still shapes a script that does), and shaping them was most of
+    // the time the window spent laying out its menus and status texts before it showed, and
+    // much of a key's time in the editor, where Qt shapes each coloured piece of a line.
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    QApplication::setFont(font);
     // Qt's raster painter hands every fill of more than about a hundred rows to the threads
     // of the global pool, in slices, and waits for them: the editor's tall scroll bar, on
     // every paint of it, starting a dozen threads at the window's first paint. At this

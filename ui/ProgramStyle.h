@@ -13,8 +13,8 @@ public:
                        const QWidget *widget = nullptr) const override;
 };
 
-// Makes ProgramStyle the application's style and has Qt's painter fill on one thread of its
-// own at most; before the first window is built.
+// Makes ProgramStyle the application's style, has its text drawn without shaping and Qt's
+// painter fill on one thread of its own at most; before the first window is built.
 void InstallProgramStyle();
 
 } // namespace ui
