@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Typing and opening in the window program against a reference measured in the same run: the
-# barest Qt 6 window with a menu bar and a plain-text editor (bench/BareWindow.cpp). Not a
-# test. Under a private X server, for each text below and each round, every program in turn
+# barest Qt 6 window with a menu bar and a plain-text editor (bench/BareWindow.cpp), and the
+# same window with its editor set as the melody editor is, scroll bars always shown and lines
+# not wrapped (bare-design). Not a test. Under a private X server, for each text below and each round, every program in turn
 # (the order rotates from round to round) is started, opens the text through its Ctrl+O file
 # dialog, and then takes keystrokes at the text's start: a note's duration typed and taken
 # back with BackSpace. Timed from the X server's own events (bench_xwatch):
@@ -16,8 +17,9 @@ cd "$(dirname "$0")/.."
 ROUNDS=${1:-15}
 KEYS=${2:-5}
 . bench/window-bench.sh
-names=(bare zelvaro)
-programs=("$BARE" "$BUILD/app/zelvaro")
+names=(bare bare-design zelvaro)
+# A program and its arguments, split at spaces.
+programs=("$BARE" "$BARE --design-settings" "$BUILD/app/zelvaro")
 
 # The texts: a melody of 60 notes; 1000 lines of melody (the 63rd note on the sixth line); the
 # same to 1 MiB; 1 MiB of prose with 50 notes spread thinly over it.
@@ -43,7 +45,9 @@ others() { # visible windows of the program other than its main window
 # One start of program $1 with text $2: prints "open_ms key_ms key_ms ...".
 measure() {
     local pid window dialog open
-    coproc WATCH { exec "$XWATCH" start "$1" </dev/null 2>>"$WORK/app.log"; }
+    local command
+    read -ra command <<<"$1"
+    coproc WATCH { exec "$XWATCH" start "${command[@]}" </dev/null 2>>"$WORK/app.log"; }
     local watch_pid=$WATCH_PID
     read -r pid window _ _ <&"${WATCH[0]}" || fail "bench_xwatch: $1"
     APP_PID=$pid
@@ -71,21 +75,27 @@ measure() {
 }
 
 declare -A keys opens
+n=${#programs[@]}
 for text in "${texts[@]}"; do
     for round in $(seq 1 "$ROUNDS"); do
-        for k in 0 1; do
-            i=$(((k + round) % 2))
+        for k in "${!programs[@]}"; do
+            i=$(((k + round) % n))
             read -r open rest < <(measure "${programs[$i]}" "$text")
             opens[$text.$i]+="$open "
             keys[$text.$i]+="$rest "
         done
     done
     printf '%-10s' "$text"
-    for i in 0 1; do
+    for i in "${!programs[@]}"; do
         printf '  %s key %6.2f ms open %7.1f ms' "${names[$i]}" \
             "$(median <<<"${keys[$text.$i]}")" "$(median <<<"${opens[$text.$i]}")"
     done
-    awk -v a="$(median <<<"${keys[$text.0]}")" -v b="$(median <<<"${keys[$text.1]}")" \
-        -v c="$(median <<<"${opens[$text.0]}")" -v d="$(median <<<"${opens[$text.1]}")" \
-        'BEGIN { printf "   key %.2fx open %.2fx\n", b / a, d / c }'
+    echo
+    # zelvaro, the last, against each reference.
+    for r in $(seq 0 $((n - 2))); do
+        awk -v name="${names[$r]}" -v a="$(median <<<"${keys[$text.$r]}")" \
+            -v b="$(median <<<"${keys[$text.$((n - 1))]}")" \
+            -v c="$(median <<<"${opens[$text.$r]}")" -v d="$(median <<<"${opens[$text.$((n - 1))]}")" \
+            'BEGIN { printf "%-10s  against %-12s key %.2fx open %.2fx\n", "", name, b / a, d / c }'
+    done
 done
