@@ -131,7 +131,9 @@ int Start(char **argv) {
         if (!x.Next(event, start + 30000))
             Fail("no window painted within 30 s");
         if (event.type == CreateNotify && event.xcreatewindow.parent == DefaultRootWindow(d)) {
-            // Watched from its creation, so that no paint after the map is missed.
+            // Watched from its creation, so that no paint after the map is missed; its map
+            // too, which a window manager that reparents it reports to the frame, not the root.
+            XSelectInput(d, event.xcreatewindow.window, StructureNotifyMask);
             created[event.xcreatewindow.window] =
                 XDamageCreate(d, event.xcreatewindow.window, XDamageReportNonEmpty);
         } else if (event.type == MapNotify && !window && created.count(event.xmap.window)) {

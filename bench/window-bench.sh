@@ -3,7 +3,7 @@
 # the repository's root after setting ROUNDS.
 #
 # BUILD (default build/) is the build folder whose programs are timed; BENCH_NEEDS lists the
-# further programs a benchmark needs, from there.
+# further programs a benchmark needs, from there; BENCH_WM, a window manager to run them under.
 BUILD=${BUILD:-$PWD/build}
 BARE=$BUILD/bench/bench_bare_window
 XWATCH=$BUILD/bench/bench_xwatch
@@ -29,6 +29,15 @@ for try in $(seq 1 20); do
     kill "$XVFB_PID" 2>/dev/null || true
 done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb nie wystartował"
+# BENCH_WM=openbox (or another window manager) runs the programs under it, as on a desktop:
+# the manager activates each window it maps, and what a program does when it is first
+# activated (Qt connects its accessibility to the session bus then, if not before) counts
+# too. The manager ends with the X server.
+if [ -n "${BENCH_WM:-}" ]; then
+    "$BENCH_WM" >"$WORK/wm.log" 2>&1 </dev/null &
+    poll 10 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+        fail "menedżer okien $BENCH_WM nie wystartował"
+fi
 
 # The median of the numbers on standard input, and with --worst the largest after it.
 median() {

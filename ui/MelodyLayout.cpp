@@ -14,9 +14,9 @@ namespace {
 
 // Beyond this many lines recoloured one by one, Qt's one pass over them all is cheaper.
 constexpr int RecolouredAlone = 64;
-// The lines that keep their shaped glyphs: the edited line, the cut's and the lines above
+// The lines that keep their shaped glyphs: the edited line, the cut's and the lines around
 // them, and a few more.
-constexpr size_t GlyphsKept = 8;
+constexpr size_t GlyphsKept = 16;
 // Beyond this many separate bands in one repaint, the editor's one pass is cheaper.
 constexpr int PaintedApart = 8;
 
@@ -68,10 +68,17 @@ bool MelodyLayout::eventFilter(QObject *watched, QEvent *event) {
         return false;
     paintingBand_ = true;
     for (const QRect &band : bands) {
-        // The editor draws the line that ends where the band begins too.
+        // The editor draws the lines the band touches, and the line that ends where it begins
+        // and the one that begins where it ends too.
         const QTextBlock top = editor_->cursorForPosition(band.topLeft()).block();
+        const QTextBlock bottom = editor_->cursorForPosition(band.bottomLeft()).block();
         KeepGlyphs(top.previous());
-        KeepGlyphs(top);
+        for (QTextBlock b = top; b.isValid(); b = b.next()) {
+            KeepGlyphs(b);
+            if (b == bottom)
+                break;
+        }
+        KeepGlyphs(bottom.next());
         QPaintEvent part(band);
         QCoreApplication::sendEvent(watched, &part);
     }

@@ -45,7 +45,7 @@ private:
     // removed, which Qt's own way handles.
     bool LayOutEditedLine(const QTextBlock &block);
     // Keeps the shaped glyphs of a line that is laid out or painted again and again (the
-    // edited line, the cut's, the line above a repainted one, which the editor draws too)
+    // edited line, the cut's, the lines next to a repainted one, which the editor draws too)
     // from its layout to its painting and to the cursor's place in it; Qt drops them after
     // each layout and each painting and shapes the line again for each. A few lines keep
     // them, the latest; a line that stops keeping them drops them at its next layout or
