@@ -44,13 +44,9 @@ others() { # visible windows of the program other than its main window
 
 # One start of program $1 with text $2: prints "open_ms key_ms key_ms ...".
 measure() {
-    local pid window dialog open
-    local command
-    read -ra command <<<"$1"
-    coproc WATCH { exec "$XWATCH" start "${command[@]}" </dev/null 2>>"$WORK/app.log"; }
-    local watch_pid=$WATCH_PID
-    read -r pid window _ _ <&"${WATCH[0]}" || fail "bench_xwatch: $1"
-    APP_PID=$pid
+    local window dialog open
+    watch_start "$1"
+    window=$WINDOW
     focus "$window"
     xdotool key ctrl+o
     poll 10 eval 'dialog=$(others "$window" | head -n 1); [ -n "$dialog" ]' || fail "brak okna otwierania"
@@ -69,9 +65,7 @@ measure() {
     poll 10 eval '[ -z "$(others "$window")" ]' || fail "okno otwierania nie zniknęło"
     sleep 0.5
     echo "$open $("$XWATCH" keys "$window" "$KEYS" 8 | tr '\n' ' ')"
-    kill "$APP_PID"
-    wait "$watch_pid" 2>/dev/null || true
-    APP_PID=
+    watch_stop
 }
 
 declare -A keys opens

@@ -25,21 +25,14 @@ MELODY='4c2 4c2 4d2 4e2 4e2 4d2 4c2 4b1'
 
 # One start of program $1: prints "mapped_ms painted_ms VmHWM_kB".
 measure() {
-    local pid window mapped painted hwm
-    local command
-    read -ra command <<<"$1"
-    coproc WATCH { exec "$XWATCH" start "${command[@]}" </dev/null 2>>"$WORK/app.log"; }
-    local watch_pid=$WATCH_PID
-    read -r pid window mapped painted <&"${WATCH[0]}" || fail "bench_xwatch: $1"
-    APP_PID=$pid
-    focus "$window"
+    local hwm
+    watch_start "$1"
+    focus "$WINDOW"
     xdotool type --delay 0 "$MELODY"
     sleep 0.5
     hwm=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$APP_PID/status")
-    kill "$APP_PID"
-    wait "$watch_pid" 2>/dev/null || true
-    APP_PID=
-    echo "$mapped $painted $hwm"
+    watch_stop
+    echo "$MAPPED $PAINTED $hwm"
 }
 
 declare -A mapped painted memory

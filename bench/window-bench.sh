@@ -39,6 +39,22 @@ if [ -n "${BENCH_WM:-}" ]; then
         fail "menedżer okien $BENCH_WM nie wystartował"
 fi
 
+# Starts the program $1 (a program and its arguments, split at spaces) under bench_xwatch and
+# waits for its window's first paint: sets APP_PID, WINDOW, MAPPED and PAINTED (milliseconds
+# from the start). watch_stop ends it.
+watch_start() {
+    local command
+    read -ra command <<<"$1"
+    coproc WATCH { exec "$XWATCH" start "${command[@]}" </dev/null 2>>"$WORK/app.log"; }
+    WATCHER=$WATCH_PID
+    read -r APP_PID WINDOW MAPPED PAINTED <&"${WATCH[0]}" || fail "bench_xwatch: $1"
+}
+watch_stop() {
+    kill "$APP_PID"
+    wait "$WATCHER" 2>/dev/null || true
+    APP_PID=
+}
+
 # The median of the numbers on standard input, and with --worst the largest after it.
 median() {
     tr ' ' '\n' | sed '/^$/d' | sort -n |
