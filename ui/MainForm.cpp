@@ -20,6 +20,7 @@
 #include "ui/RingerRuns.h"
 #include "ui/RtttlCommands.h"
 #include "ui/TempoDialog1.h"
+#include "ui/WindowFit.h"
 #include "ui/icons/bell.xpm"
 
 #include <QActionGroup>
@@ -40,14 +41,12 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <QScreen>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <algorithm>
 #include <exception>
 #include <new>
 #include <utility>
@@ -86,18 +85,9 @@ QString ErrorMessage(const std::exception_ptr &error) {
     }
 }
 
-// The designed place and size on the window's screen: where they do not fit in its free area
-// (a small screen, or one scaled up, where 567 pixels at 96 dots per inch are 850 at 144), the
-// window is made smaller and moved in, so that all of it, menu and status panel, can be seen.
+// The designed place and size, on the window's screen.
 QRect OpeningFrame(const QWidget *window) {
-    const QScreen *screen = window->screen();
-    if (!screen)
-        return WindowFrame;
-    const QRect area = screen->availableGeometry();
-    const QSize size = WindowFrame.size().boundedTo(area.size());
-    return {QPoint(std::clamp(WindowFrame.left(), area.left(), area.right() + 1 - size.width()),
-                   std::clamp(WindowFrame.top(), area.top(), area.bottom() + 1 - size.height())),
-            size};
+    return ui::FrameOnScreen(WindowFrame, window->screen());
 }
 
 // Qt reads "[*]" in a title as its own modified marker; doubled, it shows as written.
@@ -801,18 +791,10 @@ void TForm1::FitStatusFont() {
     // from the widest status text and the room the label has beside the bar at the window's
     // designed width, made smaller in quarter points until it fits.
     const int room = width() - ProgressBar1->width();
-    QFont font = Panel1->font();
+    const QFont font = Panel1->font();
     const bool sameRoom = FittedRoom == QSize(room, Panel1->height()) && font == FittedFont;
-    for (qreal points = sameRoom ? font.pointSizeF() : 8; points >= 5; points -= 0.25) {
-        font.setPointSizeF(points);
-        const QFontMetrics metrics(font);
-        int widest = 0;
-        for (const QString &text : std::as_const(StatusTexts))
-            widest = std::max(widest, metrics.horizontalAdvance(text));
-        if (widest <= room && metrics.height() <= Panel1->height())
-            break;
-    }
-    Panel1->setFont(font);
+    Panel1->setFont(ui::FittingFont(font, sameRoom ? font.pointSizeF() : 8, StatusTexts, room,
+                                    Panel1->height()));
     FittedFont = Panel1->font();
     FittedRoom = QSize(room, Panel1->height());
 }

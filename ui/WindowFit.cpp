@@ -1,0 +1,33 @@
+#include "ui/WindowFit.h"
+
+#include <QFontMetrics>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace ui {
+
+QRect FrameOnScreen(const QRect &designed, const QScreen *screen) {
+    if (!screen)
+        return designed;
+    const QRect area = screen->availableGeometry();
+    const QSize size = designed.size().boundedTo(area.size());
+    return {QPoint(std::clamp(designed.left(), area.left(), area.right() + 1 - size.width()),
+                   std::clamp(designed.top(), area.top(), area.bottom() + 1 - size.height())),
+            size};
+}
+
+QFont FittingFont(QFont font, qreal from, const QStringList &texts, int width, int height) {
+    for (qreal points = from; points >= 5; points -= 0.25) {
+        font.setPointSizeF(points);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString &text : texts)
+            widest = std::max(widest, metrics.horizontalAdvance(text));
+        if (widest <= width && metrics.height() <= height)
+            break;
+    }
+    return font;
+}
+
+} // namespace ui
