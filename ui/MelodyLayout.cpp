@@ -115,11 +115,11 @@ void MelodyLayout::Follow(int from, int removed, int added, const std::optional<
         edit->position + edit->removed <= from + removed &&
         (edit->position != from || edit->removed != removed || edit->added != added)) {
         const QTextDocument *doc = document();
-        const int first = doc->findBlock(edit->position).blockNumber();
+        const QTextBlock edited = doc->findBlock(edit->position);
+        const int first = edited.blockNumber();
         const int last =
             doc->findBlock(std::max(0, edit->position + edit->removed + edit->added - 1))
                 .blockNumber();
-        const QTextBlock edited = doc->findBlock(edit->position);
         if (first == last)
             KeepGlyphs(edited);
         if (first != last || !LayOutEditedLine(edited))
