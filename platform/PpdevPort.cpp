@@ -21,7 +21,8 @@
 namespace platform {
 namespace {
 
-const char ModprobeHint[] = "Załaduj sterowniki portu poleceniem: sudo modprobe parport_pc ppdev.";
+const char ModprobeHint[] =
+    "Załaduj sterowniki portu poleceniem: sudo modprobe -a parport_pc ppdev.";
 const char GroupHint[] = "Dołącz do grupy lp poleceniem: sudo usermod -aG lp $USER, "
                          "a potem wyloguj się i zaloguj ponownie.";
 const char NoPortHint[] = "Komputer bez portu równoległego zaprogramuje dzwonek programatorem "

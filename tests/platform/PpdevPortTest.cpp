@@ -237,11 +237,11 @@ TEST_F(PpdevPortTest, UnreachablePortSendsNothingAndSaysWhatToDo) {
     const Case cases[] = {
         // A computer without the port may still reach the ringer through a USB programmer.
         {"enoent",
-         {"/dev/parport0", "nie ma takiego pliku urządzenia", "sudo modprobe parport_pc ppdev",
+         {"/dev/parport0", "nie ma takiego pliku urządzenia", "sudo modprobe -a parport_pc ppdev",
           "programatorem USB", "„Programator...”"}},
         {"enxio",
-         {"/dev/parport0", "sterownik ppdev nie jest załadowany", "sudo modprobe parport_pc ppdev",
-          "programatorem USB", "„Programator...”"}},
+         {"/dev/parport0", "sterownik ppdev nie jest załadowany",
+          "sudo modprobe -a parport_pc ppdev", "programatorem USB", "„Programator...”"}},
         {"eacces",
          {"/dev/parport0", "brak uprawnień", "sudo usermod -aG lp $USER", "zaloguj ponownie"}},
         {"excl",
