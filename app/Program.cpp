@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "platform/Version.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
@@ -9,8 +10,11 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -40,23 +44,61 @@ CommandLine ReadCommandLine(const QStringList &arguments) {
     return line;
 }
 
-// "--help" among the options: looked for before Qt starts, so that it answers without a
-// display too. Qt has no option of that name.
-bool AsksForHelp(int argc, char **argv) {
+// Qt's own options, as QApplication, QGuiApplication and the X11 platform take them out of the
+// command line (with "-" or "--"): those whose value is the next word, those written with
+// "=" and their value in one word, and those without a value.
+constexpr std::string_view QtValueOptions[] = {
+    "style",           "stylesheet", "platform",     "platformpluginpath",
+    "platformtheme",   "plugin",     "session",      "qmljsdebugger",
+    "qwindowgeometry", "geometry",   "qwindowtitle", "title",
+    "qwindowicon",     "icon",       "display",      "name",
+    "visual"};
+constexpr std::string_view QtJoinedOptions[] = {"style=", "stylesheet=", "qmljsdebugger="};
+constexpr std::string_view QtFlagOptions[] = {"reverse", "testability", "nograb",
+                                              "dograb",  "widgetcount", "qdevel"};
+
+// What the command line asks for before Qt starts, read from its words as given, so that
+// the answer needs no display: to start, the help, the version, or an option neither Qt nor
+// the program knows.
+struct EarlyAnswer {
+    enum Kind { Start, Help, Version, Unknown } kind = Start;
+    QString unknown;
+};
+
+EarlyAnswer ReadEarly(int argc, char **argv) {
     for (int i = 1; i < argc && argv[i]; ++i) {
-        const QByteArray a(argv[i]);
+        const std::string_view a(argv[i]);
         if (a == "--")
-            return false;
-        if (a == "--help")
-            return true;
+            break;
+        if (a == "-h" || a == "--help")
+            return {EarlyAnswer::Help, {}};
+        if (a == "--version")
+            return {EarlyAnswer::Version, {}};
+        if (a.size() < 2 || a[0] != '-')
+            continue;
+        const std::string_view name = a.substr(a.rfind("--", 0) == 0 ? 2 : 1);
+        const auto among = [&](const auto &names) {
+            return std::find(std::begin(names), std::end(names), name) != std::end(names);
+        };
+        const bool joined =
+            std::any_of(std::begin(QtJoinedOptions), std::end(QtJoinedOptions),
+                        [&](std::string_view prefix) { return name.rfind(prefix, 0) == 0; });
+        if (among(QtValueOptions) && i + 1 < argc && argv[i + 1])
+            ++i;
+        else if (!joined && !among(QtFlagOptions))
+            return {EarlyAnswer::Unknown, QString::fromLocal8Bit(argv[i])};
     }
-    return false;
+    return {};
 }
 
 QString Usage(const QString &program) {
     return QStringLiteral("Użycie: %1 [-style STYL] [-stylesheet PLIK] [-platform PLATFORMA] "
                           "[--] [PLIK...]\n")
         .arg(program);
+}
+
+QString UnknownOption(const QString &program, const QString &option) {
+    return QStringLiteral("%1: nieznana opcja „%2”\n").arg(program, option) + Usage(program);
 }
 
 void Print(FILE *stream, const QString &text) {
@@ -72,20 +114,34 @@ int RunProgram(int &argc, char **argv, const QString &designedCaption,
     const QString program =
         QFileInfo(argc > 0 && argv[0] ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("zelvaro"))
             .fileName();
-    if (AsksForHelp(argc, argv)) {
+    const EarlyAnswer early = ReadEarly(argc, argv);
+    switch (early.kind) {
+    case EarlyAnswer::Help:
         Print(stdout,
-              Usage(program) + QStringLiteral("Otwiera okno melodii, a w nim PLIK, jak polecenie "
-                                              "Otwórz; każdy następny PLIK w oknie obok.\n"
-                                              "Opcje Qt, między innymi -style, -stylesheet i "
-                                              "-platform, działają jak w każdym programie Qt.\n"));
+              Usage(program) +
+                  QStringLiteral("Otwiera okno melodii, a w nim PLIK, jak polecenie Otwórz; każdy "
+                                 "następny PLIK w oknie obok.\n"
+                                 "Opcje Qt, między innymi -style, -stylesheet i -platform, "
+                                 "działają jak w każdym programie Qt.\n"
+                                 "\n"
+                                 "  -h, --help   wyświetl tę pomoc\n"
+                                 "  --version    wyświetl wersję programu i jego licencję\n"
+                                 "  --           koniec opcji: dalej same nazwy plików\n"));
         return 0;
+    case EarlyAnswer::Version:
+        Print(stdout, QString::fromUtf8(platform::VersionText));
+        return 0;
+    case EarlyAnswer::Unknown:
+        Print(stderr, UnknownOption(program, early.unknown));
+        return 2;
+    case EarlyAnswer::Start:
+        break;
     }
     // Qt takes its own options (-style, -stylesheet, -platform and the rest) out of argv.
     QApplication application(argc, argv);
     const CommandLine line = ReadCommandLine(QCoreApplication::arguments());
     if (!line.unknown.isEmpty()) {
-        Print(stderr, QStringLiteral("%1: nieznana opcja „%2”\n").arg(program, line.unknown) +
-                          Usage(program));
+        Print(stderr, UnknownOption(program, line.unknown));
         return 2;
     }
     QApplication::setApplicationName(QStringLiteral("zelvaro"));

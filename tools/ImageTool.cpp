@@ -5,6 +5,7 @@
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 #include "platform/TextFormat.h"
+#include "platform/Version.h"
 #include "sound/RingerSound.h"
 #include "sound/WavFile.h"
 
@@ -190,6 +191,10 @@ int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &ou
         const Options o = ParseArgs(args);
         if (o.help) {
             out << HelpText << std::flush;
+            return ExitOk;
+        }
+        if (o.version) {
+            out << platform::VersionText << std::flush;
             return ExitOk;
         }
         const std::string bytes = o.input != "-" ? platform::ReadTextFileBytes(o.input)

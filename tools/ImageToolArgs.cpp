@@ -35,6 +35,7 @@ const char *const HelpText =
     "  --format rtttl  melodia w RTTTL z tempem b\n"
     "  -o PLIK         zapisz wynik do PLIKU (domyślnie na standardowe wyjście)\n"
     "  -h, --help      wyświetl tę pomoc\n"
+    "  --version       wyświetl wersję programu i jego licencję\n"
     "\n"
     "Zamiast PLIKU można podać -, aby czytać ze standardowego wejścia.\n"
     "\n"
@@ -95,6 +96,9 @@ Options ParseArgs(const std::vector<std::string> &args) {
         };
         if (!optionsEnd && (a == "-h" || a == "--help")) {
             o.help = true;
+            return o;
+        } else if (!optionsEnd && a == "--version") {
+            o.version = true;
             return o;
         } else if (!optionsEnd && is("--tempo")) {
             const std::string text = value("--tempo");

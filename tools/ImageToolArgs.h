@@ -14,6 +14,7 @@ enum class InputOption { Notes, Rtttl, Image };
 
 struct Options {
     bool help = false;
+    bool version = false;
     std::optional<InputOption> kind; // none: told by the content
     std::optional<int32_t> tempo;
     Format format = Format::IntelHex;
@@ -29,7 +30,8 @@ struct Failure {
 // The text of --help, in Polish.
 extern const char *const HelpText;
 
-// args[0] is the program name. Stops at -h or --help with help set. Throws Failure for a word
+// args[0] is the program name. Stops at -h or --help with help set, at --version with version
+// set. Throws Failure for a word
 // it cannot take: an unknown option, a value missing or not understood, no melody file or two.
 Options ParseArgs(const std::vector<std::string> &args);
 

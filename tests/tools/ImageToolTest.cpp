@@ -249,6 +249,25 @@ TEST_F(ImageToolFiles, HelpExplainsInPolish) {
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(ImageToolFiles, ShortHelpOptionIsTheHelp) {
+    const auto shortForm = RunTool({"-h"});
+    EXPECT_EQ(shortForm.status, 0);
+    EXPECT_EQ(shortForm.out, RunTool({"--help"}).out);
+    EXPECT_EQ(shortForm.err, "");
+}
+
+// GNU style: the package and its version, then the licence; nothing else is read or written.
+TEST_F(ImageToolFiles, VersionNamesThePackageAndItsLicence) {
+    const auto r = RunTool({"--version", "nie-ma-takiego-pliku.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("zelvaro " ZELVARO_VERSION "\nLicencja GPLv3+: GNU GPL wersja 3 albo "
+                          "późniejsza <https://gnu.org/licenses/gpl.html>.\n",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
 // A link keeps pointing at the file it named; a device is written in place, never replaced.
 TEST_F(ImageToolFiles, OutputThroughALinkOrToADevice) {
     const fs::path target = folder / "obraz.bin";

@@ -240,3 +240,48 @@ TEST(CommandLine, HelpGivesTheUsage) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(out.rfind("Użycie: StartTest ", 0), 0u) << out;
 }
+
+TEST(CommandLine, ShortHelpIsTheHelp) {
+    testing::internal::CaptureStdout();
+    const int longResult = StartWith({"--help"});
+    const std::string help = testing::internal::GetCapturedStdout();
+    testing::internal::CaptureStdout();
+    const int result = StartWith({"-h"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(longResult, 0);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(out, help);
+    EXPECT_NE(out.find("--version"), std::string::npos) << out;
+}
+
+// GNU style: the package and its version, then the licence line; no window, no file opened.
+TEST(CommandLine, VersionNamesThePackageAndItsLicence) {
+    bool prepared = false;
+    testing::internal::CaptureStdout();
+    const int result =
+        StartWith({"--version", "nie-ma-takiego-pliku.txt"}, {}, [&] { prepared = true; });
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(prepared);
+    EXPECT_EQ(out.rfind("zelvaro " ZELVARO_VERSION "\nLicencja GPLv3+: GNU GPL wersja 3 albo "
+                        "późniejsza <https://gnu.org/licenses/gpl.html>.\n",
+                        0),
+              0u)
+        << out;
+}
+
+// After "--" everything is a file name, "--version" and "-h" included.
+TEST(CommandLine, AfterTheEndOfOptionsNothingIsAnOption) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("-h")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("4c2");
+    file.close();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    QString text;
+    const int result = StartWith({"--", "-h"}, [&] { text = Form1->Memo1->toPlainText(); });
+    QDir::setCurrent(before);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(text.toStdString(), "4c2");
+}
