@@ -1,8 +1,10 @@
 // zelvaro-bell-sim: runs the bell's firmware in libsimavr as an ATtiny2313 at 1 MHz with a
 // melody image in its EEPROM, presses its button and prints what the speaker pin does.
 //
-//   zelvaro-bell-sim [--press US[:HOLD_US]]... [--limit US] FIRMWARE.elf IMAGE
+//   zelvaro-bell-sim [--press US[:HOLD_US]]... [--limit US] FIRMWARE IMAGE
 //
+// FIRMWARE is the firmware as the build makes it, zelvaro-bell.elf, or as a programmer writes it
+// to the chip's flash, zelvaro-bell.hex (Intel HEX, a name ending in .hex): the same bytes.
 // IMAGE is a file of at most 128 bytes (the rest of the EEPROM reads 0xFF, as erased), or - for
 // standard input. Each --press pulls the button's pin low at US microseconds after reset for
 // HOLD_US (50 000 when not given); without one, the button is pressed once at 1 000 µs. The run
@@ -14,11 +16,13 @@
 //   sleep CYCLE        the chip went to sleep in power-down with INT0 armed and its timers off
 // Exit status 0 after "sleep", 3 at the limit, 1 on an error (said on standard error).
 //
-// It is a program of its own, started by the window and the tests, because libsimavr is GPL.
+// It is a program of its own, started by the window and the tests, so that the window neither
+// links libsimavr nor runs a simulation in its own process.
 #include <avr_eeprom.h>
 #include <avr_ioport.h>
 #include <sim_avr.h>
 #include <sim_elf.h>
+#include <sim_hex.h>
 #include <sim_io.h>
 
 #include <errno.h>
@@ -225,6 +229,11 @@ static void ReadImage(const char *path, uint8_t image[EepromSize]) {
     (void)got;
 }
 
+static bool EndsWith(const char *text, const char *end) {
+    const size_t length = strlen(text), endLength = strlen(end);
+    return length >= endLength && strcmp(text + length - endLength, end) == 0;
+}
+
 int main(int argc, char **argv) {
     uint64_t limit = DefaultLimit;
     int arg = 1;
@@ -234,10 +243,10 @@ int main(int argc, char **argv) {
         else if (strcmp(argv[arg], "--limit") == 0 && arg + 1 < argc)
             limit = Number(argv[++arg]);
         else
-            Fail("użycie: zelvaro-bell-sim [--press US[:US]]... [--limit US] FIRMWARE.elf OBRAZ");
+            Fail("użycie: zelvaro-bell-sim [--press US[:US]]... [--limit US] FIRMWARE OBRAZ");
     }
     if (argc - arg != 2)
-        Fail("użycie: zelvaro-bell-sim [--press US[:US]]... [--limit US] FIRMWARE.elf OBRAZ");
+        Fail("użycie: zelvaro-bell-sim [--press US[:US]]... [--limit US] FIRMWARE OBRAZ");
     if (bell.pressCount == 0)
         bell.presses[bell.pressCount++] = (Press){DefaultPressAt, DefaultHold};
 
@@ -247,8 +256,16 @@ int main(int argc, char **argv) {
     avr_global_logger_set(Logger);
     elf_firmware_t firmware;
     memset(&firmware, 0, sizeof firmware);
-    if (elf_read_firmware(argv[arg], &firmware) != 0)
+    if (EndsWith(argv[arg], ".hex")) {
+        uint32_t size = 0, start = 0;
+        firmware.flash = read_ihex_file(argv[arg], &size, &start);
+        if (!firmware.flash || size == 0)
+            Fail("nie można wczytać firmware (Intel HEX)");
+        firmware.flashbase = start;
+        firmware.flashsize = size;
+    } else if (elf_read_firmware(argv[arg], &firmware) != 0) {
         Fail("nie można wczytać firmware (ELF)");
+    }
     strcpy(firmware.mmcu, "attiny2313");
     firmware.frequency = ClockHz;
     avr_t *avr = avr_make_mcu_by_name(firmware.mmcu);

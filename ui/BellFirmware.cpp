@@ -31,13 +31,10 @@ QString Beside(std::initializer_list<const char *> relatives) {
     return QString();
 }
 
+// Installed in libexec/zelvaro/, and built at the same place relative to the build's app/.
 QString HostPath() {
-    const QString host = Beside({"../firmware/zelvaro-bell-sim"});
+    const QString host = Beside({ZELVARO_HELPER_FROM_BIN "/zelvaro-bell-sim"});
     return QFileInfo(host).isExecutable() ? host : QString();
-}
-
-QString ElfPath() {
-    return Beside({"../firmware/zelvaro-bell.elf"});
 }
 
 } // namespace
@@ -47,7 +44,7 @@ QString FirmwareHexPath() {
 }
 
 BellRun::BellRun(QObject *parent)
-    : QObject(parent), Host(HostPath()), Elf(ElfPath()), Deadline(new QTimer(this)) {
+    : QObject(parent), Host(HostPath()), Firmware(FirmwareHexPath()), Deadline(new QTimer(this)) {
     Deadline->setSingleShot(true);
     Deadline->setInterval(RunTimeoutMs);
     connect(Deadline, &QTimer::timeout, this, [this] {
@@ -60,14 +57,14 @@ BellRun::~BellRun() {
     Cancel();
 }
 
-void BellRun::UseFiles(const QString &host, const QString &elf) {
+void BellRun::UseFiles(const QString &host, const QString &firmware) {
     Host = host;
-    Elf = elf;
+    Firmware = firmware;
 }
 
 bool BellRun::Start(const RingerImage &image) {
     Cancel();
-    if (Host.isEmpty() || Elf.isEmpty())
+    if (Host.isEmpty() || Firmware.isEmpty())
         return false;
     // The model's length bounds the run: as long as the melody plays, and a second more for
     // the press, the release and the sleep. Longer melodies are refused as the player refuses
@@ -81,7 +78,7 @@ bool BellRun::Start(const RingerImage &image) {
     Process->setProgram(Host);
     // The image comes on standard input; nothing of it reaches the arguments.
     Process->setArguments(
-        {QStringLiteral("--limit"), QString::number(limit), Elf, QStringLiteral("-")});
+        {QStringLiteral("--limit"), QString::number(limit), Firmware, QStringLiteral("-")});
     Process->setProcessChannelMode(QProcess::SeparateChannels);
     connect(Process, &QProcess::finished, this, &BellRun::Finished);
     connect(Process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {

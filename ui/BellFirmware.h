@@ -1,11 +1,12 @@
 #pragma once
 // The bell's firmware as the programs find it, and the virtual bell that rings with it.
 //
-// The files are looked up beside the program: installed, the hex is in
-// <prefix>/share/zelvaro/firmware/ and the program in <prefix>/bin; in the build folder, the
-// firmware and its simulator host are in firmware/, the programs in app/. The simulator host
-// (zelvaro-bell-sim, which links the GPL libsimavr) and the ELF it runs exist only in a build
-// folder where libsimavr was found.
+// The files are looked up from the program's own folder, never from the working folder or the
+// environment: installed, the hex is in <prefix>/share/zelvaro/firmware/, the simulator host
+// (zelvaro-bell-sim, the programs' helper that runs libsimavr) in <prefix>/libexec/zelvaro/ and
+// the program in <prefix>/bin; in the build folder, the hex is in firmware/, the host in
+// libexec/zelvaro/ and the programs in app/. The host runs the same hex a programmer writes to
+// the chip. It exists where libsimavr was found when it was built.
 #include "melody/RingerImage.h"
 
 #include <QObject>
@@ -29,8 +30,9 @@ public:
     explicit BellRun(QObject *parent = nullptr);
     ~BellRun() override;
 
-    // Runs host on elf in place of the ones found beside the program (as the tests do).
-    void UseFiles(const QString &host, const QString &elf);
+    // Runs host on firmware (its ELF or hex) in place of the ones found beside the program (as
+    // the tests do).
+    void UseFiles(const QString &host, const QString &firmware);
 
     // Starts the simulation of the image in place of one that runs; false when it cannot
     // start (the host is missing). Rang or Failed follows, later.
@@ -46,7 +48,7 @@ signals:
 private:
     void Finished();
 
-    QString Host, Elf; // empty: not there
+    QString Host, Firmware; // empty: not there
     QProcess *Process = nullptr;
     QTimer *Deadline;
 };

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # cmake --install into a temporary prefix, then the installed programs run from there with the
-# build and source folders out of sight, as if deleted: each is covered by an empty tmpfs in a
+# build and source folders out of sight (as if deleted), the working folder elsewhere: each is covered by an empty tmpfs in a
 # private mount namespace. What is checked there is in installed_run.sh.
 #   install_check.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -32,6 +32,10 @@ for f in bin/zelvaro bin/zelvaro-virtual bin/zelvaro-image \
     share/zelvaro/firmware/zelvaro-bell.hex; do
     [ -e "$prefix/$f" ] || fail "brak zainstalowanego pliku $f"
 done
+# The bell's simulator, where the build made it: the installed zelvaro-virtual rings with it.
+if [ -x "$build/libexec/zelvaro/zelvaro-bell-sim" ]; then
+    [ -x "$prefix/libexec/zelvaro/zelvaro-bell-sim" ] || fail "brak zainstalowanego libexec/zelvaro/zelvaro-bell-sim"
+fi
 for size in 16 22 24 32 48 64 128 256; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/zelvaro.png
     [ -e "$icon" ] || fail "brak ikony $size×$size"
@@ -42,7 +46,7 @@ appstreamcli validate-tree --no-net "$work/sysroot" || fail "appstreamcli valida
 # The installed programs must not need the trees about to be hidden; the helpers and the
 # expected image are copied out of them first.
 mkdir "$work/scripts"
-cp "$here/installed_run.sh" "$here/../e2e/x11session.sh" "$work/scripts/"
+cp "$here/installed_run.sh" "$here/../e2e/x11session.sh" "$here/../e2e/sound_session.sh" "$work/scripts/"
 melody='4c2 4e2 4g2 8c3 8- 2.c3'
 printf '%s' "$melody" | "$build/tools/zelvaro-image" --format bin - >"$work/expected.bin"
 

@@ -31,6 +31,12 @@ for dep in libqt6widgets6 libc6 libpulse0 qt6-qpa-plugins qt6-translations-l10n;
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends bez $dep: $depends"
 done
 field Description | grep -q 'group lp' || fail "opis pakietu nie mówi o grupie lp"
+# The bell's simulator, where the build made it, comes with the library it runs on.
+simulator=
+if [ -x "$build/libexec/zelvaro/zelvaro-bell-sim" ]; then
+    simulator=/usr/libexec/zelvaro/zelvaro-bell-sim
+    grep -Eq "(^|, )libsimavr[0-9]+( |,|$)" <<<"$depends" || fail "Depends bez libsimavr: $depends"
+fi
 
 dpkg-deb --contents "$deb" | awk '{ print $6 }' | sed 's|^\./|/|' >"$work/contents"
 for f in /usr/bin/zelvaro /usr/bin/zelvaro-virtual /usr/bin/zelvaro-image \
@@ -39,7 +45,7 @@ for f in /usr/bin/zelvaro /usr/bin/zelvaro-virtual /usr/bin/zelvaro-image \
     /usr/share/man/man1/zelvaro.1.gz /usr/share/man/man1/zelvaro-virtual.1.gz \
     /usr/share/man/man1/zelvaro-image.1.gz /usr/share/doc/zelvaro/copyright \
     /usr/lib/modules-load.d/zelvaro.conf /usr/lib/zelvaro/zelvaro-audio.so \
-    /usr/share/zelvaro/firmware/zelvaro-bell.hex; do
+    /usr/share/zelvaro/firmware/zelvaro-bell.hex $simulator; do
     grep -qx "$f" "$work/contents" || fail "w pakiecie brak $f"
 done
 modules=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/lib/modules-load.d/zelvaro.conf |
