@@ -31,6 +31,13 @@ for dep in libqt6widgets6 libc6 libpulse0 qt6-qpa-plugins qt6-translations-l10n;
     grep -Eq "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends bez $dep: $depends"
 done
 field Description | grep -q 'group lp' || fail "opis pakietu nie mówi o grupie lp"
+field Description | grep -q 'avrdude' || fail "opis pakietu nie mówi o avrdude"
+# The copyright file is machine-readable and names the licence as Debian's common licences do.
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/zelvaro/copyright >"$work/copyright"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$work/copyright" ||
+    fail "plik copyright nie jest w formacie DEP-5"
+grep -qx 'License: GPL-3+' "$work/copyright" || fail "plik copyright nie podaje License: GPL-3+"
+grep -q '/usr/share/common-licenses/GPL-3' "$work/copyright" || fail "plik copyright nie wskazuje GPL-3"
 # The bell's simulator, where the build made it, comes with the library it runs on.
 simulator=
 if [ -x "$build/libexec/zelvaro/zelvaro-bell-sim" ]; then
@@ -44,6 +51,7 @@ for f in /usr/bin/zelvaro /usr/bin/zelvaro-virtual /usr/bin/zelvaro-image \
     /usr/share/icons/hicolor/16x16/apps/zelvaro.png /usr/share/icons/hicolor/256x256/apps/zelvaro.png \
     /usr/share/man/man1/zelvaro.1.gz /usr/share/man/man1/zelvaro-virtual.1.gz \
     /usr/share/man/man1/zelvaro-image.1.gz /usr/share/doc/zelvaro/copyright \
+    /usr/share/doc/zelvaro/README.md \
     /usr/lib/modules-load.d/zelvaro.conf /usr/lib/zelvaro/zelvaro-audio.so \
     /usr/share/zelvaro/firmware/zelvaro-bell.hex $simulator; do
     grep -qx "$f" "$work/contents" || fail "w pakiecie brak $f"
