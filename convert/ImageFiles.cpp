@@ -266,6 +266,10 @@ Input Sniff(std::string_view bytes) {
     return Input::Notes;
 }
 
+bool CanBeText(std::string_view bytes) {
+    return HoldsText(bytes);
+}
+
 Input SniffImage(std::string_view bytes) {
     if (FirstNonSpaceIs(WithoutByteOrderMark(bytes), ':'))
         return Input::IntelHex;

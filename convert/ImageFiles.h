@@ -18,6 +18,9 @@ Input Sniff(std::string_view bytes);
 // Which of the three image forms the bytes are in: Intel HEX when they start with ':', the
 // listing when they are text, raw bytes otherwise.
 Input SniffImage(std::string_view bytes);
+// Whether the bytes can be a text file, and so a melody in the notation (Sniff takes anything
+// that is no image and no RTTTL for notation, text or not).
+bool CanBeText(std::string_view bytes);
 // How a message names the form: "RTTTL", "obraz w formacie Intel HEX", ...
 const char *InputName(Input form);
 

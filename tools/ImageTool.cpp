@@ -107,6 +107,16 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
         if (kind != convert::Input::Notes)
             notes.push_back(std::string("wejście rozpoznane jako ") + convert::InputName(kind) +
                             ".");
+        // Bytes that no text holds (before a zero byte, where the text ends and which has a
+        // remark of its own), in a size no EEPROM has: most likely an image or another binary
+        // file, which the notation makes next to nothing of.
+        else if (!convert::CanBeText(std::string_view(bytes).substr(0, bytes.find('\0'))))
+            notes.push_back(
+                "uwaga: " +
+                (o.input == "-" ? std::string("standardowe wejście nie jest tekstem")
+                                : "plik " + Quoted(o.input) + " nie jest tekstem") +
+                " (ma bajty, których tekst nie zawiera), a nie ma rozmiaru obrazu EEPROM (128, "
+                "256, 512, 1024, 2048 lub 4096 bajtów): skompilowano go jako zapis nut.");
     } else if (*o.kind == InputOption::Rtttl) {
         kind = convert::Input::Rtttl;
     } else if (*o.kind == InputOption::Image) {

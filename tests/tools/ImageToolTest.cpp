@@ -249,6 +249,30 @@ TEST_F(ImageToolFiles, HelpExplainsInPolish) {
     EXPECT_EQ(r.err, "");
 }
 
+// A binary file of a size no EEPROM has is compiled as notation, as any file that is no image
+// and no RTTTL is, but not without a word; a text of that size is notation without one.
+TEST_F(ImageToolFiles, BinaryFileTakenAsNotationGetsARemark) {
+    std::string binary(300, '\x01');
+    for (size_t k = 0; k < binary.size(); ++k)
+        binary[k] = char(1 + k % 30);
+    const fs::path file = folder / "obraz.bin";
+    WriteFile(file, binary);
+    auto r = RunTool({"--format", "hex", file.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("zelvaro-image: uwaga: plik „" + file.string() +
+                         "” nie jest tekstem (ma bajty, których tekst nie zawiera), a nie ma "
+                         "rozmiaru obrazu EEPROM (128, 256, 512, 1024, 2048 lub 4096 bajtów): "
+                         "skompilowano go jako zapis nut.\n"),
+              std::string::npos)
+        << r.err;
+
+    const fs::path text = folder / "tekst.txt";
+    WriteFile(text, std::string(300, 'x'));
+    r = RunTool({"--format", "hex", text.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(ImageToolFiles, ShortHelpOptionIsTheHelp) {
     const auto shortForm = RunTool({"-h"});
     EXPECT_EQ(shortForm.status, 0);
