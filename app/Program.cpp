@@ -121,12 +121,18 @@ int RunProgram(int &argc, char **argv, const QString &designedCaption,
               Usage(program) +
                   QStringLiteral("Otwiera okno melodii, a w nim PLIK, jak polecenie Otwórz; każdy "
                                  "następny PLIK w oknie obok.\n"
-                                 "Opcje Qt, między innymi -style, -stylesheet i -platform, "
-                                 "działają jak w każdym programie Qt.\n"
                                  "\n"
-                                 "  -h, --help   wyświetl tę pomoc\n"
-                                 "  --version    wyświetl wersję programu i jego licencję\n"
-                                 "  --           koniec opcji: dalej same nazwy plików\n"));
+                                 "Opcje:\n"
+                                 "  -style STYL          styl okna Qt, na przykład Fusion\n"
+                                 "  -stylesheet PLIK     arkusz stylów Qt z pliku\n"
+                                 "  -platform PLATFORMA  platforma okien Qt, na przykład xcb "
+                                 "albo wayland\n"
+                                 "  --                   koniec opcji: dalej same nazwy plików\n"
+                                 "  -h, --help           wyświetl tę pomoc\n"
+                                 "  --version            wyświetl wersję programu i jego "
+                                 "licencję\n"
+                                 "\n"
+                                 "Inne opcje Qt działają jak w każdym programie Qt.\n"));
         return 0;
     case EarlyAnswer::Version:
         Print(stdout, QString::fromUtf8(platform::VersionText));

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# The option list of "zelvaro-image --help" and the OPCJE section of zelvaro-image(1) must name
-# the same options with the same literal values, so that neither can grow without the other.
+# The option list of a program's --help ("zelvaro-image --help", "zelvaro --help") and the OPCJE
+# section of its manual page must name the same options with the same literal values, so that
+# neither can grow without the other.
 #
 # Both sides are lists of tags: the help's lines under "Opcje:" ("  TAG  description"), the
 # page's .TP tags under .SH OPCJE, as groff prints them. A tag is split at ", " into options
 # ("-h, --help"); an option's literal values are split at "|" ("--format ihex|bin|hex" counts
 # as three, like three lines "--format ihex", "--format bin", "--format hex"); placeholders in
 # capitals ("N", "PLIK") are left out.
-#   manpage_options.sh ZELVARO_IMAGE PAGE.1
+#   manpage_options.sh PROGRAM PAGE.1
 set -euo pipefail
-[ $# -eq 2 ] || { echo "użycie: $0 ZELVARO_IMAGE STRONA.1" >&2; exit 2; }
+[ $# -eq 2 ] || { echo "użycie: $0 PROGRAM STRONA.1" >&2; exit 2; }
 tool=$1
 page=$2
 
