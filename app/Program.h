@@ -1,8 +1,9 @@
 #pragma once
-// What both window programs do from start to end: the command line (Qt's options and the files
-// to open), the Polish translation, Form1 and then the tempo dialog, the message loop; exit
-// code 0, 1 after an error that ended the start, 2 for an option neither Qt nor the program
-// knows.
+// What both window programs do from start to end: the command line (-h, --help and --version,
+// and an option neither Qt nor the program knows, answered before Qt starts, so without a
+// display too; then Qt's options and the files to open), the Polish translation, Form1 and then
+// the tempo dialog, the message loop; exit code 0, 1 after an error that ended the start, 2 for
+// an unknown option.
 #include <QString>
 #include <functional>
 
