@@ -5,8 +5,8 @@
 // The server's events run on the threaded main loop's own thread; everything that touches the
 // connection holds the loop's lock. The source is read only on that thread, and only between
 // Start and Stop, which the player's thread calls.
+#include "playback/AudioOutput.h"
 #include "sound/RingerSound.h"
-#include "ui/AudioOutput.h"
 
 #include <QIODevice>
 #include <QMetaObject>

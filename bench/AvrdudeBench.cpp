@@ -8,9 +8,9 @@
 //           platform
 // window reports vs_alone_pct, its mean against alone's; the goal is within 5 %.
 #include "melody/RingerImage.h"
+#include "programmer/AvrdudeCommand.h"
+#include "programmer/AvrdudeSession.h"
 #include "tests/support/Stk500Emulator.h"
-#include "ui/AvrdudeCommand.h"
-#include "ui/AvrdudeSession.h"
 #include "ui/MainForm.h"
 
 #include <QApplication>

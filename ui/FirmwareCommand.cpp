@@ -1,12 +1,12 @@
 #include "ui/FirmwareCommand.h"
 
-#include "ui/AvrdudeCommand.h"
-#include "ui/AvrdudeSession.h"
-#include "ui/BellFirmware.h"
+#include "bell/BellFirmware.h"
+#include "programmer/AvrdudeCommand.h"
+#include "programmer/AvrdudeSession.h"
+#include "programmer/RingerSession.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentGate.h"
 #include "ui/ProgrammerCommand.h"
-#include "ui/RingerSession.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,5 +1,7 @@
 #include "ui/MainForm.h"
 
+#include "editor/CountLine.h"
+#include "editor/MelodyView.h"
 #include "melody/Compile.h"
 #include "melody/RingerImage.h"
 #include "melody/TBuffer.h"
@@ -12,9 +14,7 @@
 #include "ringer/RingerProtocol.h"
 #include "ringer/TSPI.h"
 #include "ui/Application.h"
-#include "ui/CountLine.h"
 #include "ui/Dialogs.h"
-#include "ui/MelodyView.h"
 #include "ui/Playback.h"
 #include "ui/RingerReadback.h"
 #include "ui/RingerRuns.h"

@@ -1,10 +1,10 @@
 #pragma once
 // The main window: the melody editor, the status panel, the menu with its actions, and the
 // document commands New, Open, Save, Save As and Undo with the unsaved-changes prompt.
+#include "programmer/RingerSession.h"
 #include "ringer/ProgressPace.h"
 #include "ui/Application.h"
 #include "ui/DocumentGate.h"
-#include "ui/RingerSession.h"
 #include "ui/StatusPanel.h"
 #include "ui/TempoValue.h"
 

@@ -1,10 +1,10 @@
 #include "ui/ProgrammerCommand.h"
 
-#include "ui/AvrdudeSession.h"
+#include "programmer/AvrdudeSession.h"
+#include "programmer/RingerSession.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentGate.h"
 #include "ui/ProgrammerDialog.h"
-#include "ui/RingerSession.h"
 #include "ui/StatusPanel.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // programmer set from them: the parallel cable (the default) or avrdude. While an avrdude run
 // works, Esc or the status bar's "Przerwij" stops it. The program that drives real hardware has
 // it; the virtual ringer's program keeps its ringer on the cable.
-#include "ui/AvrdudeSettings.h"
+#include "programmer/AvrdudeSettings.h"
 
 #include <QObject>
 

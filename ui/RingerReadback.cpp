@@ -1,9 +1,9 @@
 #include "ui/RingerReadback.h"
 
 #include "convert/NotePairs.h"
+#include "programmer/RingerSession.h"
 #include "ui/DocumentGate.h"
 #include "ui/MelodyDocument.h"
-#include "ui/RingerSession.h"
 #include "ui/StatusPanel.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 // status panel and the bar, a failure in a box with the window's caption, and the busy state
 // during which the commands that touch the ringer are disabled. The same texts and boxes serve
 // the parallel cable and any other programmer.
-#include "ui/RingerSession.h"
+#include "programmer/RingerSession.h"
 
 #include <QList>
 #include <QObject>

@@ -5,12 +5,12 @@
 // file, the parallel cable staying the default.
 #include "melody/RingerImage.h"
 #include "platform/PortBus.h"
+#include "programmer/AvrdudeSession.h"
 #include "sim/VirtualRinger.h"
 #include "tests/support/Stk500Emulator.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
-#include "ui/AvrdudeSession.h"
 #include "ui/Dialogs.h"
 #include "ui/FirmwareCommand.h"
 #include "ui/MainForm.h"

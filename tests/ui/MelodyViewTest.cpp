@@ -1,11 +1,11 @@
 // The melody editor's highlighting, tips and count line, on the real window.
-#include "ui/MelodyView.h"
+#include "editor/MelodyView.h"
+#include "editor/CountLine.h"
+#include "editor/MelodyHighlighter.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/CountLine.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
-#include "ui/MelodyHighlighter.h"
 
 #include "melody/Compile.h"
 #include "melody/TBuffer.h"

@@ -3,21 +3,21 @@
 // sound, the tempo dialog alone, the WAV export and the virtual ringer's F6, with the model's
 // sound and with the bell's firmware in the simulator.
 #include "ui/Playback.h"
+#include "bell/BellFirmware.h"
 #include "melody/RingerImage.h"
 #include "melody/TBuffer.h"
 #include "platform/PlatformError.h"
 #include "platform/PortBus.h"
+#include "playback/Player.h"
 #include "sound/RingerSound.h"
 #include "sound/WavFile.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/RecordingOutput.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
-#include "ui/BellFirmware.h"
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
-#include "ui/Player.h"
 #include "ui/TempoDialog1.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 // avrdude, a programmer's usual settings filled in when it is chosen, the search, "Sprawdź"
 // against the programmer emulator, and settings avrdude would misread refused at OK.
 #include "ui/ProgrammerDialog.h"
+#include "programmer/AvrdudeSettings.h"
 #include "tests/support/Stk500Emulator.h"
 #include "tests/ui/AnsweredDialogs.h"
-#include "ui/AvrdudeSettings.h"
 #include "ui/Dialogs.h"
 
 #include <QAbstractItemModel>

@@ -1,6 +1,8 @@
 // "Od&czytaj dzwonek" against the virtual ringer and the virtual clock: a programmed melody read
 // back into a new untitled document, a blank ringer, no ringer with the reset line released
 // only after the warning, and the gate that New has.
+#include "editor/CountLine.h"
+#include "editor/MelodyView.h"
 #include "melody/Compile.h"
 #include "melody/TBuffer.h"
 #include "melody/TempoHeader.h"
@@ -12,10 +14,8 @@
 #include "tests/ui/RingerFixture.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"
-#include "ui/CountLine.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
-#include "ui/MelodyView.h"
 #include "ui/RingerReadback.h"
 #include "ui/TempoDialog1.h"
 

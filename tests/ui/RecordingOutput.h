@@ -1,8 +1,8 @@
 #pragma once
 // An audio output that records instead of sounding: a test pulls the samples as a sound card
 // would, and sees what was played, when it was stopped, or refuses as a machine without sound.
+#include "playback/AudioOutput.h"
 #include "sound/RingerSound.h"
-#include "ui/AudioOutput.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -2,7 +2,7 @@
 // in another process does: the status texts and the bar follow its reports, the commands that
 // touch the ringer wait while it runs, a failure's box carries its details, a read image opens
 // as a new document, and a close asked for meanwhile waits for the run's end.
-#include "ui/RingerSession.h"
+#include "programmer/RingerSession.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"

@@ -1,15 +1,15 @@
 // RTTTL in and out of the window: the import from a file and from the clipboard into a new
 // untitled document past the same gate as New, the report of what changed, the export.
 #include "ui/RtttlCommands.h"
+#include "editor/CountLine.h"
+#include "editor/MelodyView.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"
-#include "ui/CountLine.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 #include "ui/MelodyDocument.h"
-#include "ui/MelodyView.h"
 #include "ui/Playback.h"
 #include "ui/TempoDialog1.h"
 

@@ -1,4 +1,4 @@
-#include "ui/BellFirmware.h"
+#include "bell/BellFirmware.h"
 
 #include "sound/PinSound.h"
 #include "sound/RingerSound.h"

@@ -1,9 +1,9 @@
-#include "ui/MelodyView.h"
+#include "editor/MelodyView.h"
 
+#include "editor/CountLine.h"
+#include "editor/MelodyHighlighter.h"
 #include "melody/TempoHeader.h"
 #include "platform/PlatformError.h"
-#include "ui/CountLine.h"
-#include "ui/MelodyHighlighter.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "ui/AudioOutput.h"
+#include "playback/AudioOutput.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

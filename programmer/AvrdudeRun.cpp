@@ -1,4 +1,4 @@
-#include "ui/AvrdudeRun.h"
+#include "programmer/AvrdudeRun.h"
 
 #include <algorithm>
 

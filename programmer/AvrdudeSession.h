@@ -4,9 +4,9 @@
 // "-U eeprom:r:FILE:r" and reads the file. Both are asynchronous: the window keeps handling
 // events while avrdude works, and its progress, its outcome and its output come back as the
 // window's ringer session expects them.
-#include "ui/AvrdudeRun.h"
-#include "ui/AvrdudeSettings.h"
-#include "ui/RingerSession.h"
+#include "programmer/AvrdudeRun.h"
+#include "programmer/AvrdudeSettings.h"
+#include "programmer/RingerSession.h"
 
 #include <QObject>
 #include <QTemporaryFile>

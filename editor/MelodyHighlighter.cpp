@@ -1,7 +1,7 @@
-#include "ui/MelodyHighlighter.h"
+#include "editor/MelodyHighlighter.h"
 
+#include "editor/MelodyLayout.h"
 #include "melody/MelodyScan.h"
-#include "ui/MelodyLayout.h"
 
 #include <QEvent>
 #include <QPalette>

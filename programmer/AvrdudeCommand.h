@@ -2,7 +2,7 @@
 // avrdude as the window runs it: the argument list for a set of settings and memory operations,
 // and what a finished run means, as one Polish message for each way it can fail. The run itself
 // (the process, its progress, the stall timeout, the stop) is AvrdudeRun.
-#include "ui/AvrdudeSettings.h"
+#include "programmer/AvrdudeSettings.h"
 
 #include <QMetaType>
 #include <QString>

@@ -2,11 +2,11 @@
 // progress read from avrdude's bar, what each failure means, and the real avrdude run against
 // the programmer emulator: written and read back byte-exact, each failure it can show, the
 // stall timeout and the stop.
-#include "ui/AvrdudeRun.h"
+#include "programmer/AvrdudeRun.h"
+#include "programmer/AvrdudeCatalog.h"
+#include "programmer/AvrdudeCommand.h"
+#include "programmer/AvrdudeSettings.h"
 #include "tests/support/Stk500Emulator.h"
-#include "ui/AvrdudeCatalog.h"
-#include "ui/AvrdudeCommand.h"
-#include "ui/AvrdudeSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/AvrdudeCommand.h"
+#include "programmer/AvrdudeCommand.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
-#include "ui/AvrdudeSettings.h"
+#include "programmer/AvrdudeSettings.h"
 
-#include "ui/AvrdudeCatalog.h"
+#include "programmer/AvrdudeCatalog.h"
 
 #include <QDir>
 #include <QFileInfo>

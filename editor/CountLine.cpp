@@ -1,4 +1,4 @@
-#include "ui/CountLine.h"
+#include "editor/CountLine.h"
 
 #include <QEvent>
 #include <QPainter>

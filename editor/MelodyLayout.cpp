@@ -1,4 +1,4 @@
-#include "ui/MelodyLayout.h"
+#include "editor/MelodyLayout.h"
 
 #include <QCoreApplication>
 #include <QPaintEvent>

@@ -1,4 +1,4 @@
-#include "ui/AvrdudeCatalog.h"
+#include "programmer/AvrdudeCatalog.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "ui/Player.h"
+#include "playback/Player.h"
 
-#include "ui/AudioOutput.h"
+#include "playback/AudioOutput.h"
 
 #include <QIODevice>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "ui/AvrdudeSession.h"
+#include "programmer/AvrdudeSession.h"
 
-#include "ui/AvrdudeCommand.h"
+#include "programmer/AvrdudeCommand.h"
 
 #include <QDir>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // One avrdude run, asynchronous: a QProcess started with an argument list (never a shell), its
 // output read as it comes, the progress taken from avrdude's own bar, a stall timeout, a stop.
 // The window's event loop keeps running meanwhile.
-#include "ui/AvrdudeCommand.h"
+#include "programmer/AvrdudeCommand.h"
 
 #include <QObject>
 #include <QProcess>
