@@ -101,21 +101,6 @@ QColor Readable(QColor c, const QColor &base) {
 
 } // namespace
 
-void ScanBytes(QStringView text, std::string &bytes) {
-    bytes.resize(size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        bytes[size_t(i)] = u < 0x80 ? char(u) : char(0x80);
-    }
-}
-
-std::vector<ScannedNote> ScanText(QStringView text, uint32_t limit) {
-    std::string bytes;
-    ScanBytes(text, bytes);
-    const auto *data = reinterpret_cast<const uint8_t *>(bytes.data());
-    return ScanNotes(data, uint32_t(bytes.size()), limit);
-}
-
 MelodyHighlighter::MelodyHighlighter(QPlainTextEdit *editor)
     : QObject(WithMelodyLayout(editor)), editor_(editor),
       totals_(std::make_shared<MelodyTotals>()) {

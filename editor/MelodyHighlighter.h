@@ -8,7 +8,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include "melody/MelodyScan.h"
+#include "editor/MelodyText.h"
 
 #include <QTextBlock>
 
@@ -19,16 +19,6 @@
 class QPlainTextEdit;
 
 namespace ui {
-
-// The editor's text as the scan reads it: one byte per UTF-16 unit, ASCII as it is and every
-// other unit 0x80. Positions stay the editor's, and the notes are those of the compiler's
-// code page 1250 text: no byte above 127, and no line break, is part of the notation.
-void ScanBytes(QStringView text, std::string &bytes);
-
-// The first `limit` notes of the editor's text (its toPlainText() or the document's
-// toRawText()), with their positions in it: entry k is the note of image bytes 2k + 2 and
-// 2k + 3, and its text runs from cursor position start to end.
-std::vector<ScannedNote> ScanText(QStringView text, uint32_t limit = MaxNotePairs);
 
 struct MelodyTotals;
 

@@ -5,8 +5,6 @@
 #include "melody/MelodyScan.h"
 
 #include <QObject>
-#include <QString>
-#include <QStringView>
 
 #include <cstdint>
 #include <functional>
@@ -19,20 +17,6 @@ namespace ui {
 
 class CountLine;
 class MelodyHighlighter;
-
-// "Nuty: 15/63 · 7,2 s przy 125/min", with the dropped and the broken notes when there are
-// any; the length counts the ringer's beat at that tempo (BeatMilliseconds).
-QString DescribeMelody(const MelodySummary &summary, int32_t tempo);
-
-// What a tip says of the character at position in the editor's text, and the span of text it
-// speaks of (a whole note, or the one character). An empty text for a character with nothing
-// to say: a space, a line break, a position outside the text.
-struct MelodyTip {
-    QString text;
-    int start = 0;
-    int end = 0;
-};
-MelodyTip DescribePosition(QStringView text, int position, int32_t tempo);
 
 class MelodyView : public QObject {
     Q_OBJECT

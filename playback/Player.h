@@ -36,16 +36,12 @@ public:
     bool Play(std::vector<int16_t> samples, sound::Timeline timeline, QString &reason);
     // Ends what plays; nothing when nothing does.
     void Stop();
-    bool IsPlaying() const { return Output != nullptr; }
 
     // While playing: what has been heard, in samples, and the note now playing (its pair from
     // 0; -1 before the first note and after the last).
     int64_t Played() const { return PlayedSamples; }
     int Note() const { return Timeline.NoteAt(PlayedSamples); }
     int64_t Length() const { return Timeline.length; }
-
-    // "0:03,4 / 0:07,2": minutes, seconds and tenths heard, of the whole.
-    static QString TimeText(int64_t played, int64_t length);
 
 signals:
     // Where the playing has got to, a few times a second.

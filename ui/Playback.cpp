@@ -1,10 +1,11 @@
 #include "ui/Playback.h"
 
 #include "bell/BellFirmware.h"
-#include "editor/MelodyHighlighter.h"
+#include "editor/MelodyText.h"
 #include "melody/RingerImage.h"
 #include "platform/TextFile.h"
 #include "playback/Player.h"
+#include "playback/TimeText.h"
 #include "sound/WavFile.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentGate.h"
@@ -156,7 +157,7 @@ bool Playback::PlaySamples(const std::function<bool(QString &)> &play,
 }
 
 void Playback::ShowProgress() {
-    Status.ShowStatus(Player::TimeText(Player1->Played(), Player1->Length()));
+    Status.ShowStatus(TimeText(Player1->Played(), Player1->Length()));
     MarkNote(Player1->Note());
 }
 
