@@ -45,7 +45,7 @@ void AvrdudeSession::Refuse(const RingerRun &run, const QString &message) {
 
 void AvrdudeSession::Write(const RingerImage &image, RingerRun run) {
     if (Busy())
-        return Refuse(run, QStringLiteral("Trwa już praca z dzwonkiem."));
+        return Refuse(run, RingerBusyMessage());
     // Private to the user (QTemporaryFile makes it 0600), and gone when the run ends.
     File = std::make_unique<QTemporaryFile>(QDir::tempPath() +
                                             QStringLiteral("/zelvaro-eeprom-XXXXXX.bin"));
@@ -71,7 +71,7 @@ void AvrdudeSession::Write(const RingerImage &image, RingerRun run) {
 
 void AvrdudeSession::Read(RingerRun run) {
     if (Busy())
-        return Refuse(run, QStringLiteral("Trwa już praca z dzwonkiem."));
+        return Refuse(run, RingerBusyMessage());
     File = std::make_unique<QTemporaryFile>(QDir::tempPath() +
                                             QStringLiteral("/zelvaro-eeprom-XXXXXX.bin"));
     if (!File->open()) {

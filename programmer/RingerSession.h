@@ -18,6 +18,11 @@ namespace ui {
 // RingerSession::ProgressEnd.
 enum class RingerPhase { Writing, Verifying, Reading };
 
+// What a run asked for while another is in progress is told, whoever refuses it.
+inline QString RingerBusyMessage() {
+    return QStringLiteral("Trwa już praca z dzwonkiem: poczekaj na jej koniec.");
+}
+
 // How a run ended.
 struct RingerOutcome {
     enum class Result {

@@ -9,6 +9,7 @@
 #include "sound/WavFile.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentGate.h"
+#include "ui/DocumentNames.h"
 #include "ui/MelodyDocument.h"
 #include "ui/StatusPanel.h"
 #include "ui/TempoDialog1.h"
@@ -25,12 +26,6 @@ namespace ui {
 namespace {
 
 // The document's name with .wav in place of .txt.
-QString WavName(QString name) {
-    if (name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
-        name.chop(4);
-    return name + QStringLiteral(".wav");
-}
-
 // What the user can do about a play that found no sound: a module missing or broken is an
 // installation's fault; anything else is the sound server's. The WAV export works either way.
 QString NoSoundAdvice(const QString &reason) {
@@ -113,7 +108,7 @@ void Playback::ChipTempo1Execute() {
 
 void Playback::FileExportWav1Execute() {
     const RingerImage image = EditorImage();
-    ExportDialog->FileName = WavName(Document.DocumentName());
+    ExportDialog->FileName = SuggestedFileName(Document.DocumentName(), QStringLiteral(".wav"));
     if (!ExportDialog->Execute())
         return;
     // Written whole or not at all.

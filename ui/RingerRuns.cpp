@@ -46,7 +46,7 @@ void RingerRuns::StartRun(RingerRun run,
     if (Running) {
         // The commands that start runs are disabled meanwhile; whoever asks anyway is told.
         RingerOutcome busy;
-        busy.message = QStringLiteral("Trwa już praca z dzwonkiem: poczekaj na jej koniec.");
+        busy.message = RingerBusyMessage();
         ShowOutcomeBox(busy);
         if (run.finished)
             run.finished(busy);

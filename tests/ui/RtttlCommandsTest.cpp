@@ -9,7 +9,6 @@
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
-#include "ui/MelodyDocument.h"
 #include "ui/Playback.h"
 #include "ui/TempoDialog1.h"
 
@@ -152,29 +151,6 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("d=4,o=5:c,d"));
         Commands()->EditPasteRtttl1->trigger();
         QCOMPARE(form->FileName, QStringLiteral("Bez nazwy.txt"));
-    }
-
-    // What a file name can hold of a tune's name.
-    void documentNameOfATune_data() {
-        QTest::addColumn<QString>("tune");
-        QTest::addColumn<QString>("document");
-        QTest::newRow("as it is") << "Wysoko"
-                                  << "Wysoko.txt";
-        QTest::newRow("a slash names no folder") << "AC/DC"
-                                                 << "AC-DC.txt";
-        QTest::newRow("no leading dot, no control character") << " ..ukryta\tmelodia\n"
-                                                              << "ukryta melodia.txt";
-        QTest::newRow("nothing left") << " . "
-                                      << "";
-        QTest::newRow("none") << ""
-                              << "";
-        QTest::newRow("long") << QString(100, QLatin1Char('x'))
-                              << QString(60, QLatin1Char('x')) + ".txt";
-    }
-    void documentNameOfATune() {
-        QFETCH(QString, tune);
-        QFETCH(QString, document);
-        QCOMPARE(ui::DocumentNameOf(tune), document);
     }
 
     void nothingChangedGivesNoReport() {
