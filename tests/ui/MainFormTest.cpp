@@ -1,6 +1,7 @@
 // The main window with its boxes and file dialogs answered in advance.
 #include "ui/MainForm.h"
 #include "melody/TBuffer.h"
+#include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
@@ -28,11 +29,9 @@
 #include <QWindow>
 #include <memory>
 
-namespace {
+using testing_support::App;
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
-
-} // namespace
+namespace {} // namespace
 
 class MainFormTest : public QObject, WindowFixture {
     Q_OBJECT

@@ -11,6 +11,8 @@
 #include "playback/Player.h"
 #include "sound/RingerSound.h"
 #include "sound/WavFile.h"
+#include "tests/support/AppTitle.h"
+#include "tests/support/WhenReady.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/RecordingOutput.h"
 #include "tests/ui/WindowFixture.h"
@@ -32,9 +34,12 @@
 #include <cstring>
 #include <functional>
 
+using testing_support::App;
+
+using testing_support::WhenReady;
+
 namespace {
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
 const QString NoSound = QStringLiteral("system nie ma żadnego wyjścia dźwięku.");
 
 // The image of melody bytes (code page 1250, CR LF) at a tempo, as compiler and header make it.
@@ -59,14 +64,6 @@ QStringList SoundLibrariesMapped() {
             found << QString::fromLocal8Bit(line.mid(line.indexOf('/')));
     found.removeDuplicates();
     return found;
-}
-
-// Calls act from the event loop until it reports that what it waits for was there.
-void WhenReady(QObject *context, const std::function<bool()> &act, int tries = 2000) {
-    QTimer::singleShot(0, context, [context, act, tries] {
-        if (!act() && tries > 0)
-            WhenReady(context, act, tries - 1);
-    });
 }
 
 // A port that fails at its first access, noting whether anything still played by then.

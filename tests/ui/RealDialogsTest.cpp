@@ -1,4 +1,5 @@
 // The real message boxes and file dialogs, driven from a timer while they are up.
+#include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
@@ -23,9 +24,9 @@
 #include <functional>
 #include <memory>
 
-namespace {
+using testing_support::App;
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+namespace {
 
 // Runs act on the modal widget of type W as soon as it is up, from inside its event loop.
 template <class W> void WhenModal(const std::function<void(W *)> &act, bool &ran, int tries = 300) {

@@ -3,6 +3,7 @@
 // touch the ringer wait while it runs, a failure's box carries its details, a read image opens
 // as a new document, and a close asked for meanwhile waits for the run's end.
 #include "programmer/RingerSession.h"
+#include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
@@ -20,10 +21,11 @@
 #include <memory>
 #include <optional>
 
+using testing_support::App;
+
 namespace {
 
 using Result = ui::RingerOutcome::Result;
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
 
 // A programmer whose run goes on only when the test says so: each Advance is one report,
 // delivered from the event loop as a process's output would be.

@@ -3,6 +3,7 @@
 #include "ui/RtttlCommands.h"
 #include "editor/CountLine.h"
 #include "editor/MelodyView.h"
+#include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
@@ -19,9 +20,9 @@
 #include <QTest>
 #include <QWindow>
 
-namespace {
+using testing_support::App;
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+namespace {
 
 // An octave too high, with a dotted 32nd: both changes are reported.
 const QByteArray HighTune = "Wysoko:d=8,o=7,b=140:c,d,e,32f.,4g";

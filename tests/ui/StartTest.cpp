@@ -2,6 +2,7 @@
 // command line, the first screen without any of Qt's image-format plugins (which only images
 // the user asks for later, a box's icon or a file dialog, need), and its exit status.
 #include "app/Program.h"
+#include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+using testing_support::App;
 
 namespace {
 
@@ -40,8 +43,6 @@ int ThreadCount() {
                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
                    .size());
 }
-
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
 
 // Starts the program as "StartTest ARGUMENTS..."; during runs while its window is up, then the
 // window closes.
