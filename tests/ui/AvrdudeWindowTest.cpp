@@ -205,7 +205,8 @@ private slots:
 
     void stalledProgrammerIsStopped() {
         emulator->SetFault(Stk500Emulator::Fault::StopAfterPages, 12);
-        command->Avrdude->Process().SetStallTimeout(1500);
+        // Short, but longer than avrdude takes to reach the programmer before its first page.
+        command->Avrdude->Process().SetStallTimeout(1000);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Program();
         QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 20000);
