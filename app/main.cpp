@@ -8,7 +8,7 @@
 
 int main(int argc, char *argv[]) {
     return RunProgram(argc, argv, ui::ApplicationTitle(), nullptr, nullptr, [] {
-        auto *programmer = new ui::ProgrammerCommand(*Form1, *Form1, *Form1);
+        auto *programmer = new ui::ProgrammerCommand(*Form1, Form1->Status(), *Form1);
         new ui::FirmwareCommand(*Form1, *Form1, *programmer);
     });
 }

@@ -19,6 +19,7 @@
 #include "ui/RingerReadback.h"
 #include "ui/RingerRuns.h"
 #include "ui/RtttlCommands.h"
+#include "ui/StatusPanelWidget.h"
 #include "ui/TempoDialog1.h"
 #include "ui/WindowFit.h"
 #include "ui/icons/bell.xpm"
@@ -32,14 +33,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QScopeGuard>
 #include <QSessionManager>
 #include <QStatusBar>
@@ -67,6 +66,12 @@ void DestroyForms() {
 namespace {
 
 const QString FilterTxt = QStringLiteral("Pliki tekstowe (*.txt)");
+// The untitled document's two names. The window has opened on "Bez Nazwy.txt", with the capital
+// N of its designed caption, since its first version, while New's own step has always named
+// the cleared document "Bez nazwy.txt"; both are what users see and look for in the caption
+// and the save prompt, so neither is made to match the other.
+const QString StartName = QStringLiteral("Bez Nazwy.txt");
+const QString UntitledName = QStringLiteral("Bez nazwy.txt");
 // Left 304, top 120, outer size 602 x 567: where the window has always opened.
 constexpr QRect WindowFrame(304, 120, 602, 567);
 
@@ -123,7 +128,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     FollowSessionEnd();
     CableSession = std::make_unique<Cable>(*this);
     Runs = new ui::RingerRuns(
-        *this, *this, Pace, *CableSession,
+        *this, *Panel, Pace, *CableSession,
         [this] {
             if (CommandDepth == 0)
                 EndCommand();
@@ -132,8 +137,8 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
     AddRingerCommand(ChipProgramEEPROM1);
     RtttlCommands = new ui::RtttlCommands(*this, Tempo);
-    RingerReadback = new ui::RingerReadback(*this, *this, *this, Tempo);
-    Playback = new ui::Playback(*this, *this, Tempo);
+    RingerReadback = new ui::RingerReadback(*this, *Panel, *this, Tempo);
+    Playback = new ui::Playback(*this, *Panel, Tempo);
     // Creation is complete; the window takes its state from here.
     FormCreate();
     Melody = new ui::MelodyView(
@@ -168,25 +173,12 @@ void TForm1::CreateComponents() {
     Memo1->installEventFilter(this);
     column->addWidget(Memo1, 1);
 
-    Panel1 = new QWidget(client);
-    Panel1->setFixedHeight(17);
-    auto *row = new QHBoxLayout(Panel1);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    Label1 = new QLabel(QStringLiteral("Otwórz plik"), Panel1);
-    row->addWidget(Label1, 1);
-    ProgressBar1 = new QProgressBar(Panel1);
-    ProgressBar1->setFixedSize(481, 17);
-    ProgressBar1->setRange(0, 128);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    row->addWidget(ProgressBar1);
+    Panel = new ui::StatusPanelWidget(this, client);
+    Panel1 = Panel;
+    Label1 = Panel->Label();
+    ProgressBar1 = Panel->Bar();
     column->addWidget(Panel1);
-    AddStatusTexts({QStringLiteral("Otwórz plik"), QStringLiteral("Gotów"),
-                    QStringLiteral("Wysyłanie dzwonka..."),
-                    QStringLiteral("Weryfikacja dzwonka..."), QStringLiteral("Dzwonek przesłany"),
-                    QStringLiteral("Bład weryfikacji!"), QStringLiteral("Błąd!"),
-                    QStringLiteral("Odczytywanie dzwonka...")});
+    Panel->AddStatusTexts({QStringLiteral("Otwórz plik"), QStringLiteral("Gotów")});
 
     setCentralWidget(client);
     // The editor is the only control that takes the keyboard focus.
@@ -361,8 +353,7 @@ void TForm1::FormCreate() {
     // The task bar names the program, while the caption names the document.
     setWindowIconText(AppTitle);
     Modified = false;
-    HasFileName = false;
-    FileName = QStringLiteral("Bez Nazwy.txt");
+    NameDocument(StartName, false);
     SetCaption();
     Ringtone = new TBuffer(128);
     Tempo = 125;
@@ -383,7 +374,7 @@ bool TForm1::event(QEvent *event) {
         if (!frame.isNull()) {
             Placed = true;
             resize(OpeningFrame(this).size().shrunkBy(frame));
-            FitStatusFont();
+            Panel->FitFont();
         }
     }
     return result;
@@ -439,8 +430,7 @@ void TForm1::FileNew1Execute() {
     Memo1->clear();
     ClearingForNew = false;
     Memo1->document()->clearUndoRedoStacks();
-    HasFileName = false;
-    FileName = QStringLiteral("Bez nazwy.txt");
+    NameDocument(UntitledName, false);
     SetCaption();
 }
 
@@ -469,10 +459,9 @@ void TForm1::LoadFile(const QString &path, bool prompted) {
     if (text != EditorText())
         Memo1->setPlainText(text);
     // A text cut at a zero byte keeps no file name, so no plain Save can shorten the file.
-    FileName = cut ? QStringLiteral("Bez nazwy.txt") : path;
+    NameDocument(cut ? UntitledName : path, !cut);
     SetCaption();
     Modified = false;
-    HasFileName = !cut;
     if (prompted)
         Label1->setText(QStringLiteral("Gotów"));
     if (cut)
@@ -501,8 +490,7 @@ void TForm1::ShowSaveAsDialog() {
 }
 
 void TForm1::FileSaveAs1Accept() {
-    HasFileName = true;
-    FileName = FileSaveAs1Dialog->FileName;
+    NameDocument(FileSaveAs1Dialog->FileName, true);
     ExecuteAction(FileSave1);
 }
 
@@ -563,7 +551,7 @@ void TForm1::NewUntitled(const QString &name) {
     ExecuteAction(FileNew1);
     if (name.isEmpty())
         return;
-    FileName = name;
+    NameDocument(name, false);
     SetCaption();
     // Save As offers it in the folder last chosen there.
     QString &saveAs = FileSaveAs1Dialog->FileName;
@@ -590,6 +578,11 @@ void TForm1::Guard(const std::function<void()> &command) {
 void TForm1::ShowError(const QString &message) {
     ui::ShowMessageBox(this, QMessageBox::Critical, AppTitle, message, QMessageBox::Ok,
                        QMessageBox::Ok);
+}
+
+void TForm1::NameDocument(const QString &name, bool hasFile) {
+    FileName = name;
+    HasFileName = hasFile;
 }
 
 void TForm1::SetCaption() {
@@ -739,7 +732,7 @@ void TForm1::PrepareRun() {
     Playback->Stop();
     // Cleared first: a run refused below must not leave the last run's outcome standing.
     Pace.Start();
-    ShowStatus(QString());
+    Panel->ShowStatus(QString());
     Prepared = true;
 }
 
@@ -786,38 +779,6 @@ void TForm1::EndCommand() {
     QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void TForm1::FitStatusFont() {
-    // The panel was laid out for an 8-point font; fonts differ in width, so the size comes
-    // from the widest status text and the room the label has beside the bar at the window's
-    // designed width, made smaller in quarter points until it fits.
-    const int room = width() - ProgressBar1->width();
-    const QFont font = Panel1->font();
-    const bool sameRoom = FittedRoom == QSize(room, Panel1->height()) && font == FittedFont;
-    Panel1->setFont(ui::FittingFont(font, sameRoom ? font.pointSizeF() : 8, StatusTexts, room,
-                                    Panel1->height()));
-    FittedFont = Panel1->font();
-    FittedRoom = QSize(room, Panel1->height());
-}
-
-void TForm1::AddPanelWidget(QWidget *widget) {
-    statusBar()->addPermanentWidget(widget);
-}
-
-void TForm1::AddStatusTexts(const QStringList &texts) {
-    StatusTexts += texts;
-    FitStatusFont();
-}
-
-void TForm1::ShowStatus(const QString &text) {
-    Label1->setText(text);
-    Label1->repaint();
-}
-
-void TForm1::ShowProgress(int position) {
-    // The bar repaints itself in setValue when its picture changes enough (at 0 and at its
-    // end, for one); held back there, so that each showing paints it once.
-    ProgressBar1->setUpdatesEnabled(false);
-    ProgressBar1->setValue(position);
-    ProgressBar1->setUpdatesEnabled(true);
-    ProgressBar1->repaint();
+ui::StatusPanel &TForm1::Status() {
+    return *Panel;
 }

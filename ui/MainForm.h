@@ -35,15 +35,13 @@ class Playback;
 class RingerReadback;
 class RingerRuns;
 class RtttlCommands;
+class StatusPanelWidget;
 } // namespace ui
 
 // The window gives the commands added to it what they need of it through three interfaces: its
 // document (the editor, the unsaved-changes gate, New, the error guard and the binding of a
-// command), its status panel, and its ringer session.
-class TForm1 : public QMainWindow,
-               public ui::DocumentGate,
-               public ui::StatusPanel,
-               public ui::WindowRingerSession {
+// command), its status panel (Status()), and its ringer session.
+class TForm1 : public QMainWindow, public ui::DocumentGate, public ui::WindowRingerSession {
     Q_OBJECT
 public:
     // designedCaption begins every caption and captions the window's boxes; the virtual
@@ -118,12 +116,9 @@ public:
                         std::function<void()> command) override;
     void AddSeparator(ui::CommandMenu menu) override;
 
-    // The status panel. The label and the bar are repainted at once: a run handles no events
-    // until it ends, and the user must see it move. The bar's steps go on screen as Pace
-    // decides.
-    void ShowStatus(const QString &text) override;
-    void AddStatusTexts(const QStringList &texts) override;
-    void AddPanelWidget(QWidget *widget) override;
+    // The status panel, as the commands added to the window are given it. The bar's steps
+    // go on screen as Pace decides.
+    ui::StatusPanel &Status();
 
     // The window's ringer session: the parallel cable through the window's own steps, or the
     // programmer set in its place.
@@ -191,10 +186,6 @@ private:
     void ReadThroughCable(const ui::RingerRun &run);
     void StartCablePhase(ui::RingerPhase phase);
     void StepProgress(); // one byte on in the cable's phase
-    // The status panel's font, as large as the designed 8 points or smaller, so that every
-    // status text fits beside the bar.
-    void FitStatusFont();
-    void ShowProgress(int position);
 
     // What the standard save-as action does before its accept event: the save dialog.
     void ShowSaveAsDialog();
@@ -214,13 +205,17 @@ private:
     // The prompt before unsaved changes are lost: Yes, No or Cancel.
     QMessageBox::StandardButton AskToSave();
 
+    // The document's name and whether a file the user chose is behind it: the one place
+    // that sets them.
+    void NameDocument(const QString &name, bool hasFile);
     void SetCaption();         // AppTitle + " - " + FileName, without the mark
     void AppendModifiedMark(); // "*" after the present caption
     QString EditorText() const;
 
     void Wait(int32_t ms);
 
-    ringer::ProgressPace Pace{[this](int position) { ShowProgress(position); },
+    ui::StatusPanelWidget *Panel = nullptr; // Panel1, as the status panel
+    ringer::ProgressPace Pace{[this](int position) { Status().ShowProgress(position); },
                               ui::RingerSession::ProgressEnd};
     std::unique_ptr<ui::RingerSession> CableSession; // the cable, the default programmer
     ui::RingerRuns *Runs; // every run, through the cable or the programmer in its place
@@ -230,11 +225,6 @@ private:
     int CommandDepth = 0;       // commands under way, one inside another's nested loop counted too
     bool CloseWhenIdle = false; // a close came while the session was busy
     QHash<QAction *, Handler> Handlers;
-    QStringList StatusTexts; // every text the status label shows
-    // The last fit: the font it gave and the room it had (width, height). The sizes above that
-    // font's did not fit then, and with texts only added in the same room they fit still less.
-    QFont FittedFont;
-    QSize FittedRoom;
     bool ClearingForNew = false;
     bool Placed = false;
 };

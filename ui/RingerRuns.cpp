@@ -9,10 +9,22 @@
 #include <memory>
 
 namespace ui {
+namespace {
+
+// The status texts of a run's phases and outcomes.
+const QString Writing = QStringLiteral("Wysyłanie dzwonka...");
+const QString Verifying = QStringLiteral("Weryfikacja dzwonka...");
+const QString Reading = QStringLiteral("Odczytywanie dzwonka...");
+const QString Written = QStringLiteral("Dzwonek przesłany");
+const QString VerifyFailed = QStringLiteral("Bład weryfikacji!");
+const QString Failed = QStringLiteral("Błąd!");
+
+} // namespace
 
 RingerRuns::RingerRuns(DocumentGate &gate, StatusPanel &panel, ringer::ProgressPace &pace,
                        RingerSession &cable, std::function<void()> ended, QObject *parent)
     : QObject(parent), Gate(gate), Panel(panel), Pace(pace), Cable(cable), Ended(std::move(ended)) {
+    panel.AddStatusTexts({Writing, Verifying, Written, VerifyFailed, Failed, Reading});
 }
 
 void RingerRuns::Write(const RingerImage &image, RingerRun run) {
@@ -94,13 +106,13 @@ void RingerRuns::StartRun(RingerRun run,
 void RingerRuns::ShowPhase(RingerPhase phase) {
     switch (phase) {
     case RingerPhase::Writing:
-        Panel.ShowStatus(QStringLiteral("Wysyłanie dzwonka..."));
+        Panel.ShowStatus(Writing);
         break;
     case RingerPhase::Verifying:
-        Panel.ShowStatus(QStringLiteral("Weryfikacja dzwonka..."));
+        Panel.ShowStatus(Verifying);
         break;
     case RingerPhase::Reading:
-        Panel.ShowStatus(QStringLiteral("Odczytywanie dzwonka..."));
+        Panel.ShowStatus(Reading);
         break;
     }
     Pace.Start();
@@ -110,17 +122,17 @@ void RingerRuns::ShowOutcomeStatus(const RingerOutcome &outcome) {
     using Result = RingerOutcome::Result;
     switch (outcome.result) {
     case Result::Written:
-        Panel.ShowStatus(QStringLiteral("Dzwonek przesłany"));
+        Panel.ShowStatus(Written);
         break;
     case Result::VerifyFailed:
-        Panel.ShowStatus(QStringLiteral("Bład weryfikacji!"));
+        Panel.ShowStatus(VerifyFailed);
         break;
     case Result::Read:
         break; // the reader says what it found
     case Result::NoDevice:
     case Result::Stopped:
     case Result::Failed:
-        Panel.ShowStatus(QStringLiteral("Błąd!"));
+        Panel.ShowStatus(Failed);
         break;
     }
 }

@@ -87,7 +87,7 @@ private slots:
         emulator = std::make_unique<Stk500Emulator>();
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         WriteSettings("avrdude", QString::fromStdString(emulator->Port()));
-        command = new ui::ProgrammerCommand(*form, *form, *form);
+        command = new ui::ProgrammerCommand(*form, form->Status(), *form);
         form->Memo1->setPlainText(Melody);
     }
     void cleanup() {

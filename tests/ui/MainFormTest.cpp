@@ -171,7 +171,7 @@ private slots:
         form->Playback->AddRingCommand([] { return RingerImage{}; });
         const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
-        auto *programmer = new ui::ProgrammerCommand(*form, *form, *form);
+        auto *programmer = new ui::ProgrammerCommand(*form, form->Status(), *form);
         new ui::FirmwareCommand(*form, *form, *programmer);
         qputenv("XDG_CONFIG_HOME", configHome);
         QStringList bar;
