@@ -6,21 +6,23 @@
 
 namespace ui {
 
-std::unique_ptr<AudioOutput> SoundModule::MakeOutput(QString &reason) {
+std::unique_ptr<AudioOutput> SoundModule::MakeOutput(NoSound &why) {
     if (!Outputs) {
         if (!QFileInfo::exists(Path)) {
-            reason = QStringLiteral("brak modułu dźwięku %1.").arg(Path);
+            why = {NoSound::Cause::Installation,
+                   QStringLiteral("brak modułu dźwięku %1.").arg(Path)};
             return nullptr;
         }
         QPluginLoader loader(Path);
         Outputs = qobject_cast<AudioOutputs *>(loader.instance());
         if (!Outputs) {
-            reason = QStringLiteral("nie można wczytać modułu dźwięku %1: %2")
-                         .arg(Path, loader.errorString());
+            why = {NoSound::Cause::Installation,
+                   QStringLiteral("nie można wczytać modułu dźwięku %1: %2")
+                       .arg(Path, loader.errorString())};
             return nullptr;
         }
     }
-    return Outputs->MakeOutput(reason);
+    return Outputs->MakeOutput(why);
 }
 
 AudioOutputs &DesktopSound() {

@@ -14,9 +14,20 @@ class QIODevice;
 
 namespace ui {
 
+// Why a play found nothing to play on, and whose it is to mend: the sound module missing or
+// broken is the installation's; anything else (no sound server, no output) the desktop's.
+struct NoSound {
+    enum class Cause { Installation, Desktop };
+    Cause cause = Cause::Desktop;
+    QString reason; // a short Polish phrase
+};
+
 class AudioOutput : public QObject {
 public:
     using QObject::QObject;
+
+    // The samples' rate, the ringer's sound's (sound::SampleRate).
+    static constexpr int SampleRate = 44100;
 
     // Starts pulling 44 100 Hz mono signed 16-bit samples from source, which stays open until
     // Stop. False, with the reason as a short Polish phrase, when there is nothing to play on.
@@ -45,9 +56,9 @@ private:
 class AudioOutputs {
 public:
     virtual ~AudioOutputs() = default;
-    // A new output on the default sound device as it is at this moment; null, with the reason
-    // as a short Polish phrase, when there is none to be had.
-    virtual std::unique_ptr<AudioOutput> MakeOutput(QString &reason) = 0;
+    // A new output on the default sound device as it is at this moment; null, with why, when
+    // there is none to be had.
+    virtual std::unique_ptr<AudioOutput> MakeOutput(NoSound &why) = 0;
 };
 
 // The desktop's sound: the outputs of the sound module at path, loaded at the first
@@ -55,7 +66,7 @@ public:
 class SoundModule : public AudioOutputs {
 public:
     explicit SoundModule(QString path) : Path(std::move(path)) {}
-    std::unique_ptr<AudioOutput> MakeOutput(QString &reason) override;
+    std::unique_ptr<AudioOutput> MakeOutput(NoSound &why) override;
 
 private:
     QString Path;
@@ -68,4 +79,4 @@ AudioOutputs &DesktopSound();
 } // namespace ui
 
 // The interface the sound module's plugin object implements.
-Q_DECLARE_INTERFACE(ui::AudioOutputs, "zelvaro.AudioOutputs/1")
+Q_DECLARE_INTERFACE(ui::AudioOutputs, "zelvaro.AudioOutputs/2")

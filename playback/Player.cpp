@@ -8,6 +8,9 @@
 
 namespace ui {
 
+static_assert(AudioOutput::SampleRate == sound::SampleRate,
+              "the outputs play the samples the ringer's sound renders");
+
 namespace {
 
 // The status and the highlight follow the sound this often.
@@ -47,19 +50,20 @@ Player::~Player() {
     Stop();
 }
 
-bool Player::Play(const RingerImage &image, QString &reason) {
+bool Player::Play(const RingerImage &image, NoSound &why) {
     Stop();
     sound::Timeline timeline = sound::Schedule(image);
     std::vector<int16_t> samples = sound::Render(timeline);
-    return Play(std::move(samples), std::move(timeline), reason);
+    return Play(std::move(samples), std::move(timeline), why);
 }
 
-bool Player::Play(std::vector<int16_t> samples, sound::Timeline timeline, QString &reason) {
+bool Player::Play(std::vector<int16_t> samples, sound::Timeline timeline, NoSound &why) {
     Stop();
     timeline.length = int64_t(samples.size());
     auto *source = new SampleSource(std::move(samples), this);
-    auto output = Outputs->MakeOutput(reason);
-    if (!output || !output->Start(source, reason)) {
+    auto output = Outputs->MakeOutput(why);
+    // An output that does not start is the desktop's sound failing.
+    if (!output || !output->Start(source, why.reason)) {
         if (output)
             output.release()->deleteLater();
         delete source;

@@ -13,6 +13,8 @@ class QIODevice;
 
 namespace ui {
 
+struct NoSound;
+
 class AudioOutput;
 class AudioOutputs;
 
@@ -27,13 +29,13 @@ public:
     // the player.
     void PlayOn(AudioOutputs &outputs) { Outputs = &outputs; }
 
-    // Plays the image from its start, in place of whatever plays now. False, with the reason,
-    // when there is no sound output; nothing plays then. Throws platform::PlatformError for an
-    // image too long to render.
-    bool Play(const RingerImage &image, QString &reason);
+    // Plays the image from its start, in place of whatever plays now. False, with why, when
+    // there is no sound output; nothing plays then. Throws platform::PlatformError for an image
+    // too long to render.
+    bool Play(const RingerImage &image, NoSound &why);
     // Plays samples rendered elsewhere (the bell's firmware in the simulator), timeline saying
     // where the notes are; as Play otherwise.
-    bool Play(std::vector<int16_t> samples, sound::Timeline timeline, QString &reason);
+    bool Play(std::vector<int16_t> samples, sound::Timeline timeline, NoSound &why);
     // Ends what plays; nothing when nothing does.
     void Stop();
 

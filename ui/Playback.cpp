@@ -4,6 +4,7 @@
 #include "editor/MelodyText.h"
 #include "melody/RingerImage.h"
 #include "platform/TextFile.h"
+#include "playback/AudioOutput.h"
 #include "playback/Player.h"
 #include "playback/TimeText.h"
 #include "sound/WavFile.h"
@@ -25,11 +26,10 @@ namespace ui {
 
 namespace {
 
-// The document's name with .wav in place of .txt.
-// What the user can do about a play that found no sound: a module missing or broken is an
-// installation's fault; anything else is the sound server's. The WAV export works either way.
-QString NoSoundAdvice(const QString &reason) {
-    const QString what = reason.contains(QStringLiteral("modułu dźwięku"))
+// What the user can do about a play that found no sound: mend the installation, or the
+// desktop's sound. The WAV export works either way.
+QString NoSoundAdvice(const NoSound &why) {
+    const QString what = why.cause == NoSound::Cause::Installation
                              ? QStringLiteral("Zainstaluj program ponownie.")
                              : QStringLiteral("Uruchom serwer dźwięku pulpitu (PulseAudio albo "
                                               "PipeWire) lub wybierz wyjście dźwięku i spróbuj "
@@ -80,8 +80,8 @@ QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
     // model's sound plays. The stored image need not be the editor's melody: nothing is marked.
     Bell1 = new BellRun(this);
     connect(Bell1, &BellRun::Rang, this, [this](std::vector<int16_t> samples) {
-        PlaySamples([&](QString &reason) {
-            return Player1->Play(std::move(samples), sound::Timeline(), reason);
+        PlaySamples([&](NoSound &why) {
+            return Player1->Play(std::move(samples), sound::Timeline(), why);
         });
     });
     connect(Bell1, &BellRun::Failed, this, [this](const QString &reason) {
@@ -132,16 +132,16 @@ void Playback::PlayImage(const RingerImage &image, bool markNotes) {
             spans.append(span);
         }
     }
-    PlaySamples([&](QString &reason) { return Player1->Play(image, reason); }, spans);
+    PlaySamples([&](NoSound &why) { return Player1->Play(image, why); }, spans);
 }
 
-bool Playback::PlaySamples(const std::function<bool(QString &)> &play,
+bool Playback::PlaySamples(const std::function<bool(NoSound &)> &play,
                            const QList<QTextCursor> &spans) {
-    QString reason;
-    if (!play(reason)) {
+    NoSound why;
+    if (!play(why)) {
         ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
-                       QStringLiteral("Brak urządzenia dźwiękowego: ") + reason +
-                           NoSoundAdvice(reason),
+                       QStringLiteral("Brak urządzenia dźwiękowego: ") + why.reason +
+                           NoSoundAdvice(why),
                        QMessageBox::Ok, QMessageBox::Ok);
         return false;
     }

@@ -22,6 +22,7 @@ class DocumentGate;
 class FileDialog;
 class Player;
 class StatusPanel;
+struct NoSound;
 class TempoValue;
 
 class Playback : public QObject {
@@ -58,7 +59,7 @@ private:
     void PlayImage(const RingerImage &image, bool markNotes);
     // Starts what play starts (false, with the reason, when nothing plays) and shows it playing,
     // its notes at spans in the text; false after telling the user that there is no sound.
-    bool PlaySamples(const std::function<bool(QString &)> &play,
+    bool PlaySamples(const std::function<bool(NoSound &)> &play,
                      const QList<QTextCursor> &spans = {});
     void ShowProgress();
     void ShowStopped();

@@ -63,7 +63,7 @@ private:
 class RecordingSound : public ui::AudioOutputs {
 public:
     explicit RecordingSound(Recording &recording) : rec(recording) {}
-    std::unique_ptr<ui::AudioOutput> MakeOutput(QString &) override {
+    std::unique_ptr<ui::AudioOutput> MakeOutput(ui::NoSound &) override {
         return std::make_unique<RecordingOutput>(rec);
     }
 
