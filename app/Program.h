@@ -3,14 +3,17 @@
 // to open), the Polish translation, Form1 and then the tempo dialog, the message loop; exit
 // code 0, 1 after an error that ended the start, 2 for an option neither Qt nor the program
 // knows.
+#include "ui/WindowSeams.h"
+
 #include <QString>
 #include <functional>
 
 // argc and argv as main() got them; Qt takes its own options out of them. prepare runs once Qt
 // is up and before the windows exist (the virtual program attaches its ringer there); created
-// runs once they exist, before the main window is shown and the first file is opened in it;
+// runs once they exist, given the window's seams, before the main window is shown and the first
+// file is opened in it;
 // finish runs after the loop ends. An error any of them throws is shown in an error box, and
 // the program ends with status 1.
 int RunProgram(int &argc, char **argv, const QString &designedCaption,
                const std::function<void()> &prepare = {}, const std::function<void()> &finish = {},
-               const std::function<void()> &created = {});
+               const std::function<void(const ui::WindowSeams &)> &created = {});

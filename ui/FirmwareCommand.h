@@ -30,7 +30,6 @@ private:
     void ChipFirmware1Execute();
 
     DocumentGate &Document;
-    WindowRingerSession &Ringer;
     ProgrammerCommand &Programmer;
 };
 

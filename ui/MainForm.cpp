@@ -52,9 +52,10 @@
 
 TForm1 *Form1 = nullptr;
 
-void CreateForms(const QString &designedCaption) {
+ui::WindowSeams CreateForms(const QString &designedCaption) {
     Form1 = new TForm1(designedCaption);
     TempoDialog = new TTempoDialog(Form1, Form1->Tempo, Form1->AppTitle);
+    return Form1->Seams();
 }
 
 void DestroyForms() {
@@ -138,7 +139,11 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     AddRingerCommand(ChipProgramEEPROM1);
     RtttlCommands = new ui::RtttlCommands(*this, Tempo);
     RingerReadback = new ui::RingerReadback(*this, *Panel, *this, Tempo);
-    Playback = new ui::Playback(*this, *Panel, Tempo);
+    // The tempo dialog is made after the window; asked for, it is there.
+    Playback = new ui::Playback(*this, *Panel, Tempo, [] {
+        if (TempoDialog)
+            TempoDialog->exec();
+    });
     // Creation is complete; the window takes its state from here.
     FormCreate();
     Melody = new ui::MelodyView(
@@ -781,4 +786,8 @@ void TForm1::EndCommand() {
 
 ui::StatusPanel &TForm1::Status() {
     return *Panel;
+}
+
+ui::WindowSeams TForm1::Seams() {
+    return {*this, *Panel, *this, *Playback};
 }

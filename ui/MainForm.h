@@ -7,6 +7,7 @@
 #include "ui/DocumentGate.h"
 #include "ui/StatusPanel.h"
 #include "ui/TempoValue.h"
+#include "ui/WindowSeams.h"
 
 #include <QFont>
 #include <QHash>
@@ -93,9 +94,6 @@ public:
 
     // The close query as the desktop session asks it before logging off: false refuses.
     bool QueryClose();
-    // A file named on the program's command line: opened as Open opens the file its dialog
-    // returns, inside the error guard; the next Open dialog starts from it.
-    void OpenFile(const QString &path);
 
     // The window's document, as its added commands are given it.
     QWidget *Window() override { return this; }
@@ -110,6 +108,7 @@ public:
     // false when the user cancelled the prompt or the save it asked for.
     bool SaveOrDiscardChanges() override;
     void NewUntitled(const QString &name = QString()) override;
+    void OpenFile(const QString &path) override;
     // Runs a command the user started; an error it throws ends it and shows the error box.
     void Guard(const std::function<void()> &command) override;
     QAction *AddCommand(ui::CommandMenu menu, const QString &caption, const QKeySequence &shortcut,
@@ -119,6 +118,8 @@ public:
     // The status panel, as the commands added to the window are given it. The bar's steps
     // go on screen as Pace decides.
     ui::StatusPanel &Status();
+    // What the programs' own additions are given of the window.
+    ui::WindowSeams Seams();
 
     // The window's ringer session: the parallel cable through the window's own steps, or the
     // programmer set in its place.
@@ -235,6 +236,7 @@ extern TForm1 *Form1;
 // The program's two forms as it makes them: the main window Form1, then the tempo dialog
 // TempoDialog, hidden until a command shows it, which edits Form1's tempo (Form1's child, it
 // goes with it).
-void CreateForms(const QString &designedCaption);
+// The window's seams are returned, for the program's additions to it.
+ui::WindowSeams CreateForms(const QString &designedCaption);
 // Destroys both and clears Form1 and TempoDialog.
 void DestroyForms();

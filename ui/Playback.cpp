@@ -13,7 +13,6 @@
 #include "ui/DocumentNames.h"
 #include "ui/MelodyDocument.h"
 #include "ui/StatusPanel.h"
-#include "ui/TempoDialog1.h"
 #include "ui/TempoValue.h"
 
 #include <QAction>
@@ -40,9 +39,10 @@ QString NoSoundAdvice(const NoSound &why) {
 
 } // namespace
 
-Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo)
+Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo,
+                   std::function<void()> askTempo)
     : QObject(document.Window()), Player1(new Player(this)), Document(document), Status(status),
-      Tempo(tempo) {
+      Tempo(tempo), AskTempo(std::move(askTempo)) {
     document.AddSeparator(CommandMenu::Ringer);
     ChipPlay1 = document.AddCommand(CommandMenu::Ringer, QStringLiteral("&Odtwórz"),
                                     QKeySequence(Qt::Key_F5), [this] { ChipPlay1Execute(); });
@@ -102,8 +102,7 @@ void Playback::ChipPlay1Execute() {
 
 void Playback::ChipTempo1Execute() {
     // The same dialog as the programming run's, editing the same tempo.
-    if (TempoDialog)
-        TempoDialog->exec();
+    AskTempo();
 }
 
 void Playback::FileExportWav1Execute() {

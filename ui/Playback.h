@@ -29,7 +29,9 @@ class Playback : public QObject {
     Q_OBJECT
 public:
     // Adds its commands to the window's menus "&Układ" and "&Plik".
-    Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo);
+    // askTempo shows the window's tempo dialog, the programming run's, which edits tempo.
+    Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo,
+             std::function<void()> askTempo);
     ~Playback() override;
 
     QAction *ChipPlay1;      // "&Odtwórz", F5
@@ -71,6 +73,7 @@ private:
     DocumentGate &Document;
     StatusPanel &Status;
     TempoValue &Tempo;
+    std::function<void()> AskTempo;
     // Where each note of the melody playing stands in the editor: cursors move with the text,
     // so typing while it plays leaves each mark on its own note. Empty when nothing is marked.
     QList<QTextCursor> NoteSpans;

@@ -64,4 +64,13 @@ void ProgrammerCommand::ChipProgrammer1Execute() {
                        QMessageBox::Ok, QMessageBox::Ok);
 }
 
+void ProgrammerCommand::ProgramWithFirmware(const QString &hexFile) {
+    Avrdude->SetFirmware(hexFile);
+    struct Disarm {
+        AvrdudeSession *session;
+        ~Disarm() { session->SetFirmware(QString()); }
+    } disarm{Avrdude};
+    Ringer.RunProgramming();
+}
+
 } // namespace ui

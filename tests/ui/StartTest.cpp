@@ -56,7 +56,7 @@ int StartWith(const QStringList &arguments, const std::function<void()> &during 
         argv.push_back(w.data());
     argv.push_back(nullptr);
     int argc = int(words.size());
-    return RunProgram(argc, argv.data(), App, prepare, {}, [&] {
+    return RunProgram(argc, argv.data(), App, prepare, {}, [&](const ui::WindowSeams &) {
         QTimer::singleShot(0, [&] {
             if (during)
                 during();
@@ -97,7 +97,7 @@ TEST(Start, FirstScreenLoadsNoImagePluginAndPaintsOnOneThreadAtMost) {
             // its painting or by what came after it, is still mapped here.
             plugins = ImagePluginsMapped();
         },
-        [&] {
+        [&](const ui::WindowSeams &) {
             Form1->Memo1->viewport()->installEventFilter(&counter);
             QTimer::singleShot(0, [&] {
                 painted = QTest::qWaitFor([&] { return counter.painted > 0; });
