@@ -7,13 +7,13 @@
 #include "melody/TBuffer.h"
 #include "melody/TempoHeader.h"
 #include "platform/CodePage1250.h"
-#include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 #include "platform/Ticks.h"
 #include "ringer/LinkSession.h"
 #include "ringer/RingerProtocol.h"
 #include "ringer/TSPI.h"
 #include "ui/Application.h"
+#include "ui/CommandHost.h"
 #include "ui/Dialogs.h"
 #include "ui/Playback.h"
 #include "ui/RingerReadback.h"
@@ -24,7 +24,6 @@
 #include "ui/WindowFit.h"
 #include "ui/icons/bell.xpm"
 
-#include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -47,7 +46,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <exception>
-#include <new>
 #include <utility>
 
 TForm1 *Form1 = nullptr;
@@ -75,21 +73,6 @@ const QString StartName = QStringLiteral("Bez Nazwy.txt");
 const QString UntitledName = QStringLiteral("Bez nazwy.txt");
 // Left 304, top 120, outer size 602 x 567: where the window has always opened.
 constexpr QRect WindowFrame(304, 120, 602, 567);
-
-// What the error box says of an error that ended a command.
-QString ErrorMessage(const std::exception_ptr &error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::PlatformError &e) {
-        return QString::fromUtf8(e.what());
-    } catch (const std::bad_alloc &) {
-        return QStringLiteral("Za mało pamięci.");
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Nieoczekiwany błąd.");
-    }
-}
 
 // The designed place and size, on the window's screen.
 QRect OpeningFrame(const QWidget *window) {
@@ -131,7 +114,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     Runs = new ui::RingerRuns(
         *this, *Panel, Pace, *CableSession,
         [this] {
-            if (CommandDepth == 0)
+            if (Commands->Depth() == 0)
                 EndCommand();
         },
         this);
@@ -203,10 +186,11 @@ void TForm1::CreateComponents() {
 }
 
 void TForm1::CreateActions() {
-    ActionList1 = new QActionGroup(this);
-    ActionList1->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    Commands = new ui::CommandHost(
+        this, [this] { return AppTitle; }, [this] { EndCommand(); });
+    ActionList1 = Commands->Actions();
     const auto action = [this](const QString &caption, const QKeySequence &shortcut) {
-        return NewAction(caption, shortcut);
+        return Commands->NewAction(caption, shortcut);
     };
     FileNew1 = action(QStringLiteral("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N));
     FileOpen1 = action(QStringLiteral("&Otwórz"), QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -223,13 +207,13 @@ void TForm1::CreateActions() {
     ChipProgramEEPROM1 =
         action(QStringLiteral("Programowanie &Dzwonka"), QKeySequence(Qt::CTRL | Qt::Key_D));
 
-    Bind(FileNew1, &TForm1::FileNew1Execute);
-    Bind(FileOpen1, &TForm1::FileOpen1Execute);
-    Bind(FileSave1, &TForm1::FileSave1Execute);
-    Bind(FileSaveAs1, &TForm1::ShowSaveAsDialog);
-    Bind(EditUndo1, &TForm1::EditUndo1Execute);
-    Bind(EditRedo1, &TForm1::EditRedo1Execute);
-    Bind(ChipProgramEEPROM1, &TForm1::ChipProgramEEPROM1Execute);
+    Commands->BindOwn(FileNew1, [this] { FileNew1Execute(); });
+    Commands->BindOwn(FileOpen1, [this] { FileOpen1Execute(); });
+    Commands->BindOwn(FileSave1, [this] { FileSave1Execute(); });
+    Commands->BindOwn(FileSaveAs1, [this] { ShowSaveAsDialog(); });
+    Commands->BindOwn(EditUndo1, [this] { EditUndo1Execute(); });
+    Commands->BindOwn(EditRedo1, [this] { EditRedo1Execute(); });
+    Commands->BindOwn(ChipProgramEEPROM1, [this] { ChipProgramEEPROM1Execute(); });
     // The close button's way: the close query decides.
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
     connect(EditCut1, &QAction::triggered, Memo1, &QPlainTextEdit::cut);
@@ -264,7 +248,7 @@ void TForm1::FollowSessionEnd() {
         if (Runs->Busy() || Prepared) {
             // A run on this thread, below this call, cannot end while it waits: the log-off
             // is refused rather than let it cut the run or ask in the middle of it.
-            if (CommandDepth > 0) {
+            if (Commands->Depth() > 0) {
                 manager.cancel();
                 return;
             }
@@ -335,8 +319,8 @@ QMenu *TForm1::MenuOf(ui::CommandMenu menu, QAction **before) {
 
 QAction *TForm1::AddCommand(ui::CommandMenu menu, const QString &caption,
                             const QKeySequence &shortcut, std::function<void()> command) {
-    QAction *action = NewAction(caption, shortcut);
-    Bind(action, std::move(command));
+    QAction *action = Commands->NewAction(caption, shortcut);
+    Commands->Bind(action, std::move(command));
     QAction *before = nullptr;
     if (QMenu *place = MenuOf(menu, &before))
         place->insertAction(before, action);
@@ -480,7 +464,7 @@ void TForm1::LoadFile(const QString &path, bool prompted) {
 
 void TForm1::FileSave1Execute() {
     if (!HasFileName) {
-        ExecuteAction(FileSaveAs1);
+        Commands->ExecuteAction(FileSaveAs1);
         return;
     }
     platform::SaveTextFile(QFile::encodeName(FileName).toStdString(),
@@ -496,7 +480,7 @@ void TForm1::ShowSaveAsDialog() {
 
 void TForm1::FileSaveAs1Accept() {
     NameDocument(FileSaveAs1Dialog->FileName, true);
-    ExecuteAction(FileSave1);
+    Commands->ExecuteAction(FileSave1);
 }
 
 void TForm1::EditUndo1Execute() {
@@ -525,7 +509,7 @@ bool TForm1::SaveOrDiscardChanges() {
     case QMessageBox::Yes:
         // A failed save throws and ends the command here; a cancelled Save As leaves the text
         // marked, and the command stops as on Cancel rather than lose what was not saved.
-        ExecuteAction(FileSave1);
+        Commands->ExecuteAction(FileSave1);
         return !Modified;
     case QMessageBox::No:
         Modified = false;
@@ -535,25 +519,8 @@ bool TForm1::SaveOrDiscardChanges() {
     }
 }
 
-QAction *TForm1::NewAction(const QString &caption, const QKeySequence &shortcut) {
-    auto *action = new QAction(caption, ActionList1);
-    action->setShortcut(shortcut);
-    addAction(action);
-    return action;
-}
-
-void TForm1::Bind(QAction *action, std::function<void()> command) {
-    connect(action, &QAction::triggered, this,
-            [this, command = std::move(command)] { Guard(command); });
-}
-
-void TForm1::Bind(QAction *action, Handler handler) {
-    Handlers.insert(action, handler);
-    Bind(action, [this, handler] { (this->*handler)(); });
-}
-
 void TForm1::NewUntitled(const QString &name) {
-    ExecuteAction(FileNew1);
+    Commands->ExecuteAction(FileNew1);
     if (name.isEmpty())
         return;
     NameDocument(name, false);
@@ -563,26 +530,8 @@ void TForm1::NewUntitled(const QString &name) {
     saveAs = saveAs.isEmpty() ? name : QFileInfo(saveAs).dir().filePath(name);
 }
 
-void TForm1::ExecuteAction(QAction *action) {
-    const Handler handler = Handlers.value(action);
-    if (handler && action->isEnabled())
-        (this->*handler)();
-}
-
 void TForm1::Guard(const std::function<void()> &command) {
-    ++CommandDepth;
-    try {
-        command();
-    } catch (...) {
-        ShowError(ErrorMessage(std::current_exception()));
-    }
-    if (--CommandDepth == 0)
-        EndCommand();
-}
-
-void TForm1::ShowError(const QString &message) {
-    ui::ShowMessageBox(this, QMessageBox::Critical, AppTitle, message, QMessageBox::Ok,
-                       QMessageBox::Ok);
+    Commands->Guard(command);
 }
 
 void TForm1::NameDocument(const QString &name, bool hasFile) {
@@ -685,7 +634,7 @@ void TForm1::OnRingerLink(const ui::RingerRun &run,
         link.End();
     } catch (...) {
         outcome = ui::RingerOutcome();
-        outcome.message = ErrorMessage(std::current_exception());
+        outcome.message = ui::ErrorMessage(std::current_exception());
     }
     CableRun = nullptr;
     // After the reset line and the port are released.
@@ -768,7 +717,7 @@ void TForm1::FollowBusy(std::function<void(bool busy)> follow) {
 }
 
 void TForm1::RunProgramming() {
-    ExecuteAction(ChipProgramEEPROM1);
+    Commands->ExecuteAction(ChipProgramEEPROM1);
 }
 
 void TForm1::SetProgrammer(ui::RingerSession *programmer) {

@@ -10,7 +10,6 @@
 #include "ui/WindowSeams.h"
 
 #include <QFont>
-#include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -35,6 +34,7 @@ class MelodyView;
 class Playback;
 class RingerReadback;
 class RingerRuns;
+class CommandHost;
 class RtttlCommands;
 class StatusPanelWidget;
 } // namespace ui
@@ -191,18 +191,6 @@ private:
     // What the standard save-as action does before its accept event: the save dialog.
     void ShowSaveAsDialog();
 
-    // An action of the window's action list, its shortcut the window's.
-    QAction *NewAction(const QString &caption, const QKeySequence &shortcut);
-    // The action runs command when the user starts it, inside the error guard.
-    void Bind(QAction *action, std::function<void()> command);
-    using Handler = void (TForm1::*)();
-    // The window's own commands, which run one another through their actions.
-    void Bind(QAction *action, Handler handler);
-    // One command running another's action, as its menu item would but without a guard of
-    // its own: an error ends both commands.
-    void ExecuteAction(QAction *action);
-    void ShowError(const QString &message);
-
     // The prompt before unsaved changes are lost: Yes, No or Cancel.
     QMessageBox::StandardButton AskToSave();
 
@@ -222,10 +210,11 @@ private:
     ui::RingerRuns *Runs; // every run, through the cable or the programmer in its place
     const ui::RingerRun *CableRun = nullptr; // the cable run in progress, for its steps
     int CableStep = 0;
-    bool Prepared = false;      // PrepareRun was called and no run has started since
-    int CommandDepth = 0;       // commands under way, one inside another's nested loop counted too
+    bool Prepared = false; // PrepareRun was called and no run has started since
+    // The window's actions, each run inside the error guard; the window's own commands run one
+    // another through them.
+    ui::CommandHost *Commands;
     bool CloseWhenIdle = false; // a close came while the session was busy
-    QHash<QAction *, Handler> Handlers;
     bool ClearingForNew = false;
     bool Placed = false;
 };

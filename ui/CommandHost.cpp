@@ -1,0 +1,70 @@
+#include "ui/CommandHost.h"
+
+#include "platform/PlatformError.h"
+#include "ui/Dialogs.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QWidget>
+
+#include <new>
+
+namespace ui {
+
+QString ErrorMessage(const std::exception_ptr &error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::PlatformError &e) {
+        return QString::fromUtf8(e.what());
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Za mało pamięci.");
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Nieoczekiwany błąd.");
+    }
+}
+
+CommandHost::CommandHost(QWidget *window, std::function<QString()> caption,
+                         std::function<void()> ended)
+    : QObject(window), window_(window), caption_(std::move(caption)), ended_(std::move(ended)),
+      actions_(new QActionGroup(window)) {
+    actions_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+}
+
+QAction *CommandHost::NewAction(const QString &caption, const QKeySequence &shortcut) {
+    auto *action = new QAction(caption, actions_);
+    action->setShortcut(shortcut);
+    window_->addAction(action);
+    return action;
+}
+
+void CommandHost::Bind(QAction *action, std::function<void()> command) {
+    connect(action, &QAction::triggered, this,
+            [this, command = std::move(command)] { Guard(command); });
+}
+
+void CommandHost::BindOwn(QAction *action, std::function<void()> command) {
+    own_.insert(action, command);
+    Bind(action, std::move(command));
+}
+
+void CommandHost::ExecuteAction(QAction *action) {
+    const auto command = own_.value(action);
+    if (command && action->isEnabled())
+        command();
+}
+
+void CommandHost::Guard(const std::function<void()> &command) {
+    ++depth_;
+    try {
+        command();
+    } catch (...) {
+        ShowMessageBox(window_, QMessageBox::Critical, caption_(),
+                       ErrorMessage(std::current_exception()), QMessageBox::Ok, QMessageBox::Ok);
+    }
+    if (--depth_ == 0 && ended_)
+        ended_();
+}
+
+} // namespace ui
