@@ -111,17 +111,18 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     CreateMenus();
     FollowSessionEnd();
     CableSession = std::make_unique<Cable>(*this);
-    Runs = new ui::RingerRuns(
-        *this, *Panel, Pace, *CableSession,
-        [this] {
-            if (Commands->Depth() == 0)
-                EndCommand();
-        },
-        this);
+    ui::RingerRuns::Window window;
+    window.stopPlaying = [this] { Playback->Stop(); };
+    window.runProgramming = [this] { Commands->ExecuteAction(ChipProgramEEPROM1); };
+    window.ended = [this] {
+        if (Commands->Depth() == 0)
+            EndCommand();
+    };
+    Runs = new ui::RingerRuns(*this, *Panel, Pace, *CableSession, std::move(window), this);
     connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
-    AddRingerCommand(ChipProgramEEPROM1);
+    Runs->AddRingerCommand(ChipProgramEEPROM1);
     RtttlCommands = new ui::RtttlCommands(*this, Tempo);
-    RingerReadback = new ui::RingerReadback(*this, *Panel, *this, Tempo);
+    RingerReadback = new ui::RingerReadback(*this, *Panel, *Runs, Tempo);
     // The tempo dialog is made after the window; asked for, it is there.
     Playback = new ui::Playback(*this, *Panel, Tempo, [] {
         if (TempoDialog)
@@ -245,7 +246,7 @@ void TForm1::FollowSessionEnd() {
 #if QT_CONFIG(sessionmanager)
     // Logging off asks the close query too; its refusal cancels the log-off.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
-        if (Runs->Busy() || Prepared) {
+        if (Runs->Busy() || Runs->Prepared()) {
             // A run on this thread, below this call, cannot end while it waits: the log-off
             // is refused rather than let it cut the run or ask in the middle of it.
             if (Commands->Depth() > 0) {
@@ -385,7 +386,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
 void TForm1::closeEvent(QCloseEvent *event) {
     // A close asked for while the ringer is being programmed or read waits for the run's end:
     // the close query's box would take input in the middle of it.
-    if (Runs->Busy() || Prepared) {
+    if (Runs->Busy() || Runs->Prepared()) {
         CloseWhenIdle = true;
         event->ignore();
         return;
@@ -567,7 +568,7 @@ void TForm1::Wait(int32_t ms) {
 }
 
 void TForm1::ChipProgramEEPROM1Execute() {
-    PrepareRun();
+    Runs->PrepareRun();
     // The notes are compiled before the tempo is asked for, so the dialog cannot change them.
     Ringtone->Fill(0xFF);
     const std::string text = CompilerText();
@@ -583,7 +584,7 @@ void TForm1::ChipProgramEEPROM1Execute() {
 
     RingerImage image;
     std::copy_n(Ringtone->Data(), image.size(), image.begin());
-    Write(image, {});
+    Runs->Write(image, {});
 }
 
 void TForm1::WriteThroughCable(const RingerImage &image, const ui::RingerRun &run) {
@@ -681,51 +682,16 @@ void TForm1::ReadRingtone(TBuffer &image) {
     ringer::ReadRingtone(*Spi, image, [this] { StepProgress(); });
 }
 
-void TForm1::PrepareRun() {
-    // The run may hold the thread until it ends: what plays stops first.
-    Playback->Stop();
-    // Cleared first: a run refused below must not leave the last run's outcome standing.
-    Pace.Start();
-    Panel->ShowStatus(QString());
-    Prepared = true;
-}
-
-void TForm1::Write(const RingerImage &image, ui::RingerRun run) {
-    Prepared = false;
-    Runs->Write(image, std::move(run));
-}
-
-void TForm1::Read(ui::RingerRun run) {
-    Prepared = false;
-    Runs->Read(std::move(run));
-}
-
-void TForm1::Stop() {
-    Runs->Stop();
+ui::WindowRingerSession &TForm1::Ringer() {
+    return *Runs;
 }
 
 bool TForm1::Busy() const {
     return Runs->Busy();
 }
 
-void TForm1::AddRingerCommand(QAction *command) {
-    Runs->AddRingerCommand(command);
-}
-
-void TForm1::FollowBusy(std::function<void(bool busy)> follow) {
-    connect(this, &TForm1::RingerBusyChanged, this, std::move(follow));
-}
-
-void TForm1::RunProgramming() {
-    Commands->ExecuteAction(ChipProgramEEPROM1);
-}
-
-void TForm1::SetProgrammer(ui::RingerSession *programmer) {
-    Runs->SetProgrammer(programmer);
-}
-
 void TForm1::EndCommand() {
-    Prepared = false;
+    Runs->EndPreparation();
     if (Runs->Busy() || !CloseWhenIdle)
         return;
     CloseWhenIdle = false;
@@ -738,5 +704,5 @@ ui::StatusPanel &TForm1::Status() {
 }
 
 ui::WindowSeams TForm1::Seams() {
-    return {*this, *Panel, *this, *Playback};
+    return {*this, *Panel, *Runs, *Playback};
 }

@@ -41,8 +41,8 @@ class StatusPanelWidget;
 
 // The window gives the commands added to it what they need of it through three interfaces: its
 // document (the editor, the unsaved-changes gate, New, the error guard and the binding of a
-// command), its status panel (Status()), and its ringer session.
-class TForm1 : public QMainWindow, public ui::DocumentGate, public ui::WindowRingerSession {
+// command), its status panel (Status()), and its ringer session (Ringer()).
+class TForm1 : public QMainWindow, public ui::DocumentGate {
     Q_OBJECT
 public:
     // designedCaption begins every caption and captions the window's boxes; the virtual
@@ -121,17 +121,11 @@ public:
     // What the programs' own additions are given of the window.
     ui::WindowSeams Seams();
 
-    // The window's ringer session: the parallel cable through the window's own steps, or the
-    // programmer set in its place.
-    void Write(const RingerImage &image, ui::RingerRun run) override;
-    void Read(ui::RingerRun run) override;
-    void Stop() override;
-    bool Busy() const override;
-    void AddRingerCommand(QAction *command) override;
-    void FollowBusy(std::function<void(bool busy)> follow) override;
-    void SetProgrammer(ui::RingerSession *programmer) override;
-    void RunProgramming() override;
-    void PrepareRun() override;
+    // The window's ringer session (its RingerRuns): the parallel cable through the window's
+    // own steps, or the programmer set in its place.
+    ui::WindowRingerSession &Ringer();
+    // Whether a run is in progress.
+    bool Busy() const;
 
 signals:
     // A run began (true) or ended (false).
@@ -210,7 +204,6 @@ private:
     ui::RingerRuns *Runs; // every run, through the cable or the programmer in its place
     const ui::RingerRun *CableRun = nullptr; // the cable run in progress, for its steps
     int CableStep = 0;
-    bool Prepared = false; // PrepareRun was called and no run has started since
     // The window's actions, each run inside the error guard; the window's own commands run one
     // another through them.
     ui::CommandHost *Commands;

@@ -22,18 +22,39 @@ const QString Failed = QStringLiteral("Błąd!");
 } // namespace
 
 RingerRuns::RingerRuns(DocumentGate &gate, StatusPanel &panel, ringer::ProgressPace &pace,
-                       RingerSession &cable, std::function<void()> ended, QObject *parent)
-    : QObject(parent), Gate(gate), Panel(panel), Pace(pace), Cable(cable), Ended(std::move(ended)) {
+                       RingerSession &cable, Window window, QObject *parent)
+    : QObject(parent), Gate(gate), Panel(panel), Pace(pace), Cable(cable),
+      Hooks(std::move(window)) {
     panel.AddStatusTexts({Writing, Verifying, Written, VerifyFailed, Failed, Reading});
 }
 
+void RingerRuns::PrepareRun() {
+    // The run may hold the thread until it ends: what plays stops first.
+    if (Hooks.stopPlaying)
+        Hooks.stopPlaying();
+    // Cleared first: a run refused below must not leave the last run's outcome standing.
+    Pace.Start();
+    Panel.ShowStatus(QString());
+    Preparing = true;
+}
+
+void RingerRuns::FollowBusy(std::function<void(bool busy)> follow) {
+    connect(this, &RingerRuns::BusyChanged, this, std::move(follow));
+}
+
+void RingerRuns::RunProgramming() {
+    Hooks.runProgramming();
+}
+
 void RingerRuns::Write(const RingerImage &image, RingerRun run) {
+    Preparing = false;
     StartRun(std::move(run), [&image](RingerSession &programmer, RingerRun shown) {
         programmer.Write(image, std::move(shown));
     });
 }
 
 void RingerRuns::Read(RingerRun run) {
+    Preparing = false;
     StartRun(std::move(run),
              [](RingerSession &programmer, RingerRun shown) { programmer.Read(std::move(shown)); });
 }
@@ -97,8 +118,8 @@ void RingerRuns::StartRun(RingerRun run,
         // A programmer reporting from the event loop has no command's guard around it.
         if (run.finished)
             Gate.Guard([&] { run.finished(outcome); });
-        if (Ended)
-            Ended();
+        if (Hooks.ended)
+            Hooks.ended();
     };
     start(Chosen(), std::move(shown));
 }

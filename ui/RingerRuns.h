@@ -19,22 +19,36 @@ namespace ui {
 class DocumentGate;
 class StatusPanel;
 
-class RingerRuns : public QObject {
+// The window's ringer session itself, as the commands that reach the ringer are given it.
+class RingerRuns : public QObject, public WindowRingerSession {
     Q_OBJECT
 public:
-    // cable is the default programmer; ended is called after a run's end has been shown and
-    // reported, from where the run ended.
+    // What the window does around the runs.
+    struct Window {
+        std::function<void()> stopPlaying;    // before a run: what plays stops
+        std::function<void()> runProgramming; // the programming command's own steps
+        std::function<void()> ended;          // after a run's end has been shown and reported
+    };
+    // cable is the default programmer.
     RingerRuns(DocumentGate &gate, StatusPanel &panel, ringer::ProgressPace &pace,
-               RingerSession &cable, std::function<void()> ended, QObject *parent = nullptr);
+               RingerSession &cable, Window window, QObject *parent = nullptr);
 
-    void Write(const RingerImage &image, RingerRun run);
-    void Read(RingerRun run);
-    void Stop();
-    bool Busy() const { return Running; }
-    void AddRingerCommand(QAction *command);
-    bool IsRingerCommand(QAction *command) const { return Commands.contains(command); }
+    void Write(const RingerImage &image, RingerRun run) override;
+    void Read(RingerRun run) override;
+    void Stop() override;
+    bool Busy() const override { return Running; }
+    void PrepareRun() override;
+    void AddRingerCommand(QAction *command) override;
+    void FollowBusy(std::function<void(bool busy)> follow) override;
+    void RunProgramming() override;
     // Null for the cable. Not while a run is in progress.
-    void SetProgrammer(RingerSession *programmer);
+    void SetProgrammer(RingerSession *programmer) override;
+
+    bool IsRingerCommand(QAction *command) const { return Commands.contains(command); }
+    // PrepareRun was called and no run has started since: a close of the window waits.
+    bool Prepared() const { return Preparing; }
+    // The end of a command: a run it prepared and did not start is no longer waited for.
+    void EndPreparation() { Preparing = false; }
 
 signals:
     // A run began (true) or ended (false).
@@ -54,7 +68,8 @@ private:
     StatusPanel &Panel;
     ringer::ProgressPace &Pace;
     RingerSession &Cable;
-    std::function<void()> Ended;
+    Window Hooks;
+    bool Preparing = false;
     RingerSession *Programmer = nullptr; // the programmer in the cable's place, or null
     QList<QPointer<QAction>> Commands;
     bool Running = false;

@@ -87,7 +87,7 @@ private slots:
         emulator = std::make_unique<Stk500Emulator>();
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         WriteSettings("avrdude", QString::fromStdString(emulator->Port()));
-        command = new ui::ProgrammerCommand(*form, form->Status(), *form);
+        command = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
         form->Memo1->setPlainText(Melody);
     }
     void cleanup() {
@@ -271,7 +271,7 @@ private slots:
     void firmwareGoesInBeforeTheMelody() {
         // Four bytes of program at address 0, as an Intel HEX file.
         Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
-        ui::FirmwareCommand firmware(*form, *form, *command);
+        ui::FirmwareCommand firmware(*form, form->Ringer(), *command);
         firmware.FirmwarePath = Path("bell.hex");
         ui::testing::SetNextAnswer(QMessageBox::Yes);
         ConfirmTempoWhenAsked();
@@ -291,7 +291,7 @@ private slots:
     void firmwareNeedsTheFactoryClock() {
         Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
         emulator->SetLowFuse(0x62);
-        ui::FirmwareCommand firmware(*form, *form, *command);
+        ui::FirmwareCommand firmware(*form, form->Ringer(), *command);
         firmware.FirmwarePath = Path("bell.hex");
         ui::testing::SetNextAnswer(QMessageBox::Yes);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -320,7 +320,7 @@ private slots:
             settings.Cable = ui::RingerCable::Parallel;
             command->Apply(settings);
         }
-        ui::FirmwareCommand firmware(*form, *form, *command);
+        ui::FirmwareCommand firmware(*form, form->Ringer(), *command);
         firmware.FirmwarePath = Path("bell.hex");
         ui::testing::SetNextAnswer(cable ? QMessageBox::Ok : QMessageBox::No);
         firmware.ChipFirmware1->trigger();

@@ -171,8 +171,8 @@ private slots:
         form->Playback->AddRingCommand([] { return RingerImage{}; });
         const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
-        auto *programmer = new ui::ProgrammerCommand(*form, form->Status(), *form);
-        new ui::FirmwareCommand(*form, *form, *programmer);
+        auto *programmer = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
+        new ui::FirmwareCommand(*form, form->Ringer(), *programmer);
         qputenv("XDG_CONFIG_HOME", configHome);
         QStringList bar;
         for (const QAction *menu : form->MainMenu1->actions()) {

@@ -91,12 +91,12 @@ private slots:
     void init() {
         QVERIFY(StartProgramWindows());
         programmer = std::make_unique<LaterProgrammer>();
-        form->SetProgrammer(programmer.get());
+        form->Ringer().SetProgrammer(programmer.get());
     }
     void cleanup() {
         QCOMPARE(ui::testing::Unexpected(), 0);
         QCOMPARE(ui::testing::AnswersLeft(), 0);
-        form->SetProgrammer(nullptr);
+        form->Ringer().SetProgrammer(nullptr);
         CloseProgramWindows();
         programmer.reset();
     }
@@ -162,7 +162,7 @@ private slots:
 
     void stopReachesTheProgrammer() {
         Program();
-        form->Stop();
+        form->Ringer().Stop();
         QVERIFY(programmer->stopAsked);
         ui::RingerOutcome outcome;
         outcome.result = Result::Stopped;
