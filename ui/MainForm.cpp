@@ -9,10 +9,10 @@
 #include "platform/CodePage1250.h"
 #include "platform/TextFile.h"
 #include "platform/Ticks.h"
-#include "ringer/LinkSession.h"
 #include "ringer/RingerProtocol.h"
 #include "ringer/TSPI.h"
 #include "ui/Application.h"
+#include "ui/CableSession.h"
 #include "ui/CommandHost.h"
 #include "ui/Dialogs.h"
 #include "ui/Playback.h"
@@ -86,22 +86,6 @@ QString EscapedTitle(QString title) {
 
 } // namespace
 
-// The parallel cable as a programmer among others: the window's own steps, in its thread.
-class TForm1::Cable : public ui::RingerSession {
-public:
-    explicit Cable(TForm1 &form) : Form(form) {}
-    void Write(const RingerImage &image, ui::RingerRun run) override {
-        Form.WriteThroughCable(image, run);
-    }
-    void Read(ui::RingerRun run) override { Form.ReadThroughCable(run); }
-    // The cable's run holds the thread until it ends: nothing can ask it to stop.
-    void Stop() override {}
-    bool Busy() const override { return Form.CableRun != nullptr; }
-
-private:
-    TForm1 &Form;
-};
-
 TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     : QMainWindow(parent), Modified(false), HasFileName(false), Ringtone(nullptr), Spi(nullptr),
       Tempo(0) {
@@ -110,7 +94,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     CreateActions();
     CreateMenus();
     FollowSessionEnd();
-    CableSession = std::make_unique<Cable>(*this);
+    Cable = std::make_unique<ui::CableSession>(static_cast<ui::CableSteps &>(*this));
     ui::RingerRuns::Window window;
     window.stopPlaying = [this] { Playback->Stop(); };
     window.runProgramming = [this] { Commands->ExecuteAction(ChipProgramEEPROM1); };
@@ -118,7 +102,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
         if (Commands->Depth() == 0)
             EndCommand();
     };
-    Runs = new ui::RingerRuns(*this, *Panel, Pace, *CableSession, std::move(window), this);
+    Runs = new ui::RingerRuns(*this, *Panel, Pace, *Cable, std::move(window), this);
     connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
     Runs->AddRingerCommand(ChipProgramEEPROM1);
     RtttlCommands = new ui::RtttlCommands(*this, Tempo);
@@ -587,62 +571,6 @@ void TForm1::ChipProgramEEPROM1Execute() {
     Runs->Write(image, {});
 }
 
-void TForm1::WriteThroughCable(const RingerImage &image, const ui::RingerRun &run) {
-    // Ringtone holds the image of the last run, whoever built it.
-    std::copy(image.begin(), image.end(), Ringtone->Data());
-    OnRingerLink(run, [this](ui::RingerOutcome &outcome) {
-        if (!EnterRinger()) {
-            outcome.result = ui::RingerOutcome::Result::NoDevice;
-            return;
-        }
-        StartCablePhase(ui::RingerPhase::Writing);
-        WriteRingtone(*Ringtone);
-        StartCablePhase(ui::RingerPhase::Verifying);
-        outcome.result = VerifyRingtone(*Ringtone) ? ui::RingerOutcome::Result::Written
-                                                   : ui::RingerOutcome::Result::VerifyFailed;
-    });
-}
-
-void TForm1::ReadThroughCable(const ui::RingerRun &run) {
-    OnRingerLink(run, [this](ui::RingerOutcome &outcome) {
-        if (!EnterRinger()) {
-            outcome.result = ui::RingerOutcome::Result::NoDevice;
-            return;
-        }
-        StartCablePhase(ui::RingerPhase::Reading);
-        TBuffer read(uint32_t(outcome.image.size()));
-        ReadRingtone(read);
-        std::copy_n(read.Data(), outcome.image.size(), outcome.image.begin());
-        outcome.result = ui::RingerOutcome::Result::Read;
-    });
-}
-
-void TForm1::OnRingerLink(const ui::RingerRun &run,
-                          const std::function<void(ui::RingerOutcome &)> &use) {
-    ui::RingerOutcome outcome;
-    CableRun = &run;
-    try {
-        TSPI *previous = Spi;
-        Spi = new TSPI(0x378, 0);
-        delete previous;
-        // The port is this use's until its end, after the reset line; between uses a printer,
-        // avrdude or another window may have it. A port that cannot be claimed, or that another
-        // program keeps, fails here: nothing has been sent.
-        ringer::LinkSession link(*Spi);
-        use(outcome);
-        if (run.decided)
-            run.decided(outcome);
-        link.End();
-    } catch (...) {
-        outcome = ui::RingerOutcome();
-        outcome.message = ui::ErrorMessage(std::current_exception());
-    }
-    CableRun = nullptr;
-    // After the reset line and the port are released.
-    if (run.finished)
-        run.finished(outcome);
-}
-
 bool TForm1::EnterRinger() {
     if (EnterProgramming() == ringer::EnableEcho)
         return true;
@@ -653,16 +581,15 @@ bool TForm1::EnterRinger() {
     return false;
 }
 
-void TForm1::StartCablePhase(ui::RingerPhase phase) {
-    CableStep = 0;
-    if (CableRun->phaseStarted)
-        CableRun->phaseStarted(phase);
+TSPI &TForm1::NewLink() {
+    TSPI *previous = Spi;
+    Spi = new TSPI(0x378, 0);
+    delete previous;
+    return *Spi;
 }
 
-void TForm1::StepProgress() {
-    ++CableStep;
-    if (CableRun->progressed)
-        CableRun->progressed(CableStep);
+TBuffer &TForm1::Image() {
+    return *Ringtone;
 }
 
 int TForm1::EnterProgramming() {
@@ -671,15 +598,15 @@ int TForm1::EnterProgramming() {
 
 void TForm1::WriteRingtone(TBuffer &image) {
     // The window's Wait, with each step (and its repaint) inside the 12 ms after a write.
-    ringer::WriteRingtone(*Spi, image, platform::BusyWaitDuring, [this] { StepProgress(); });
+    ringer::WriteRingtone(*Spi, image, platform::BusyWaitDuring, [this] { Cable->Step(); });
 }
 
 bool TForm1::VerifyRingtone(TBuffer &image) {
-    return ringer::VerifyRingtone(*Spi, image, [this] { StepProgress(); });
+    return ringer::VerifyRingtone(*Spi, image, [this] { Cable->Step(); });
 }
 
 void TForm1::ReadRingtone(TBuffer &image) {
-    ringer::ReadRingtone(*Spi, image, [this] { StepProgress(); });
+    ringer::ReadRingtone(*Spi, image, [this] { Cable->Step(); });
 }
 
 ui::WindowRingerSession &TForm1::Ringer() {

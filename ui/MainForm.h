@@ -4,6 +4,7 @@
 #include "programmer/RingerSession.h"
 #include "ringer/ProgressPace.h"
 #include "ui/Application.h"
+#include "ui/CableSession.h"
 #include "ui/DocumentGate.h"
 #include "ui/StatusPanel.h"
 #include "ui/TempoValue.h"
@@ -42,7 +43,7 @@ class StatusPanelWidget;
 // The window gives the commands added to it what they need of it through three interfaces: its
 // document (the editor, the unsaved-changes gate, New, the error guard and the binding of a
 // command), its status panel (Status()), and its ringer session (Ringer()).
-class TForm1 : public QMainWindow, public ui::DocumentGate {
+class TForm1 : public QMainWindow, public ui::DocumentGate, private ui::CableSteps {
     Q_OBJECT
 public:
     // designedCaption begins every caption and captions the window's boxes; the virtual
@@ -162,25 +163,17 @@ private:
     // and a close that came meanwhile is carried out.
     void EndCommand();
 
-    // The parallel cable: the run on a new link in Spi with the port claimed for it. On every
-    // way out the ringer's reset line is released and then the port; a failure is the outcome
-    // Failed with its message, reported after the release.
-    class Cable;
-    void OnRingerLink(const ui::RingerRun &run,
-                      const std::function<void(ui::RingerOutcome &)> &use);
-    // Programming Enable; a ringer that does not answer is reported in the warning box while it
-    // is still held in reset, and false returned.
-    bool EnterRinger();
+    // The parallel cable's steps (CableSession): each run on a new link in Spi, the image
+    // built in Ringtone.
+    TSPI &NewLink() override;
+    TBuffer &Image() override;
+    bool EnterRinger() override;
     // The ringer's programming steps, on Spi, with the window's Wait; each byte is a step of
-    // run's progress.
+    // the cable run's progress.
     int EnterProgramming();
-    void WriteRingtone(TBuffer &image);
-    bool VerifyRingtone(TBuffer &image);
-    void ReadRingtone(TBuffer &image);
-    void WriteThroughCable(const RingerImage &image, const ui::RingerRun &run);
-    void ReadThroughCable(const ui::RingerRun &run);
-    void StartCablePhase(ui::RingerPhase phase);
-    void StepProgress(); // one byte on in the cable's phase
+    void WriteRingtone(TBuffer &image) override;
+    bool VerifyRingtone(TBuffer &image) override;
+    void ReadRingtone(TBuffer &image) override;
 
     // What the standard save-as action does before its accept event: the save dialog.
     void ShowSaveAsDialog();
@@ -200,10 +193,8 @@ private:
     ui::StatusPanelWidget *Panel = nullptr; // Panel1, as the status panel
     ringer::ProgressPace Pace{[this](int position) { Status().ShowProgress(position); },
                               ui::RingerSession::ProgressEnd};
-    std::unique_ptr<ui::RingerSession> CableSession; // the cable, the default programmer
+    std::unique_ptr<ui::CableSession> Cable; // the cable, the default programmer
     ui::RingerRuns *Runs; // every run, through the cable or the programmer in its place
-    const ui::RingerRun *CableRun = nullptr; // the cable run in progress, for its steps
-    int CableStep = 0;
     // The window's actions, each run inside the error guard; the window's own commands run one
     // another through them.
     ui::CommandHost *Commands;
