@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QMenu>
 #include <QWidget>
 
 #include <new>
@@ -65,6 +66,51 @@ void CommandHost::Guard(const std::function<void()> &command) {
     }
     if (--depth_ == 0 && ended_)
         ended_();
+}
+
+QMenu *CommandHost::MenuOf(CommandMenu menu, QAction **before) const {
+    *before = nullptr;
+    switch (menu) {
+    case CommandMenu::File: {
+        // Beside the other ways of opening and saving, before the separator above "&Wyjście".
+        const QList<QAction *> items = menus_.file->actions();
+        *before = items.value(items.indexOf(menus_.fileEnd) - 1);
+        return menus_.file;
+    }
+    case CommandMenu::Edit:
+        return menus_.edit;
+    case CommandMenu::RingerRun: {
+        // After the last of the commands that touch the ringer.
+        const QList<QAction *> items = menus_.ringer->actions();
+        qsizetype last = -1;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (menus_.ringerCommand(items[i]))
+                last = i;
+        *before = items.value(last + 1);
+        return menus_.ringer;
+    }
+    case CommandMenu::Ringer:
+        return menus_.ringer;
+    case CommandMenu::None:
+        break;
+    }
+    return nullptr;
+}
+
+QAction *CommandHost::AddCommand(CommandMenu menu, const QString &caption,
+                                 const QKeySequence &shortcut, std::function<void()> command) {
+    QAction *action = NewAction(caption, shortcut);
+    Bind(action, std::move(command));
+    QAction *before = nullptr;
+    if (QMenu *place = MenuOf(menu, &before))
+        place->insertAction(before, action);
+    return action;
+}
+
+void CommandHost::AddSeparator(CommandMenu menu) {
+    QAction *before = nullptr;
+    if (QMenu *place = MenuOf(menu, &before))
+        place->insertSeparator(before);
 }
 
 } // namespace ui

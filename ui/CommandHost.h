@@ -2,6 +2,8 @@
 // The window's commands: each an action of the window's, its shortcut the window's, run inside
 // the error guard when the user starts it. An error a command throws ends it and shows the
 // error box; the window hears when the outermost command under way has returned.
+#include "ui/DocumentGate.h"
+
 #include <QHash>
 #include <QKeySequence>
 #include <QObject>
@@ -12,12 +14,23 @@
 
 class QAction;
 class QActionGroup;
+class QMenu;
 class QWidget;
 
 namespace ui {
 
 // What the error box says of an error that ended a command.
 QString ErrorMessage(const std::exception_ptr &error);
+
+// The window's menus that commands are added to, and what places them there.
+struct CommandMenus {
+    QMenu *file;
+    QAction *fileEnd; // "&Wyjście": added commands go before the separator above it
+    QMenu *edit;
+    QMenu *ringer;
+    // Whether an action is one of the commands that touch the ringer.
+    std::function<bool(QAction *)> ringerCommand;
+};
 
 class CommandHost : public QObject {
 public:
@@ -38,6 +51,13 @@ public:
     void ExecuteAction(QAction *action);
     // Runs command; an error it throws ends it and shows the error box.
     void Guard(const std::function<void()> &command);
+
+    void SetMenus(CommandMenus menus) { menus_ = std::move(menus); }
+    // A command bound under the guard, placed in menu as CommandMenu says.
+    QAction *AddCommand(CommandMenu menu, const QString &caption, const QKeySequence &shortcut,
+                        std::function<void()> command);
+    // A separator at the place the next command added to menu goes.
+    void AddSeparator(CommandMenu menu);
     // Commands under way, one inside another's nested loop counted too.
     int Depth() const { return depth_; }
 
@@ -48,6 +68,10 @@ private:
     QActionGroup *actions_;
     QHash<QAction *, std::function<void()>> own_;
     int depth_ = 0;
+    CommandMenus menus_{};
+
+    // Where a command added to menu goes: before the action returned, or at the end for null.
+    QMenu *MenuOf(CommandMenu menu, QAction **before) const;
 };
 
 } // namespace ui

@@ -271,51 +271,17 @@ void TForm1::CreateMenus() {
     connect(Edit1, &QMenu::aboutToShow, this, &TForm1::UpdatePasteAction);
     Ukad1 = MainMenu1->addMenu(QStringLiteral("&Układ"));
     Ukad1->addAction(ChipProgramEEPROM1);
-}
-
-QMenu *TForm1::MenuOf(ui::CommandMenu menu, QAction **before) {
-    *before = nullptr;
-    switch (menu) {
-    case ui::CommandMenu::File: {
-        // Beside the other ways of opening and saving, before the separator above "&Wyjście".
-        const QList<QAction *> items = File1->actions();
-        *before = items.value(items.indexOf(FileExit1) - 1);
-        return File1;
-    }
-    case ui::CommandMenu::Edit:
-        return Edit1;
-    case ui::CommandMenu::RingerRun: {
-        // After the last of the commands that touch the ringer.
-        const QList<QAction *> items = Ukad1->actions();
-        qsizetype last = -1;
-        for (qsizetype i = 0; i < items.size(); ++i)
-            if (Runs->IsRingerCommand(items[i]))
-                last = i;
-        *before = items.value(last + 1);
-        return Ukad1;
-    }
-    case ui::CommandMenu::Ringer:
-        return Ukad1;
-    case ui::CommandMenu::None:
-        break;
-    }
-    return nullptr;
+    Commands->SetMenus({File1, FileExit1, Edit1, Ukad1,
+                        [this](QAction *action) { return Runs->IsRingerCommand(action); }});
 }
 
 QAction *TForm1::AddCommand(ui::CommandMenu menu, const QString &caption,
                             const QKeySequence &shortcut, std::function<void()> command) {
-    QAction *action = Commands->NewAction(caption, shortcut);
-    Commands->Bind(action, std::move(command));
-    QAction *before = nullptr;
-    if (QMenu *place = MenuOf(menu, &before))
-        place->insertAction(before, action);
-    return action;
+    return Commands->AddCommand(menu, caption, shortcut, std::move(command));
 }
 
 void TForm1::AddSeparator(ui::CommandMenu menu) {
-    QAction *before = nullptr;
-    if (QMenu *place = MenuOf(menu, &before))
-        place->insertSeparator(before);
+    Commands->AddSeparator(menu);
 }
 
 void TForm1::UpdatePasteAction() {

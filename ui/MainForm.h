@@ -141,8 +141,6 @@ private:
     void CreateComponents();
     void CreateActions();
     void CreateMenus();
-    // Where a command added to menu goes: before the action returned, or at the end for null.
-    QMenu *MenuOf(ui::CommandMenu menu, QAction **before);
     void FollowSessionEnd();
     void UpdatePasteAction(); // enabled while the clipboard holds text
 
