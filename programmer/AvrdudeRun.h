@@ -55,7 +55,6 @@ public:
     void Stop();
     bool Running() const { return running_; }
     const QString &Output() const { return output_; }
-    const QStringList &Arguments() const { return arguments_; }
 
 signals:
     void PhaseStarted(ui::AvrdudeProgress::Phase phase);
