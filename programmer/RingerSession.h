@@ -89,10 +89,12 @@ public:
 // showing of each report, and finished inside the window's error guard.
 class WindowRingerSession : public RingerSession {
 public:
+    class Preparation;
     // The start of a command that runs the ringer, before anything in it can refuse: what plays
-    // stops and the last run's outcome leaves the status panel. From here until the run ends
-    // (or the command ends without one) a close of the window waits.
-    virtual void PrepareRun() = 0;
+    // stops and the last run's outcome leaves the status panel. While the preparation is held
+    // a close of the window waits, until the run it prepared ends; a preparation that goes
+    // without a run (a command refused or failed) lets the close through again.
+    [[nodiscard]] Preparation PrepareRun();
     // A command that touches the ringer: disabled while a run is in progress.
     virtual void AddRingerCommand(QAction *command) = 0;
     // follow is called with true when a run begins and false when it ends.
@@ -103,6 +105,33 @@ public:
     // The programmer runs go through from now on; null for the parallel cable (the default).
     // Not owned; it must outlive its use. Not while a run is in progress.
     virtual void SetProgrammer(RingerSession *programmer) = 0;
+
+protected:
+    // A preparation's start and end; a run's start ends it too.
+    virtual void BeginPreparation() = 0;
+    virtual void EndPreparation() = 0;
 };
+
+class WindowRingerSession::Preparation {
+public:
+    explicit Preparation(WindowRingerSession &session) : session_(&session) {
+        session.BeginPreparation();
+    }
+    Preparation(Preparation &&other) noexcept : session_(other.session_) {
+        other.session_ = nullptr;
+    }
+    Preparation &operator=(Preparation &&) = delete;
+    ~Preparation() {
+        if (session_)
+            session_->EndPreparation();
+    }
+
+private:
+    WindowRingerSession *session_;
+};
+
+inline WindowRingerSession::Preparation WindowRingerSession::PrepareRun() {
+    return Preparation(*this);
+}
 
 } // namespace ui

@@ -518,7 +518,7 @@ void TForm1::Wait(int32_t ms) {
 }
 
 void TForm1::ChipProgramEEPROM1Execute() {
-    Runs->PrepareRun();
+    const auto preparation = Runs->PrepareRun();
     // The notes are compiled before the tempo is asked for, so the dialog cannot change them.
     Ringtone->Fill(0xFF);
     const std::string text = CompilerText();
@@ -584,7 +584,6 @@ bool TForm1::Busy() const {
 }
 
 void TForm1::EndCommand() {
-    Runs->EndPreparation();
     if (Runs->Busy() || !CloseWhenIdle)
         return;
     CloseWhenIdle = false;

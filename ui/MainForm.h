@@ -157,8 +157,8 @@ private:
     void EditRedo1Execute();
     void ChipProgramEEPROM1Execute();
 
-    // The end of a command that prepared a run: the session is idle again unless a run goes on,
-    // and a close that came meanwhile is carried out.
+    // The end of a command: a close that came while it prepared or ran the ringer is carried
+    // out, unless a run goes on.
     void EndCommand();
 
     // The parallel cable's steps (CableSession): each run on a new link in Spi, the image

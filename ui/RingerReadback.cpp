@@ -31,7 +31,7 @@ void RingerReadback::ChipReadEEPROM1Execute() {
     // The document gives way to what the ringer holds: the same question as New first.
     if (!Document.SaveOrDiscardChanges())
         return;
-    Ringer.PrepareRun();
+    const auto preparation = Ringer.PrepareRun();
     RingerRun run;
     run.finished = [this](const RingerOutcome &outcome) {
         if (outcome.result == RingerOutcome::Result::Read)

@@ -28,7 +28,7 @@ RingerRuns::RingerRuns(DocumentGate &gate, StatusPanel &panel, ringer::ProgressP
     panel.AddStatusTexts({Writing, Verifying, Written, VerifyFailed, Failed, Reading});
 }
 
-void RingerRuns::PrepareRun() {
+void RingerRuns::BeginPreparation() {
     // The run may hold the thread until it ends: what plays stops first.
     if (Hooks.stopPlaying)
         Hooks.stopPlaying();

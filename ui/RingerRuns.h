@@ -37,7 +37,6 @@ public:
     void Read(RingerRun run) override;
     void Stop() override;
     bool Busy() const override { return Running; }
-    void PrepareRun() override;
     void AddRingerCommand(QAction *command) override;
     void FollowBusy(std::function<void(bool busy)> follow) override;
     void RunProgramming() override;
@@ -45,14 +44,16 @@ public:
     void SetProgrammer(RingerSession *programmer) override;
 
     bool IsRingerCommand(QAction *command) const { return Commands.contains(command); }
-    // PrepareRun was called and no run has started since: a close of the window waits.
+    // A preparation is held and no run has started since: a close of the window waits.
     bool Prepared() const { return Preparing; }
-    // The end of a command: a run it prepared and did not start is no longer waited for.
-    void EndPreparation() { Preparing = false; }
 
 signals:
     // A run began (true) or ended (false).
     void BusyChanged(bool busy);
+
+protected:
+    void BeginPreparation() override;
+    void EndPreparation() override { Preparing = false; }
 
 private:
     // A run through the chosen programmer, its reports shown on the status panel and in boxes

@@ -169,11 +169,13 @@ private slots:
             ++finished;
             QCOMPARE(int(outcome.result), result);
         };
-        runs->PrepareRun();
-        QCOMPARE(stops, 1); // what plays stops before the run
-        QVERIFY(runs->Prepared());
-        runs->Write(RingerImage{}, run);
-        QVERIFY(!runs->Prepared());
+        {
+            const auto preparation = runs->PrepareRun();
+            QCOMPARE(stops, 1); // what plays stops before the run
+            QVERIFY(runs->Prepared());
+            runs->Write(RingerImage{}, run);
+            QVERIFY(!runs->Prepared());
+        }
         QVERIFY(!runs->Busy());
         QCOMPARE(finished, 1);
         QCOMPARE(ended, 1);
@@ -198,6 +200,18 @@ private slots:
             QCOMPARE(boxes.first().details, QStringLiteral("wyjście programatora"));
             QCOMPARE(boxes.first().owner, &gate.window);
         }
+    }
+
+    // A command that prepared a run and ends without one (refused, or failed on the way) no
+    // longer holds a close of the window back.
+    void aPreparationWithoutARunEndsWithIt() {
+        {
+            const auto preparation = runs->PrepareRun();
+            QVERIFY(runs->Prepared());
+            QCOMPARE(panel.shown, QStringList{QString()});
+        }
+        QVERIFY(!runs->Prepared());
+        QVERIFY(!runs->Busy());
     }
 
     void aReadShowsItsPhaseAndLeavesTheOutcomeToTheReader() {
