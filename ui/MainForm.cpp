@@ -508,6 +508,27 @@ QString TForm1::EditorText() const {
     return text;
 }
 
+void TForm1::SetText(const QString &text) {
+    Memo1->setPlainText(text);
+}
+
+QTextDocument *TForm1::Text() {
+    return Memo1->document();
+}
+
+void TForm1::MarkText(const QTextCursor &span) {
+    QList<QTextEdit::ExtraSelection> marks;
+    if (!span.isNull()) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = span;
+        QColor colour = Memo1->palette().color(QPalette::Highlight);
+        colour.setAlpha(96);
+        mark.format.setBackground(colour);
+        marks.append(mark);
+    }
+    Memo1->setExtraSelections(marks);
+}
+
 std::string TForm1::CompilerText() const {
     return platform::Utf8ToCp1250(
         EditorText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8().toStdString());

@@ -99,7 +99,9 @@ public:
     // The window's document, as its added commands are given it.
     QWidget *Window() override { return this; }
     QString Caption() const override { return AppTitle; }
-    QPlainTextEdit *Editor() override { return Memo1; }
+    void SetText(const QString &text) override;
+    QTextDocument *Text() override;
+    void MarkText(const QTextCursor &span) override;
     QString DocumentName() const override { return FileName; }
     bool HasFile() const override { return HasFileName; }
     // The editor's text as the compiler reads it: code page 1250, lines joined by CR LF. Throws

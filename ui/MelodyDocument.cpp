@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <sys/stat.h>
 
 namespace ui {
@@ -24,7 +23,7 @@ void OpenAsNewDocument(DocumentGate &document, TempoValue &tempo, const convert:
     const QString text = QString::fromStdString(convert::WriteNotation(melody.notes))
                              .replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (!text.isEmpty())
-        document.Editor()->setPlainText(text);
+        document.SetText(text);
     ShowChanges(document, melody.changes, lead);
 }
 

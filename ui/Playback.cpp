@@ -17,7 +17,6 @@
 
 #include <QAction>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -123,7 +122,7 @@ void Playback::PlayImage(const RingerImage &image, bool markNotes) {
     QList<QTextCursor> spans;
     if (markNotes) {
         // Note k of the text is pair k of the image compiled from it.
-        QTextDocument *document = Document.Editor()->document();
+        QTextDocument *document = Document.Text();
         for (const ScannedNote &note : ScanText(document->toRawText())) {
             QTextCursor span(document);
             span.setPosition(int(note.start));
@@ -168,17 +167,7 @@ void Playback::MarkNote(int note) {
     if (note == MarkedNote)
         return;
     MarkedNote = note;
-    QList<QTextEdit::ExtraSelection> marks;
-    if (note >= 0) {
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = NoteSpans[note];
-        // The selection's colour, lightened so that the note's own colours still show.
-        QColor colour = Document.Editor()->palette().color(QPalette::Highlight);
-        colour.setAlpha(96);
-        mark.format.setBackground(colour);
-        marks.append(mark);
-    }
-    Document.Editor()->setExtraSelections(marks);
+    Document.MarkText(note >= 0 ? NoteSpans[note] : QTextCursor());
 }
 
 } // namespace ui

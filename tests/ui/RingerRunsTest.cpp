@@ -32,7 +32,9 @@ public:
 
     QWidget *Window() override { return &window; }
     QString Caption() const override { return ::Caption; }
-    QPlainTextEdit *Editor() override { return nullptr; }
+    void SetText(const QString &) override {}
+    QTextDocument *Text() override { return nullptr; }
+    void MarkText(const QTextCursor &) override {}
     QString DocumentName() const override { return QString(); }
     bool HasFile() const override { return false; }
     std::string CompilerText() const override { return {}; }
