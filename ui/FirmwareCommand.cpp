@@ -16,7 +16,11 @@ namespace ui {
 
 FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
                                  ProgrammerCommand &programmer)
-    : QObject(document.Window()), FirmwarePath(FirmwareHexPath()), Document(document),
+    : FirmwareCommand(document, ringer, programmer, FirmwareHexPath()) {}
+
+FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
+                                 ProgrammerCommand &programmer, const QString &hexFile)
+    : QObject(document.Window()), FirmwarePath(hexFile), Document(document),
       Programmer(programmer) {
     // After "Programator...", with the other commands that reach the ringer.
     ChipFirmware1 = document.AddCommand(CommandMenu::RingerRun,

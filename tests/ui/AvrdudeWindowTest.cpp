@@ -271,8 +271,7 @@ private slots:
     void firmwareGoesInBeforeTheMelody() {
         // Four bytes of program at address 0, as an Intel HEX file.
         Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
-        ui::FirmwareCommand firmware(*form, form->Ringer(), *command);
-        firmware.FirmwarePath = Path("bell.hex");
+        ui::FirmwareCommand firmware(*form, form->Ringer(), *command, Path("bell.hex"));
         ui::testing::SetNextAnswer(QMessageBox::Yes);
         ConfirmTempoWhenAsked();
         firmware.ChipFirmware1->trigger();
@@ -291,8 +290,7 @@ private slots:
     void firmwareNeedsTheFactoryClock() {
         Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
         emulator->SetLowFuse(0x62);
-        ui::FirmwareCommand firmware(*form, form->Ringer(), *command);
-        firmware.FirmwarePath = Path("bell.hex");
+        ui::FirmwareCommand firmware(*form, form->Ringer(), *command, Path("bell.hex"));
         ui::testing::SetNextAnswer(QMessageBox::Yes);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         ConfirmTempoWhenAsked();
@@ -320,8 +318,7 @@ private slots:
             settings.Cable = ui::RingerCable::Parallel;
             command->Apply(settings);
         }
-        ui::FirmwareCommand firmware(*form, form->Ringer(), *command);
-        firmware.FirmwarePath = Path("bell.hex");
+        ui::FirmwareCommand firmware(*form, form->Ringer(), *command, Path("bell.hex"));
         ui::testing::SetNextAnswer(cable ? QMessageBox::Ok : QMessageBox::No);
         firmware.ChipFirmware1->trigger();
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
