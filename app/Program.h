@@ -1,7 +1,7 @@
 #pragma once
 // What both window programs do from start to end: the command line (Qt's options and the files
-// to open), the Polish translation, Form1 and then the tempo dialog, the message loop; exit
-// code 0, 1 after an error that ended the start, 2 for an option neither Qt nor the program
+// to open), the Polish translation, the main window and then the tempo dialog, the message loop;
+// exit code 0, 1 after an error that ended the start, 2 for an option neither Qt nor the program
 // knows.
 #include "ui/WindowSeams.h"
 
