@@ -110,7 +110,7 @@ void Print(FILE *stream, const QString &text) {
 
 int RunProgram(int &argc, char **argv, const QString &designedCaption,
                const std::function<void()> &prepare, const std::function<void()> &finish,
-               const std::function<void()> &created) {
+               const std::function<void(const ui::WindowSeams &)> &created) {
     const QString program =
         QFileInfo(argc > 0 && argv[0] ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("zelvaro"))
             .fileName();
@@ -160,18 +160,19 @@ int RunProgram(int &argc, char **argv, const QString &designedCaption,
         if (prepare)
             prepare();
         // The first window created is the main window: when it closes, the program ends.
-        CreateForms(designedCaption);
+        const ui::WindowSeams window = CreateForms(designedCaption);
+        ui::DocumentGate &document = window.document;
         if (created)
-            created();
-        Form1->show();
+            created(window);
+        document.Window()->show();
         // The window holds one document: the first file is opened in it, as Open opens it,
         // and every other one in a program of its own beside it.
         if (!line.files.isEmpty())
-            Form1->OpenFile(line.files.constFirst());
+            document.OpenFile(line.files.constFirst());
         for (qsizetype i = 1; i < line.files.size(); ++i)
             if (!QProcess::startDetached(QCoreApplication::applicationFilePath(),
                                          {QStringLiteral("--"), line.files[i]}))
-                ui::ShowMessageBox(Form1, QMessageBox::Warning, Form1->AppTitle,
+                ui::ShowMessageBox(document.Window(), QMessageBox::Warning, document.Caption(),
                                    QStringLiteral("Nie można otworzyć pliku %1 w nowym oknie: "
                                                   "programu nie udało się uruchomić.")
                                        .arg(line.files[i]),

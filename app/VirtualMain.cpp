@@ -5,7 +5,6 @@
 #include "platform/PortBus.h"
 #include "sim/VirtualRinger.h"
 #include "ui/Application.h"
-#include "ui/MainForm.h"
 #include "ui/Playback.h"
 #include "ui/VirtualRingerInfo.h"
 
@@ -37,14 +36,14 @@ int main(int argc, char *argv[]) {
             platform::InstallPortBackend(&ringer);
         },
         [&] { ringer.Flush(); },
-        [&] {
+        [&](const ui::WindowSeams &window) {
             // What the ringer got, heard without a ringer: its EEPROM's melody as it stands.
-            Form1->Playback->AddRingCommand([&ringer] {
+            window.playback.AddRingCommand([&ringer] {
                 RingerImage image;
                 std::copy_n(ringer.EepromBytes().begin(), image.size(), image.begin());
                 return image;
             });
-            ui::AddVirtualRingerInfo(*Form1, path);
+            ui::AddVirtualRingerInfo(window.document, path);
         });
     platform::InstallPortBackend(nullptr);
     return result;

@@ -3,12 +3,13 @@
 #include "app/Program.h"
 #include "ui/Application.h"
 #include "ui/FirmwareCommand.h"
-#include "ui/MainForm.h"
 #include "ui/ProgrammerCommand.h"
 
 int main(int argc, char *argv[]) {
-    return RunProgram(argc, argv, ui::ApplicationTitle(), nullptr, nullptr, [] {
-        auto *programmer = new ui::ProgrammerCommand(*Form1, *Form1, *Form1);
-        new ui::FirmwareCommand(*Form1, *Form1, *programmer);
-    });
+    return RunProgram(
+        argc, argv, ui::ApplicationTitle(), nullptr, nullptr, [](const ui::WindowSeams &window) {
+            auto *programmer =
+                new ui::ProgrammerCommand(window.document, window.status, window.ringer);
+            new ui::FirmwareCommand(window.document, window.ringer, *programmer);
+        });
 }

@@ -5,8 +5,7 @@
 // The server's events run on the threaded main loop's own thread; everything that touches the
 // connection holds the loop's lock. The source is read only on that thread, and only between
 // Start and Stop, which the player's thread calls.
-#include "sound/RingerSound.h"
-#include "ui/AudioOutput.h"
+#include "playback/AudioOutput.h"
 
 #include <QIODevice>
 #include <QMetaObject>
@@ -72,7 +71,7 @@ private:
                          .arg(QString::fromUtf8(pa_strerror(pa_context_errno(Context))));
             return false;
         }
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(sound::SampleRate), 1};
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(ui::AudioOutput::SampleRate), 1};
         Stream = pa_stream_new(Context, "Melodia", &spec, nullptr);
         if (!Stream) {
             reason =
@@ -216,11 +215,11 @@ private:
 
 class PulseModule : public QObject, public ui::AudioOutputs {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "zelvaro.AudioOutputs/1")
+    Q_PLUGIN_METADATA(IID "zelvaro.AudioOutputs/2")
     Q_INTERFACES(ui::AudioOutputs)
 
 public:
-    std::unique_ptr<ui::AudioOutput> MakeOutput(QString &) override {
+    std::unique_ptr<ui::AudioOutput> MakeOutput(ui::NoSound &) override {
         return std::make_unique<PulseOutput>();
     }
 };

@@ -8,9 +8,9 @@
 //           platform
 // window reports vs_alone_pct, its mean against alone's; the goal is within 5 %.
 #include "melody/RingerImage.h"
+#include "programmer/AvrdudeCommand.h"
+#include "programmer/AvrdudeSession.h"
 #include "tests/support/Stk500Emulator.h"
-#include "ui/AvrdudeCommand.h"
-#include "ui/AvrdudeSession.h"
 #include "ui/MainForm.h"
 
 #include <QApplication>
@@ -95,7 +95,7 @@ void BM_AvrdudeRun_window(benchmark::State &state) {
     form.show();
     ui::AvrdudeSession session;
     session.SetSettings(Settings());
-    form.SetProgrammer(&session);
+    form.Ringer().SetProgrammer(&session);
     const RingerImage image = Image();
     double total = 0;
     for (auto _ : state) {
@@ -107,7 +107,7 @@ void BM_AvrdudeRun_window(benchmark::State &state) {
             loop.quit();
         };
         const auto start = Clock::now();
-        form.Write(image, run);
+        form.Ringer().Write(image, run);
         if (form.Busy())
             loop.exec();
         total += std::chrono::duration<double>(Clock::now() - start).count();
@@ -116,7 +116,7 @@ void BM_AvrdudeRun_window(benchmark::State &state) {
             break;
         }
     }
-    form.SetProgrammer(nullptr);
+    form.Ringer().SetProgrammer(nullptr);
     const double mean = state.iterations() ? total / double(state.iterations()) : 0;
     if (AloneSeconds > 0)
         state.counters["vs_alone_pct"] = (mean / AloneSeconds - 1) * 100;

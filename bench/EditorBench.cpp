@@ -2,7 +2,7 @@
 // keystroke in its middle, with the melody's highlighting, tips and count line (Melody) and,
 // as the reference in the same run, a plain QPlainTextEdit without them (Plain). A keystroke
 // is a real key event followed by the repaint it causes, on the offscreen platform.
-#include "ui/MelodyView.h"
+#include "editor/MelodyView.h"
 
 #include <QApplication>
 #include <QKeyEvent>

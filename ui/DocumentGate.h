@@ -1,14 +1,16 @@
 #pragma once
-// The window's document as the commands added to the window are given it: the editor and its
-// file's name, the unsaved-changes gate a command passes before the document gives way, New's
-// own steps, and the error guard every command the user starts runs inside.
+// The window's document as the commands added to the window are given it: its text (set, read,
+// marked; never the editor itself) and its file's name, the unsaved-changes gate a command passes
+// before the document gives way, New's own steps, and the error guard every command the user starts
+// runs inside.
 #include <QKeySequence>
 #include <QString>
 #include <functional>
 #include <string>
 
 class QAction;
-class QPlainTextEdit;
+class QTextCursor;
+class QTextDocument;
 class QWidget;
 
 namespace ui {
@@ -26,7 +28,14 @@ public:
     // The window: the owner of a command's boxes and dialogs, its caption theirs.
     virtual QWidget *Window() = 0;
     virtual QString Caption() const = 0;
-    virtual QPlainTextEdit *Editor() = 0;
+    // The editor's text replaced by text; the change marks the document modified, as typing
+    // would.
+    virtual void SetText(const QString &text) = 0;
+    // The editor's text, for cursors that keep to it as it is edited; not for editing.
+    virtual QTextDocument *Text() = 0;
+    // Shows span marked in the selection's colour, lightened so that the text's own colours
+    // still show; a null cursor clears the mark.
+    virtual void MarkText(const QTextCursor &span) = 0;
     // The document's name: its file's full path, or the default name of an untitled document.
     virtual QString DocumentName() const = 0;
     // Whether the document belongs to a file the user chose.
@@ -38,6 +47,9 @@ public:
     // The prompt before unsaved changes are lost, with its answer carried out: false when the
     // user cancelled it or the save it asked for. A failed save throws: the command ends.
     virtual bool SaveOrDiscardChanges() = 0;
+    // A file named on the program's command line: opened as Open opens the file its dialog
+    // returns, inside the error guard; the next Open dialog starts from it.
+    virtual void OpenFile(const QString &path) = 0;
     // New's own steps, once the gate has let the command through: an empty untitled document,
     // named name when one is given (the caption, Save As in its last folder and the exports
     // then offer it), otherwise New's default name.

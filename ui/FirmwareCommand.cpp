@@ -1,12 +1,11 @@
 #include "ui/FirmwareCommand.h"
 
-#include "ui/AvrdudeCommand.h"
-#include "ui/AvrdudeSession.h"
-#include "ui/BellFirmware.h"
+#include "bell/BellFirmware.h"
+#include "programmer/AvrdudeCommand.h"
+#include "programmer/RingerSession.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentGate.h"
 #include "ui/ProgrammerCommand.h"
-#include "ui/RingerSession.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,8 +16,12 @@ namespace ui {
 
 FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
                                  ProgrammerCommand &programmer)
-    : QObject(document.Window()), FirmwarePath(FirmwareHexPath()), Document(document),
-      Ringer(ringer), Programmer(programmer) {
+    : FirmwareCommand(document, ringer, programmer, FirmwareHexPath()) {}
+
+FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
+                                 ProgrammerCommand &programmer, const QString &hexFile)
+    : QObject(document.Window()), FirmwarePath(hexFile), Document(document),
+      Programmer(programmer) {
     // After "Programator...", with the other commands that reach the ringer.
     ChipFirmware1 = document.AddCommand(CommandMenu::RingerRun,
                                         QStringLiteral("Zaprogramuj &firmware dzwonka..."),
@@ -51,13 +54,7 @@ void FirmwareCommand::ChipFirmware1Execute() {
     if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    // The programming command's own steps, its write carrying the firmware before the EEPROM.
-    Programmer.Avrdude->SetFirmware(FirmwarePath);
-    struct Disarm {
-        AvrdudeSession *session;
-        ~Disarm() { session->SetFirmware(QString()); }
-    } disarm{Programmer.Avrdude};
-    Ringer.RunProgramming();
+    Programmer.ProgramWithFirmware(FirmwarePath);
 }
 
 } // namespace ui

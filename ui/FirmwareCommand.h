@@ -19,18 +19,20 @@ class WindowRingerSession;
 class FirmwareCommand : public QObject {
     Q_OBJECT
 public:
-    // Adds its item to "&Układ" after "Programator...".
+    // Adds its item to "&Układ" after "Programator..."; hexFile is the firmware it writes, the
+    // one installed or built beside the programs unless another is given.
+    FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
+                    ProgrammerCommand &programmer, const QString &hexFile);
     FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
                     ProgrammerCommand &programmer);
 
     QAction *ChipFirmware1; // "Zaprogramuj &firmware dzwonka..."
-    QString FirmwarePath;   // the HEX file written: FirmwareHexPath() at start
 
 private:
     void ChipFirmware1Execute();
 
+    const QString FirmwarePath;
     DocumentGate &Document;
-    WindowRingerSession &Ringer;
     ProgrammerCommand &Programmer;
 };
 

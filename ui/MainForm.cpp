@@ -1,29 +1,29 @@
 #include "ui/MainForm.h"
 
+#include "editor/CountLine.h"
+#include "editor/MelodyView.h"
 #include "melody/Compile.h"
 #include "melody/RingerImage.h"
 #include "melody/TBuffer.h"
 #include "melody/TempoHeader.h"
 #include "platform/CodePage1250.h"
-#include "platform/PlatformError.h"
 #include "platform/TextFile.h"
 #include "platform/Ticks.h"
-#include "ringer/LinkSession.h"
 #include "ringer/RingerProtocol.h"
 #include "ringer/TSPI.h"
 #include "ui/Application.h"
-#include "ui/CountLine.h"
+#include "ui/CableSession.h"
+#include "ui/CommandHost.h"
 #include "ui/Dialogs.h"
-#include "ui/MelodyView.h"
 #include "ui/Playback.h"
 #include "ui/RingerReadback.h"
 #include "ui/RingerRuns.h"
 #include "ui/RtttlCommands.h"
+#include "ui/StatusPanelWidget.h"
 #include "ui/TempoDialog1.h"
 #include "ui/WindowFit.h"
 #include "ui/icons/bell.xpm"
 
-#include <QActionGroup>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -32,14 +32,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QScopeGuard>
 #include <QSessionManager>
 #include <QStatusBar>
@@ -48,14 +46,14 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <exception>
-#include <new>
 #include <utility>
 
 TForm1 *Form1 = nullptr;
 
-void CreateForms(const QString &designedCaption) {
+ui::WindowSeams CreateForms(const QString &designedCaption) {
     Form1 = new TForm1(designedCaption);
     TempoDialog = new TTempoDialog(Form1, Form1->Tempo, Form1->AppTitle);
+    return Form1->Seams();
 }
 
 void DestroyForms() {
@@ -67,23 +65,14 @@ void DestroyForms() {
 namespace {
 
 const QString FilterTxt = QStringLiteral("Pliki tekstowe (*.txt)");
+// The untitled document's two names. The window has opened on "Bez Nazwy.txt", with the capital
+// N of its designed caption, since its first version, while New's own step has always named
+// the cleared document "Bez nazwy.txt"; both are what users see and look for in the caption
+// and the save prompt, so neither is made to match the other.
+const QString StartName = QStringLiteral("Bez Nazwy.txt");
+const QString UntitledName = QStringLiteral("Bez nazwy.txt");
 // Left 304, top 120, outer size 602 x 567: where the window has always opened.
 constexpr QRect WindowFrame(304, 120, 602, 567);
-
-// What the error box says of an error that ended a command.
-QString ErrorMessage(const std::exception_ptr &error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::PlatformError &e) {
-        return QString::fromUtf8(e.what());
-    } catch (const std::bad_alloc &) {
-        return QStringLiteral("Za mało pamięci.");
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Nieoczekiwany błąd.");
-    }
-}
 
 // The designed place and size, on the window's screen.
 QRect OpeningFrame(const QWidget *window) {
@@ -97,22 +86,6 @@ QString EscapedTitle(QString title) {
 
 } // namespace
 
-// The parallel cable as a programmer among others: the window's own steps, in its thread.
-class TForm1::Cable : public ui::RingerSession {
-public:
-    explicit Cable(TForm1 &form) : Form(form) {}
-    void Write(const RingerImage &image, ui::RingerRun run) override {
-        Form.WriteThroughCable(image, run);
-    }
-    void Read(ui::RingerRun run) override { Form.ReadThroughCable(run); }
-    // The cable's run holds the thread until it ends: nothing can ask it to stop.
-    void Stop() override {}
-    bool Busy() const override { return Form.CableRun != nullptr; }
-
-private:
-    TForm1 &Form;
-};
-
 TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     : QMainWindow(parent), Modified(false), HasFileName(false), Ringtone(nullptr), Spi(nullptr),
       Tempo(0) {
@@ -121,19 +94,24 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     CreateActions();
     CreateMenus();
     FollowSessionEnd();
-    CableSession = std::make_unique<Cable>(*this);
-    Runs = new ui::RingerRuns(
-        *this, *this, Pace, *CableSession,
-        [this] {
-            if (CommandDepth == 0)
-                EndCommand();
-        },
-        this);
+    Cable = std::make_unique<ui::CableSession>(static_cast<ui::CableSteps &>(*this));
+    ui::RingerRuns::Window window;
+    window.stopPlaying = [this] { Playback->Stop(); };
+    window.runProgramming = [this] { Commands->ExecuteAction(ChipProgramEEPROM1); };
+    window.ended = [this] {
+        if (Commands->Depth() == 0)
+            EndCommand();
+    };
+    Runs = new ui::RingerRuns(*this, *Panel, Pace, *Cable, std::move(window), this);
     connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
-    AddRingerCommand(ChipProgramEEPROM1);
+    Runs->AddRingerCommand(ChipProgramEEPROM1);
     RtttlCommands = new ui::RtttlCommands(*this, Tempo);
-    RingerReadback = new ui::RingerReadback(*this, *this, *this, Tempo);
-    Playback = new ui::Playback(*this, *this, Tempo);
+    RingerReadback = new ui::RingerReadback(*this, *Panel, *Runs, Tempo);
+    // The tempo dialog is made after the window; asked for, it is there.
+    Playback = new ui::Playback(*this, *Panel, Tempo, [] {
+        if (TempoDialog)
+            TempoDialog->exec();
+    });
     // Creation is complete; the window takes its state from here.
     FormCreate();
     Melody = new ui::MelodyView(
@@ -168,25 +146,12 @@ void TForm1::CreateComponents() {
     Memo1->installEventFilter(this);
     column->addWidget(Memo1, 1);
 
-    Panel1 = new QWidget(client);
-    Panel1->setFixedHeight(17);
-    auto *row = new QHBoxLayout(Panel1);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    Label1 = new QLabel(QStringLiteral("Otwórz plik"), Panel1);
-    row->addWidget(Label1, 1);
-    ProgressBar1 = new QProgressBar(Panel1);
-    ProgressBar1->setFixedSize(481, 17);
-    ProgressBar1->setRange(0, 128);
-    ProgressBar1->setValue(0);
-    ProgressBar1->setTextVisible(false);
-    row->addWidget(ProgressBar1);
+    Panel = new ui::StatusPanelWidget(this, client);
+    Panel1 = Panel;
+    Label1 = Panel->Label();
+    ProgressBar1 = Panel->Bar();
     column->addWidget(Panel1);
-    AddStatusTexts({QStringLiteral("Otwórz plik"), QStringLiteral("Gotów"),
-                    QStringLiteral("Wysyłanie dzwonka..."),
-                    QStringLiteral("Weryfikacja dzwonka..."), QStringLiteral("Dzwonek przesłany"),
-                    QStringLiteral("Bład weryfikacji!"), QStringLiteral("Błąd!"),
-                    QStringLiteral("Odczytywanie dzwonka...")});
+    Panel->AddStatusTexts({QStringLiteral("Otwórz plik"), QStringLiteral("Gotów")});
 
     setCentralWidget(client);
     // The editor is the only control that takes the keyboard focus.
@@ -206,10 +171,11 @@ void TForm1::CreateComponents() {
 }
 
 void TForm1::CreateActions() {
-    ActionList1 = new QActionGroup(this);
-    ActionList1->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    Commands = new ui::CommandHost(
+        this, [this] { return AppTitle; }, [this] { EndCommand(); });
+    ActionList1 = Commands->Actions();
     const auto action = [this](const QString &caption, const QKeySequence &shortcut) {
-        return NewAction(caption, shortcut);
+        return Commands->NewAction(caption, shortcut);
     };
     FileNew1 = action(QStringLiteral("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N));
     FileOpen1 = action(QStringLiteral("&Otwórz"), QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -226,13 +192,13 @@ void TForm1::CreateActions() {
     ChipProgramEEPROM1 =
         action(QStringLiteral("Programowanie &Dzwonka"), QKeySequence(Qt::CTRL | Qt::Key_D));
 
-    Bind(FileNew1, &TForm1::FileNew1Execute);
-    Bind(FileOpen1, &TForm1::FileOpen1Execute);
-    Bind(FileSave1, &TForm1::FileSave1Execute);
-    Bind(FileSaveAs1, &TForm1::ShowSaveAsDialog);
-    Bind(EditUndo1, &TForm1::EditUndo1Execute);
-    Bind(EditRedo1, &TForm1::EditRedo1Execute);
-    Bind(ChipProgramEEPROM1, &TForm1::ChipProgramEEPROM1Execute);
+    Commands->BindOwn(FileNew1, [this] { FileNew1Execute(); });
+    Commands->BindOwn(FileOpen1, [this] { FileOpen1Execute(); });
+    Commands->BindOwn(FileSave1, [this] { FileSave1Execute(); });
+    Commands->BindOwn(FileSaveAs1, [this] { ShowSaveAsDialog(); });
+    Commands->BindOwn(EditUndo1, [this] { EditUndo1Execute(); });
+    Commands->BindOwn(EditRedo1, [this] { EditRedo1Execute(); });
+    Commands->BindOwn(ChipProgramEEPROM1, [this] { ChipProgramEEPROM1Execute(); });
     // The close button's way: the close query decides.
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
     connect(EditCut1, &QAction::triggered, Memo1, &QPlainTextEdit::cut);
@@ -264,10 +230,10 @@ void TForm1::FollowSessionEnd() {
 #if QT_CONFIG(sessionmanager)
     // Logging off asks the close query too; its refusal cancels the log-off.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
-        if (Runs->Busy() || Prepared) {
+        if (Runs->Busy() || Runs->Prepared()) {
             // A run on this thread, below this call, cannot end while it waits: the log-off
             // is refused rather than let it cut the run or ask in the middle of it.
-            if (CommandDepth > 0) {
+            if (Commands->Depth() > 0) {
                 manager.cancel();
                 return;
             }
@@ -305,51 +271,17 @@ void TForm1::CreateMenus() {
     connect(Edit1, &QMenu::aboutToShow, this, &TForm1::UpdatePasteAction);
     Ukad1 = MainMenu1->addMenu(QStringLiteral("&Układ"));
     Ukad1->addAction(ChipProgramEEPROM1);
-}
-
-QMenu *TForm1::MenuOf(ui::CommandMenu menu, QAction **before) {
-    *before = nullptr;
-    switch (menu) {
-    case ui::CommandMenu::File: {
-        // Beside the other ways of opening and saving, before the separator above "&Wyjście".
-        const QList<QAction *> items = File1->actions();
-        *before = items.value(items.indexOf(FileExit1) - 1);
-        return File1;
-    }
-    case ui::CommandMenu::Edit:
-        return Edit1;
-    case ui::CommandMenu::RingerRun: {
-        // After the last of the commands that touch the ringer.
-        const QList<QAction *> items = Ukad1->actions();
-        qsizetype last = -1;
-        for (qsizetype i = 0; i < items.size(); ++i)
-            if (Runs->IsRingerCommand(items[i]))
-                last = i;
-        *before = items.value(last + 1);
-        return Ukad1;
-    }
-    case ui::CommandMenu::Ringer:
-        return Ukad1;
-    case ui::CommandMenu::None:
-        break;
-    }
-    return nullptr;
+    Commands->SetMenus({File1, FileExit1, Edit1, Ukad1,
+                        [this](QAction *action) { return Runs->IsRingerCommand(action); }});
 }
 
 QAction *TForm1::AddCommand(ui::CommandMenu menu, const QString &caption,
                             const QKeySequence &shortcut, std::function<void()> command) {
-    QAction *action = NewAction(caption, shortcut);
-    Bind(action, std::move(command));
-    QAction *before = nullptr;
-    if (QMenu *place = MenuOf(menu, &before))
-        place->insertAction(before, action);
-    return action;
+    return Commands->AddCommand(menu, caption, shortcut, std::move(command));
 }
 
 void TForm1::AddSeparator(ui::CommandMenu menu) {
-    QAction *before = nullptr;
-    if (QMenu *place = MenuOf(menu, &before))
-        place->insertSeparator(before);
+    Commands->AddSeparator(menu);
 }
 
 void TForm1::UpdatePasteAction() {
@@ -361,8 +293,7 @@ void TForm1::FormCreate() {
     // The task bar names the program, while the caption names the document.
     setWindowIconText(AppTitle);
     Modified = false;
-    HasFileName = false;
-    FileName = QStringLiteral("Bez Nazwy.txt");
+    NameDocument(StartName, false);
     SetCaption();
     Ringtone = new TBuffer(128);
     Tempo = 125;
@@ -383,7 +314,7 @@ bool TForm1::event(QEvent *event) {
         if (!frame.isNull()) {
             Placed = true;
             resize(OpeningFrame(this).size().shrunkBy(frame));
-            FitStatusFont();
+            Panel->FitFont();
         }
     }
     return result;
@@ -405,7 +336,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
 void TForm1::closeEvent(QCloseEvent *event) {
     // A close asked for while the ringer is being programmed or read waits for the run's end:
     // the close query's box would take input in the middle of it.
-    if (Runs->Busy() || Prepared) {
+    if (Runs->Busy() || Runs->Prepared()) {
         CloseWhenIdle = true;
         event->ignore();
         return;
@@ -439,8 +370,7 @@ void TForm1::FileNew1Execute() {
     Memo1->clear();
     ClearingForNew = false;
     Memo1->document()->clearUndoRedoStacks();
-    HasFileName = false;
-    FileName = QStringLiteral("Bez nazwy.txt");
+    NameDocument(UntitledName, false);
     SetCaption();
 }
 
@@ -469,10 +399,9 @@ void TForm1::LoadFile(const QString &path, bool prompted) {
     if (text != EditorText())
         Memo1->setPlainText(text);
     // A text cut at a zero byte keeps no file name, so no plain Save can shorten the file.
-    FileName = cut ? QStringLiteral("Bez nazwy.txt") : path;
+    NameDocument(cut ? UntitledName : path, !cut);
     SetCaption();
     Modified = false;
-    HasFileName = !cut;
     if (prompted)
         Label1->setText(QStringLiteral("Gotów"));
     if (cut)
@@ -486,7 +415,7 @@ void TForm1::LoadFile(const QString &path, bool prompted) {
 
 void TForm1::FileSave1Execute() {
     if (!HasFileName) {
-        ExecuteAction(FileSaveAs1);
+        Commands->ExecuteAction(FileSaveAs1);
         return;
     }
     platform::SaveTextFile(QFile::encodeName(FileName).toStdString(),
@@ -501,9 +430,8 @@ void TForm1::ShowSaveAsDialog() {
 }
 
 void TForm1::FileSaveAs1Accept() {
-    HasFileName = true;
-    FileName = FileSaveAs1Dialog->FileName;
-    ExecuteAction(FileSave1);
+    NameDocument(FileSaveAs1Dialog->FileName, true);
+    Commands->ExecuteAction(FileSave1);
 }
 
 void TForm1::EditUndo1Execute() {
@@ -532,7 +460,7 @@ bool TForm1::SaveOrDiscardChanges() {
     case QMessageBox::Yes:
         // A failed save throws and ends the command here; a cancelled Save As leaves the text
         // marked, and the command stops as on Cancel rather than lose what was not saved.
-        ExecuteAction(FileSave1);
+        Commands->ExecuteAction(FileSave1);
         return !Modified;
     case QMessageBox::No:
         Modified = false;
@@ -542,54 +470,24 @@ bool TForm1::SaveOrDiscardChanges() {
     }
 }
 
-QAction *TForm1::NewAction(const QString &caption, const QKeySequence &shortcut) {
-    auto *action = new QAction(caption, ActionList1);
-    action->setShortcut(shortcut);
-    addAction(action);
-    return action;
-}
-
-void TForm1::Bind(QAction *action, std::function<void()> command) {
-    connect(action, &QAction::triggered, this,
-            [this, command = std::move(command)] { Guard(command); });
-}
-
-void TForm1::Bind(QAction *action, Handler handler) {
-    Handlers.insert(action, handler);
-    Bind(action, [this, handler] { (this->*handler)(); });
-}
-
 void TForm1::NewUntitled(const QString &name) {
-    ExecuteAction(FileNew1);
+    Commands->ExecuteAction(FileNew1);
     if (name.isEmpty())
         return;
-    FileName = name;
+    NameDocument(name, false);
     SetCaption();
     // Save As offers it in the folder last chosen there.
     QString &saveAs = FileSaveAs1Dialog->FileName;
     saveAs = saveAs.isEmpty() ? name : QFileInfo(saveAs).dir().filePath(name);
 }
 
-void TForm1::ExecuteAction(QAction *action) {
-    const Handler handler = Handlers.value(action);
-    if (handler && action->isEnabled())
-        (this->*handler)();
-}
-
 void TForm1::Guard(const std::function<void()> &command) {
-    ++CommandDepth;
-    try {
-        command();
-    } catch (...) {
-        ShowError(ErrorMessage(std::current_exception()));
-    }
-    if (--CommandDepth == 0)
-        EndCommand();
+    Commands->Guard(command);
 }
 
-void TForm1::ShowError(const QString &message) {
-    ui::ShowMessageBox(this, QMessageBox::Critical, AppTitle, message, QMessageBox::Ok,
-                       QMessageBox::Ok);
+void TForm1::NameDocument(const QString &name, bool hasFile) {
+    FileName = name;
+    HasFileName = hasFile;
 }
 
 void TForm1::SetCaption() {
@@ -610,6 +508,27 @@ QString TForm1::EditorText() const {
     return text;
 }
 
+void TForm1::SetText(const QString &text) {
+    Memo1->setPlainText(text);
+}
+
+QTextDocument *TForm1::Text() {
+    return Memo1->document();
+}
+
+void TForm1::MarkText(const QTextCursor &span) {
+    QList<QTextEdit::ExtraSelection> marks;
+    if (!span.isNull()) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = span;
+        QColor colour = Memo1->palette().color(QPalette::Highlight);
+        colour.setAlpha(96);
+        mark.format.setBackground(colour);
+        marks.append(mark);
+    }
+    Memo1->setExtraSelections(marks);
+}
+
 std::string TForm1::CompilerText() const {
     return platform::Utf8ToCp1250(
         EditorText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8().toStdString());
@@ -620,7 +539,7 @@ void TForm1::Wait(int32_t ms) {
 }
 
 void TForm1::ChipProgramEEPROM1Execute() {
-    PrepareRun();
+    const auto preparation = Runs->PrepareRun();
     // The notes are compiled before the tempo is asked for, so the dialog cannot change them.
     Ringtone->Fill(0xFF);
     const std::string text = CompilerText();
@@ -636,63 +555,7 @@ void TForm1::ChipProgramEEPROM1Execute() {
 
     RingerImage image;
     std::copy_n(Ringtone->Data(), image.size(), image.begin());
-    Write(image, {});
-}
-
-void TForm1::WriteThroughCable(const RingerImage &image, const ui::RingerRun &run) {
-    // Ringtone holds the image of the last run, whoever built it.
-    std::copy(image.begin(), image.end(), Ringtone->Data());
-    OnRingerLink(run, [this](ui::RingerOutcome &outcome) {
-        if (!EnterRinger()) {
-            outcome.result = ui::RingerOutcome::Result::NoDevice;
-            return;
-        }
-        StartCablePhase(ui::RingerPhase::Writing);
-        WriteRingtone(*Ringtone);
-        StartCablePhase(ui::RingerPhase::Verifying);
-        outcome.result = VerifyRingtone(*Ringtone) ? ui::RingerOutcome::Result::Written
-                                                   : ui::RingerOutcome::Result::VerifyFailed;
-    });
-}
-
-void TForm1::ReadThroughCable(const ui::RingerRun &run) {
-    OnRingerLink(run, [this](ui::RingerOutcome &outcome) {
-        if (!EnterRinger()) {
-            outcome.result = ui::RingerOutcome::Result::NoDevice;
-            return;
-        }
-        StartCablePhase(ui::RingerPhase::Reading);
-        TBuffer read(uint32_t(outcome.image.size()));
-        ReadRingtone(read);
-        std::copy_n(read.Data(), outcome.image.size(), outcome.image.begin());
-        outcome.result = ui::RingerOutcome::Result::Read;
-    });
-}
-
-void TForm1::OnRingerLink(const ui::RingerRun &run,
-                          const std::function<void(ui::RingerOutcome &)> &use) {
-    ui::RingerOutcome outcome;
-    CableRun = &run;
-    try {
-        TSPI *previous = Spi;
-        Spi = new TSPI(0x378, 0);
-        delete previous;
-        // The port is this use's until its end, after the reset line; between uses a printer,
-        // avrdude or another window may have it. A port that cannot be claimed, or that another
-        // program keeps, fails here: nothing has been sent.
-        ringer::LinkSession link(*Spi);
-        use(outcome);
-        if (run.decided)
-            run.decided(outcome);
-        link.End();
-    } catch (...) {
-        outcome = ui::RingerOutcome();
-        outcome.message = ErrorMessage(std::current_exception());
-    }
-    CableRun = nullptr;
-    // After the reset line and the port are released.
-    if (run.finished)
-        run.finished(outcome);
+    Runs->Write(image, {});
 }
 
 bool TForm1::EnterRinger() {
@@ -705,16 +568,15 @@ bool TForm1::EnterRinger() {
     return false;
 }
 
-void TForm1::StartCablePhase(ui::RingerPhase phase) {
-    CableStep = 0;
-    if (CableRun->phaseStarted)
-        CableRun->phaseStarted(phase);
+TSPI &TForm1::NewLink() {
+    TSPI *previous = Spi;
+    Spi = new TSPI(0x378, 0);
+    delete previous;
+    return *Spi;
 }
 
-void TForm1::StepProgress() {
-    ++CableStep;
-    if (CableRun->progressed)
-        CableRun->progressed(CableStep);
+TBuffer &TForm1::Image() {
+    return *Ringtone;
 }
 
 int TForm1::EnterProgramming() {
@@ -723,62 +585,26 @@ int TForm1::EnterProgramming() {
 
 void TForm1::WriteRingtone(TBuffer &image) {
     // The window's Wait, with each step (and its repaint) inside the 12 ms after a write.
-    ringer::WriteRingtone(*Spi, image, platform::BusyWaitDuring, [this] { StepProgress(); });
+    ringer::WriteRingtone(*Spi, image, platform::BusyWaitDuring, [this] { Cable->Step(); });
 }
 
 bool TForm1::VerifyRingtone(TBuffer &image) {
-    return ringer::VerifyRingtone(*Spi, image, [this] { StepProgress(); });
+    return ringer::VerifyRingtone(*Spi, image, [this] { Cable->Step(); });
 }
 
 void TForm1::ReadRingtone(TBuffer &image) {
-    ringer::ReadRingtone(*Spi, image, [this] { StepProgress(); });
+    ringer::ReadRingtone(*Spi, image, [this] { Cable->Step(); });
 }
 
-void TForm1::PrepareRun() {
-    // The run may hold the thread until it ends: what plays stops first.
-    Playback->Stop();
-    // Cleared first: a run refused below must not leave the last run's outcome standing.
-    Pace.Start();
-    ShowStatus(QString());
-    Prepared = true;
-}
-
-void TForm1::Write(const RingerImage &image, ui::RingerRun run) {
-    Prepared = false;
-    Runs->Write(image, std::move(run));
-}
-
-void TForm1::Read(ui::RingerRun run) {
-    Prepared = false;
-    Runs->Read(std::move(run));
-}
-
-void TForm1::Stop() {
-    Runs->Stop();
+ui::WindowRingerSession &TForm1::Ringer() {
+    return *Runs;
 }
 
 bool TForm1::Busy() const {
     return Runs->Busy();
 }
 
-void TForm1::AddRingerCommand(QAction *command) {
-    Runs->AddRingerCommand(command);
-}
-
-void TForm1::FollowBusy(std::function<void(bool busy)> follow) {
-    connect(this, &TForm1::RingerBusyChanged, this, std::move(follow));
-}
-
-void TForm1::RunProgramming() {
-    ExecuteAction(ChipProgramEEPROM1);
-}
-
-void TForm1::SetProgrammer(ui::RingerSession *programmer) {
-    Runs->SetProgrammer(programmer);
-}
-
 void TForm1::EndCommand() {
-    Prepared = false;
     if (Runs->Busy() || !CloseWhenIdle)
         return;
     CloseWhenIdle = false;
@@ -786,38 +612,10 @@ void TForm1::EndCommand() {
     QTimer::singleShot(0, this, &QWidget::close);
 }
 
-void TForm1::FitStatusFont() {
-    // The panel was laid out for an 8-point font; fonts differ in width, so the size comes
-    // from the widest status text and the room the label has beside the bar at the window's
-    // designed width, made smaller in quarter points until it fits.
-    const int room = width() - ProgressBar1->width();
-    const QFont font = Panel1->font();
-    const bool sameRoom = FittedRoom == QSize(room, Panel1->height()) && font == FittedFont;
-    Panel1->setFont(ui::FittingFont(font, sameRoom ? font.pointSizeF() : 8, StatusTexts, room,
-                                    Panel1->height()));
-    FittedFont = Panel1->font();
-    FittedRoom = QSize(room, Panel1->height());
+ui::StatusPanel &TForm1::Status() {
+    return *Panel;
 }
 
-void TForm1::AddPanelWidget(QWidget *widget) {
-    statusBar()->addPermanentWidget(widget);
-}
-
-void TForm1::AddStatusTexts(const QStringList &texts) {
-    StatusTexts += texts;
-    FitStatusFont();
-}
-
-void TForm1::ShowStatus(const QString &text) {
-    Label1->setText(text);
-    Label1->repaint();
-}
-
-void TForm1::ShowProgress(int position) {
-    // The bar repaints itself in setValue when its picture changes enough (at 0 and at its
-    // end, for one); held back there, so that each showing paints it once.
-    ProgressBar1->setUpdatesEnabled(false);
-    ProgressBar1->setValue(position);
-    ProgressBar1->setUpdatesEnabled(true);
-    ProgressBar1->repaint();
+ui::WindowSeams TForm1::Seams() {
+    return {*this, *Panel, *Runs, *Playback};
 }

@@ -1,15 +1,16 @@
 #pragma once
 // The main window: the melody editor, the status panel, the menu with its actions, and the
 // document commands New, Open, Save, Save As and Undo with the unsaved-changes prompt.
+#include "programmer/RingerSession.h"
 #include "ringer/ProgressPace.h"
 #include "ui/Application.h"
+#include "ui/CableSession.h"
 #include "ui/DocumentGate.h"
-#include "ui/RingerSession.h"
 #include "ui/StatusPanel.h"
 #include "ui/TempoValue.h"
+#include "ui/WindowSeams.h"
 
 #include <QFont>
-#include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -34,16 +35,15 @@ class MelodyView;
 class Playback;
 class RingerReadback;
 class RingerRuns;
+class CommandHost;
 class RtttlCommands;
+class StatusPanelWidget;
 } // namespace ui
 
 // The window gives the commands added to it what they need of it through three interfaces: its
 // document (the editor, the unsaved-changes gate, New, the error guard and the binding of a
-// command), its status panel, and its ringer session.
-class TForm1 : public QMainWindow,
-               public ui::DocumentGate,
-               public ui::StatusPanel,
-               public ui::WindowRingerSession {
+// command), its status panel (Status()), and its ringer session (Ringer()).
+class TForm1 : public QMainWindow, public ui::DocumentGate, private ui::CableSteps {
     Q_OBJECT
 public:
     // designedCaption begins every caption and captions the window's boxes; the virtual
@@ -95,14 +95,13 @@ public:
 
     // The close query as the desktop session asks it before logging off: false refuses.
     bool QueryClose();
-    // A file named on the program's command line: opened as Open opens the file its dialog
-    // returns, inside the error guard; the next Open dialog starts from it.
-    void OpenFile(const QString &path);
 
     // The window's document, as its added commands are given it.
     QWidget *Window() override { return this; }
     QString Caption() const override { return AppTitle; }
-    QPlainTextEdit *Editor() override { return Memo1; }
+    void SetText(const QString &text) override;
+    QTextDocument *Text() override;
+    void MarkText(const QTextCursor &span) override;
     QString DocumentName() const override { return FileName; }
     bool HasFile() const override { return HasFileName; }
     // The editor's text as the compiler reads it: code page 1250, lines joined by CR LF. Throws
@@ -112,30 +111,24 @@ public:
     // false when the user cancelled the prompt or the save it asked for.
     bool SaveOrDiscardChanges() override;
     void NewUntitled(const QString &name = QString()) override;
+    void OpenFile(const QString &path) override;
     // Runs a command the user started; an error it throws ends it and shows the error box.
     void Guard(const std::function<void()> &command) override;
     QAction *AddCommand(ui::CommandMenu menu, const QString &caption, const QKeySequence &shortcut,
                         std::function<void()> command) override;
     void AddSeparator(ui::CommandMenu menu) override;
 
-    // The status panel. The label and the bar are repainted at once: a run handles no events
-    // until it ends, and the user must see it move. The bar's steps go on screen as Pace
-    // decides.
-    void ShowStatus(const QString &text) override;
-    void AddStatusTexts(const QStringList &texts) override;
-    void AddPanelWidget(QWidget *widget) override;
+    // The status panel, as the commands added to the window are given it. The bar's steps
+    // go on screen as Pace decides.
+    ui::StatusPanel &Status();
+    // What the programs' own additions are given of the window.
+    ui::WindowSeams Seams();
 
-    // The window's ringer session: the parallel cable through the window's own steps, or the
-    // programmer set in its place.
-    void Write(const RingerImage &image, ui::RingerRun run) override;
-    void Read(ui::RingerRun run) override;
-    void Stop() override;
-    bool Busy() const override;
-    void AddRingerCommand(QAction *command) override;
-    void FollowBusy(std::function<void(bool busy)> follow) override;
-    void SetProgrammer(ui::RingerSession *programmer) override;
-    void RunProgramming() override;
-    void PrepareRun() override;
+    // The window's ringer session (its RingerRuns): the parallel cable through the window's
+    // own steps, or the programmer set in its place.
+    ui::WindowRingerSession &Ringer();
+    // Whether a run is in progress.
+    bool Busy() const;
 
 signals:
     // A run began (true) or ended (false).
@@ -150,8 +143,6 @@ private:
     void CreateComponents();
     void CreateActions();
     void CreateMenus();
-    // Where a command added to menu goes: before the action returned, or at the end for null.
-    QMenu *MenuOf(ui::CommandMenu menu, QAction **before);
     void FollowSessionEnd();
     void UpdatePasteAction(); // enabled while the clipboard holds text
 
@@ -168,73 +159,46 @@ private:
     void EditRedo1Execute();
     void ChipProgramEEPROM1Execute();
 
-    // The end of a command that prepared a run: the session is idle again unless a run goes on,
-    // and a close that came meanwhile is carried out.
+    // The end of a command: a close that came while it prepared or ran the ringer is carried
+    // out, unless a run goes on.
     void EndCommand();
 
-    // The parallel cable: the run on a new link in Spi with the port claimed for it. On every
-    // way out the ringer's reset line is released and then the port; a failure is the outcome
-    // Failed with its message, reported after the release.
-    class Cable;
-    void OnRingerLink(const ui::RingerRun &run,
-                      const std::function<void(ui::RingerOutcome &)> &use);
-    // Programming Enable; a ringer that does not answer is reported in the warning box while it
-    // is still held in reset, and false returned.
-    bool EnterRinger();
+    // The parallel cable's steps (CableSession): each run on a new link in Spi, the image
+    // built in Ringtone.
+    TSPI &NewLink() override;
+    TBuffer &Image() override;
+    bool EnterRinger() override;
     // The ringer's programming steps, on Spi, with the window's Wait; each byte is a step of
-    // run's progress.
+    // the cable run's progress.
     int EnterProgramming();
-    void WriteRingtone(TBuffer &image);
-    bool VerifyRingtone(TBuffer &image);
-    void ReadRingtone(TBuffer &image);
-    void WriteThroughCable(const RingerImage &image, const ui::RingerRun &run);
-    void ReadThroughCable(const ui::RingerRun &run);
-    void StartCablePhase(ui::RingerPhase phase);
-    void StepProgress(); // one byte on in the cable's phase
-    // The status panel's font, as large as the designed 8 points or smaller, so that every
-    // status text fits beside the bar.
-    void FitStatusFont();
-    void ShowProgress(int position);
+    void WriteRingtone(TBuffer &image) override;
+    bool VerifyRingtone(TBuffer &image) override;
+    void ReadRingtone(TBuffer &image) override;
 
     // What the standard save-as action does before its accept event: the save dialog.
     void ShowSaveAsDialog();
 
-    // An action of the window's action list, its shortcut the window's.
-    QAction *NewAction(const QString &caption, const QKeySequence &shortcut);
-    // The action runs command when the user starts it, inside the error guard.
-    void Bind(QAction *action, std::function<void()> command);
-    using Handler = void (TForm1::*)();
-    // The window's own commands, which run one another through their actions.
-    void Bind(QAction *action, Handler handler);
-    // One command running another's action, as its menu item would but without a guard of
-    // its own: an error ends both commands.
-    void ExecuteAction(QAction *action);
-    void ShowError(const QString &message);
-
     // The prompt before unsaved changes are lost: Yes, No or Cancel.
     QMessageBox::StandardButton AskToSave();
 
+    // The document's name and whether a file the user chose is behind it: the one place
+    // that sets them.
+    void NameDocument(const QString &name, bool hasFile);
     void SetCaption();         // AppTitle + " - " + FileName, without the mark
     void AppendModifiedMark(); // "*" after the present caption
     QString EditorText() const;
 
     void Wait(int32_t ms);
 
-    ringer::ProgressPace Pace{[this](int position) { ShowProgress(position); },
+    ui::StatusPanelWidget *Panel = nullptr; // Panel1, as the status panel
+    ringer::ProgressPace Pace{[this](int position) { Status().ShowProgress(position); },
                               ui::RingerSession::ProgressEnd};
-    std::unique_ptr<ui::RingerSession> CableSession; // the cable, the default programmer
+    std::unique_ptr<ui::CableSession> Cable; // the cable, the default programmer
     ui::RingerRuns *Runs; // every run, through the cable or the programmer in its place
-    const ui::RingerRun *CableRun = nullptr; // the cable run in progress, for its steps
-    int CableStep = 0;
-    bool Prepared = false;      // PrepareRun was called and no run has started since
-    int CommandDepth = 0;       // commands under way, one inside another's nested loop counted too
+    // The window's actions, each run inside the error guard; the window's own commands run one
+    // another through them.
+    ui::CommandHost *Commands;
     bool CloseWhenIdle = false; // a close came while the session was busy
-    QHash<QAction *, Handler> Handlers;
-    QStringList StatusTexts; // every text the status label shows
-    // The last fit: the font it gave and the room it had (width, height). The sizes above that
-    // font's did not fit then, and with texts only added in the same room they fit still less.
-    QFont FittedFont;
-    QSize FittedRoom;
     bool ClearingForNew = false;
     bool Placed = false;
 };
@@ -245,6 +209,7 @@ extern TForm1 *Form1;
 // The program's two forms as it makes them: the main window Form1, then the tempo dialog
 // TempoDialog, hidden until a command shows it, which edits Form1's tempo (Form1's child, it
 // goes with it).
-void CreateForms(const QString &designedCaption);
+// The window's seams are returned, for the program's additions to it.
+ui::WindowSeams CreateForms(const QString &designedCaption);
 // Destroys both and clears Form1 and TempoDialog.
 void DestroyForms();

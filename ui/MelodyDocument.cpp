@@ -2,11 +2,11 @@
 
 #include "ui/Dialogs.h"
 #include "ui/DocumentGate.h"
+#include "ui/DocumentNames.h"
 #include "ui/TempoValue.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <sys/stat.h>
 
 namespace ui {
@@ -23,22 +23,8 @@ void OpenAsNewDocument(DocumentGate &document, TempoValue &tempo, const convert:
     const QString text = QString::fromStdString(convert::WriteNotation(melody.notes))
                              .replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (!text.isEmpty())
-        document.Editor()->setPlainText(text);
+        document.SetText(text);
     ShowChanges(document, melody.changes, lead);
-}
-
-QString DocumentNameOf(const QString &tuneName) {
-    QString name;
-    for (const QChar c : tuneName)
-        // A slash would name a folder; control characters have no place in a name.
-        name += c == QLatin1Char('/') ? QLatin1Char('-') : c.isPrint() ? c : QLatin1Char(' ');
-    name = name.simplified();
-    // Nor would a name that starts with a dot show in a file list.
-    while (name.startsWith(QLatin1Char('.')))
-        name = name.mid(1).trimmed();
-    // Well within the 255 bytes a file name may take, in any script.
-    name.truncate(60);
-    return name.isEmpty() ? QString() : name + QStringLiteral(".txt");
 }
 
 void ShowChanges(DocumentGate &document, const convert::Changes &changes, const QString &lead) {

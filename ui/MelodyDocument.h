@@ -20,10 +20,6 @@ class TempoValue;
 void OpenAsNewDocument(DocumentGate &document, TempoValue &tempo, const convert::Melody &melody,
                        const QString &lead);
 
-// The document's name for a tune's name: what a file name can hold of it, with .txt; empty when
-// nothing of it can be a file name.
-QString DocumentNameOf(const QString &tuneName);
-
 // One box listing changes under lead (information icon, the window's caption); none for none.
 void ShowChanges(DocumentGate &document, const convert::Changes &changes, const QString &lead);
 

@@ -1,21 +1,22 @@
 #include "ui/Playback.h"
 
+#include "bell/BellFirmware.h"
+#include "editor/MelodyText.h"
 #include "melody/RingerImage.h"
 #include "platform/TextFile.h"
+#include "playback/AudioOutput.h"
+#include "playback/Player.h"
+#include "playback/TimeText.h"
 #include "sound/WavFile.h"
-#include "ui/BellFirmware.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentGate.h"
+#include "ui/DocumentNames.h"
 #include "ui/MelodyDocument.h"
-#include "ui/MelodyHighlighter.h"
-#include "ui/Player.h"
 #include "ui/StatusPanel.h"
-#include "ui/TempoDialog1.h"
 #include "ui/TempoValue.h"
 
 #include <QAction>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -23,17 +24,10 @@ namespace ui {
 
 namespace {
 
-// The document's name with .wav in place of .txt.
-QString WavName(QString name) {
-    if (name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
-        name.chop(4);
-    return name + QStringLiteral(".wav");
-}
-
-// What the user can do about a play that found no sound: a module missing or broken is an
-// installation's fault; anything else is the sound server's. The WAV export works either way.
-QString NoSoundAdvice(const QString &reason) {
-    const QString what = reason.contains(QStringLiteral("modułu dźwięku"))
+// What the user can do about a play that found no sound: mend the installation, or the
+// desktop's sound. The WAV export works either way.
+QString NoSoundAdvice(const NoSound &why) {
+    const QString what = why.cause == NoSound::Cause::Installation
                              ? QStringLiteral("Zainstaluj program ponownie.")
                              : QStringLiteral("Uruchom serwer dźwięku pulpitu (PulseAudio albo "
                                               "PipeWire) lub wybierz wyjście dźwięku i spróbuj "
@@ -44,9 +38,10 @@ QString NoSoundAdvice(const QString &reason) {
 
 } // namespace
 
-Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo)
+Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo,
+                   std::function<void()> askTempo)
     : QObject(document.Window()), Player1(new Player(this)), Document(document), Status(status),
-      Tempo(tempo) {
+      Tempo(tempo), AskTempo(std::move(askTempo)) {
     document.AddSeparator(CommandMenu::Ringer);
     ChipPlay1 = document.AddCommand(CommandMenu::Ringer, QStringLiteral("&Odtwórz"),
                                     QKeySequence(Qt::Key_F5), [this] { ChipPlay1Execute(); });
@@ -84,8 +79,8 @@ QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
     // model's sound plays. The stored image need not be the editor's melody: nothing is marked.
     Bell1 = new BellRun(this);
     connect(Bell1, &BellRun::Rang, this, [this](std::vector<int16_t> samples) {
-        PlaySamples([&](QString &reason) {
-            return Player1->Play(std::move(samples), sound::Timeline(), reason);
+        PlaySamples([&](NoSound &why) {
+            return Player1->Play(std::move(samples), sound::Timeline(), why);
         });
     });
     connect(Bell1, &BellRun::Failed, this, [this](const QString &reason) {
@@ -106,13 +101,12 @@ void Playback::ChipPlay1Execute() {
 
 void Playback::ChipTempo1Execute() {
     // The same dialog as the programming run's, editing the same tempo.
-    if (TempoDialog)
-        TempoDialog->exec();
+    AskTempo();
 }
 
 void Playback::FileExportWav1Execute() {
     const RingerImage image = EditorImage();
-    ExportDialog->FileName = WavName(Document.DocumentName());
+    ExportDialog->FileName = SuggestedFileName(Document.DocumentName(), QStringLiteral(".wav"));
     if (!ExportDialog->Execute())
         return;
     // Written whole or not at all.
@@ -128,7 +122,7 @@ void Playback::PlayImage(const RingerImage &image, bool markNotes) {
     QList<QTextCursor> spans;
     if (markNotes) {
         // Note k of the text is pair k of the image compiled from it.
-        QTextDocument *document = Document.Editor()->document();
+        QTextDocument *document = Document.Text();
         for (const ScannedNote &note : ScanText(document->toRawText())) {
             QTextCursor span(document);
             span.setPosition(int(note.start));
@@ -136,16 +130,16 @@ void Playback::PlayImage(const RingerImage &image, bool markNotes) {
             spans.append(span);
         }
     }
-    PlaySamples([&](QString &reason) { return Player1->Play(image, reason); }, spans);
+    PlaySamples([&](NoSound &why) { return Player1->Play(image, why); }, spans);
 }
 
-bool Playback::PlaySamples(const std::function<bool(QString &)> &play,
+bool Playback::PlaySamples(const std::function<bool(NoSound &)> &play,
                            const QList<QTextCursor> &spans) {
-    QString reason;
-    if (!play(reason)) {
+    NoSound why;
+    if (!play(why)) {
         ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
-                       QStringLiteral("Brak urządzenia dźwiękowego: ") + reason +
-                           NoSoundAdvice(reason),
+                       QStringLiteral("Brak urządzenia dźwiękowego: ") + why.reason +
+                           NoSoundAdvice(why),
                        QMessageBox::Ok, QMessageBox::Ok);
         return false;
     }
@@ -156,7 +150,7 @@ bool Playback::PlaySamples(const std::function<bool(QString &)> &play,
 }
 
 void Playback::ShowProgress() {
-    Status.ShowStatus(Player::TimeText(Player1->Played(), Player1->Length()));
+    Status.ShowStatus(TimeText(Player1->Played(), Player1->Length()));
     MarkNote(Player1->Note());
 }
 
@@ -173,17 +167,7 @@ void Playback::MarkNote(int note) {
     if (note == MarkedNote)
         return;
     MarkedNote = note;
-    QList<QTextEdit::ExtraSelection> marks;
-    if (note >= 0) {
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = NoteSpans[note];
-        // The selection's colour, lightened so that the note's own colours still show.
-        QColor colour = Document.Editor()->palette().color(QPalette::Highlight);
-        colour.setAlpha(96);
-        mark.format.setBackground(colour);
-        marks.append(mark);
-    }
-    Document.Editor()->setExtraSelections(marks);
+    Document.MarkText(note >= 0 ? NoteSpans[note] : QTextCursor());
 }
 
 } // namespace ui

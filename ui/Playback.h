@@ -22,13 +22,16 @@ class DocumentGate;
 class FileDialog;
 class Player;
 class StatusPanel;
+struct NoSound;
 class TempoValue;
 
 class Playback : public QObject {
     Q_OBJECT
 public:
     // Adds its commands to the window's menus "&Układ" and "&Plik".
-    Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo);
+    // askTempo shows the window's tempo dialog, the programming run's, which edits tempo.
+    Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo,
+             std::function<void()> askTempo);
     ~Playback() override;
 
     QAction *ChipPlay1;      // "&Odtwórz", F5
@@ -58,7 +61,7 @@ private:
     void PlayImage(const RingerImage &image, bool markNotes);
     // Starts what play starts (false, with the reason, when nothing plays) and shows it playing,
     // its notes at spans in the text; false after telling the user that there is no sound.
-    bool PlaySamples(const std::function<bool(QString &)> &play,
+    bool PlaySamples(const std::function<bool(NoSound &)> &play,
                      const QList<QTextCursor> &spans = {});
     void ShowProgress();
     void ShowStopped();
@@ -70,6 +73,7 @@ private:
     DocumentGate &Document;
     StatusPanel &Status;
     TempoValue &Tempo;
+    std::function<void()> AskTempo;
     // Where each note of the melody playing stands in the editor: cursors move with the text,
     // so typing while it plays leaves each mark on its own note. Empty when nothing is marked.
     QList<QTextCursor> NoteSpans;

@@ -1,10 +1,10 @@
 #include "ui/ProgrammerCommand.h"
 
-#include "ui/AvrdudeSession.h"
+#include "programmer/AvrdudeSession.h"
+#include "programmer/RingerSession.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentGate.h"
 #include "ui/ProgrammerDialog.h"
-#include "ui/RingerSession.h"
 #include "ui/StatusPanel.h"
 
 #include <QAction>
@@ -62,6 +62,15 @@ void ProgrammerCommand::ChipProgrammer1Execute() {
                                       "Wybrany programator działa do zamknięcia programu.")
                            .arg(path),
                        QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void ProgrammerCommand::ProgramWithFirmware(const QString &hexFile) {
+    Avrdude->SetFirmware(hexFile);
+    struct Disarm {
+        AvrdudeSession *session;
+        ~Disarm() { session->SetFirmware(QString()); }
+    } disarm{Avrdude};
+    Ringer.RunProgramming();
 }
 
 } // namespace ui

@@ -3,7 +3,7 @@
 // programmer set from them: the parallel cable (the default) or avrdude. While an avrdude run
 // works, Esc or the status bar's "Przerwij" stops it. The program that drives real hardware has
 // it; the virtual ringer's program keeps its ringer on the cable.
-#include "ui/AvrdudeSettings.h"
+#include "programmer/AvrdudeSettings.h"
 
 #include <QObject>
 
@@ -32,6 +32,9 @@ public:
     const RingerSettings &Current() const { return Settings; }
     // The window's programmer from now on, as these settings say.
     void Apply(const RingerSettings &settings);
+    // The programming command's own steps through avrdude, its write carrying the firmware in
+    // hexFile before the EEPROM; the runs after it write the EEPROM alone again.
+    void ProgramWithFirmware(const QString &hexFile);
 
 private:
     void ChipProgrammer1Execute();

@@ -1,7 +1,7 @@
 #include "ui/ProgrammerDialog.h"
 
-#include "ui/AvrdudeCommand.h"
-#include "ui/AvrdudeRun.h"
+#include "programmer/AvrdudeCommand.h"
+#include "programmer/AvrdudeRun.h"
 #include "ui/Dialogs.h"
 
 #include <QComboBox>

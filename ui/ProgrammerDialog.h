@@ -3,8 +3,8 @@
 // default, the run exactly as it has always been) or avrdude with its programmer, port, part,
 // baud rate, ISP clock and program; "Sprawdź" reads the chip's signature through the chosen
 // programmer and says what part answered.
-#include "ui/AvrdudeCatalog.h"
-#include "ui/AvrdudeSettings.h"
+#include "programmer/AvrdudeCatalog.h"
+#include "programmer/AvrdudeSettings.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "ui/RingerReadback.h"
 
 #include "convert/NotePairs.h"
+#include "programmer/RingerSession.h"
 #include "ui/DocumentGate.h"
 #include "ui/MelodyDocument.h"
-#include "ui/RingerSession.h"
 #include "ui/StatusPanel.h"
 
 #include <QAction>
@@ -31,7 +31,7 @@ void RingerReadback::ChipReadEEPROM1Execute() {
     // The document gives way to what the ringer holds: the same question as New first.
     if (!Document.SaveOrDiscardChanges())
         return;
-    Ringer.PrepareRun();
+    const auto preparation = Ringer.PrepareRun();
     RingerRun run;
     run.finished = [this](const RingerOutcome &outcome) {
         if (outcome.result == RingerOutcome::Result::Read)

@@ -9,19 +9,52 @@
 #include <memory>
 
 namespace ui {
+namespace {
+
+// The status texts of a run's phases and outcomes.
+const QString Writing = QStringLiteral("Wysyłanie dzwonka...");
+const QString Verifying = QStringLiteral("Weryfikacja dzwonka...");
+const QString Reading = QStringLiteral("Odczytywanie dzwonka...");
+const QString Written = QStringLiteral("Dzwonek przesłany");
+const QString VerifyFailed = QStringLiteral("Bład weryfikacji!");
+const QString Failed = QStringLiteral("Błąd!");
+
+} // namespace
 
 RingerRuns::RingerRuns(DocumentGate &gate, StatusPanel &panel, ringer::ProgressPace &pace,
-                       RingerSession &cable, std::function<void()> ended, QObject *parent)
-    : QObject(parent), Gate(gate), Panel(panel), Pace(pace), Cable(cable), Ended(std::move(ended)) {
+                       RingerSession &cable, Window window, QObject *parent)
+    : QObject(parent), Gate(gate), Panel(panel), Pace(pace), Cable(cable),
+      Hooks(std::move(window)) {
+    panel.AddStatusTexts({Writing, Verifying, Written, VerifyFailed, Failed, Reading});
+}
+
+void RingerRuns::BeginPreparation() {
+    // The run may hold the thread until it ends: what plays stops first.
+    if (Hooks.stopPlaying)
+        Hooks.stopPlaying();
+    // Cleared first: a run refused below must not leave the last run's outcome standing.
+    Pace.Start();
+    Panel.ShowStatus(QString());
+    Preparing = true;
+}
+
+void RingerRuns::FollowBusy(std::function<void(bool busy)> follow) {
+    connect(this, &RingerRuns::BusyChanged, this, std::move(follow));
+}
+
+void RingerRuns::RunProgramming() {
+    Hooks.runProgramming();
 }
 
 void RingerRuns::Write(const RingerImage &image, RingerRun run) {
+    Preparing = false;
     StartRun(std::move(run), [&image](RingerSession &programmer, RingerRun shown) {
         programmer.Write(image, std::move(shown));
     });
 }
 
 void RingerRuns::Read(RingerRun run) {
+    Preparing = false;
     StartRun(std::move(run),
              [](RingerSession &programmer, RingerRun shown) { programmer.Read(std::move(shown)); });
 }
@@ -46,7 +79,7 @@ void RingerRuns::StartRun(RingerRun run,
     if (Running) {
         // The commands that start runs are disabled meanwhile; whoever asks anyway is told.
         RingerOutcome busy;
-        busy.message = QStringLiteral("Trwa już praca z dzwonkiem: poczekaj na jej koniec.");
+        busy.message = RingerBusyMessage();
         ShowOutcomeBox(busy);
         if (run.finished)
             run.finished(busy);
@@ -85,8 +118,8 @@ void RingerRuns::StartRun(RingerRun run,
         // A programmer reporting from the event loop has no command's guard around it.
         if (run.finished)
             Gate.Guard([&] { run.finished(outcome); });
-        if (Ended)
-            Ended();
+        if (Hooks.ended)
+            Hooks.ended();
     };
     start(Chosen(), std::move(shown));
 }
@@ -94,13 +127,13 @@ void RingerRuns::StartRun(RingerRun run,
 void RingerRuns::ShowPhase(RingerPhase phase) {
     switch (phase) {
     case RingerPhase::Writing:
-        Panel.ShowStatus(QStringLiteral("Wysyłanie dzwonka..."));
+        Panel.ShowStatus(Writing);
         break;
     case RingerPhase::Verifying:
-        Panel.ShowStatus(QStringLiteral("Weryfikacja dzwonka..."));
+        Panel.ShowStatus(Verifying);
         break;
     case RingerPhase::Reading:
-        Panel.ShowStatus(QStringLiteral("Odczytywanie dzwonka..."));
+        Panel.ShowStatus(Reading);
         break;
     }
     Pace.Start();
@@ -110,17 +143,17 @@ void RingerRuns::ShowOutcomeStatus(const RingerOutcome &outcome) {
     using Result = RingerOutcome::Result;
     switch (outcome.result) {
     case Result::Written:
-        Panel.ShowStatus(QStringLiteral("Dzwonek przesłany"));
+        Panel.ShowStatus(Written);
         break;
     case Result::VerifyFailed:
-        Panel.ShowStatus(QStringLiteral("Bład weryfikacji!"));
+        Panel.ShowStatus(VerifyFailed);
         break;
     case Result::Read:
         break; // the reader says what it found
     case Result::NoDevice:
     case Result::Stopped:
     case Result::Failed:
-        Panel.ShowStatus(QStringLiteral("Błąd!"));
+        Panel.ShowStatus(Failed);
         break;
     }
 }

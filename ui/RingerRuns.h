@@ -3,7 +3,7 @@
 // status panel and the bar, a failure in a box with the window's caption, and the busy state
 // during which the commands that touch the ringer are disabled. The same texts and boxes serve
 // the parallel cable and any other programmer.
-#include "ui/RingerSession.h"
+#include "programmer/RingerSession.h"
 
 #include <QList>
 #include <QObject>
@@ -19,26 +19,41 @@ namespace ui {
 class DocumentGate;
 class StatusPanel;
 
-class RingerRuns : public QObject {
+// The window's ringer session itself, as the commands that reach the ringer are given it.
+class RingerRuns : public QObject, public WindowRingerSession {
     Q_OBJECT
 public:
-    // cable is the default programmer; ended is called after a run's end has been shown and
-    // reported, from where the run ended.
+    // What the window does around the runs.
+    struct Window {
+        std::function<void()> stopPlaying;    // before a run: what plays stops
+        std::function<void()> runProgramming; // the programming command's own steps
+        std::function<void()> ended;          // after a run's end has been shown and reported
+    };
+    // cable is the default programmer.
     RingerRuns(DocumentGate &gate, StatusPanel &panel, ringer::ProgressPace &pace,
-               RingerSession &cable, std::function<void()> ended, QObject *parent = nullptr);
+               RingerSession &cable, Window window, QObject *parent = nullptr);
 
-    void Write(const RingerImage &image, RingerRun run);
-    void Read(RingerRun run);
-    void Stop();
-    bool Busy() const { return Running; }
-    void AddRingerCommand(QAction *command);
-    bool IsRingerCommand(QAction *command) const { return Commands.contains(command); }
+    void Write(const RingerImage &image, RingerRun run) override;
+    void Read(RingerRun run) override;
+    void Stop() override;
+    bool Busy() const override { return Running; }
+    void AddRingerCommand(QAction *command) override;
+    void FollowBusy(std::function<void(bool busy)> follow) override;
+    void RunProgramming() override;
     // Null for the cable. Not while a run is in progress.
-    void SetProgrammer(RingerSession *programmer);
+    void SetProgrammer(RingerSession *programmer) override;
+
+    bool IsRingerCommand(QAction *command) const { return Commands.contains(command); }
+    // A preparation is held and no run has started since: a close of the window waits.
+    bool Prepared() const { return Preparing; }
 
 signals:
     // A run began (true) or ended (false).
     void BusyChanged(bool busy);
+
+protected:
+    void BeginPreparation() override;
+    void EndPreparation() override { Preparing = false; }
 
 private:
     // A run through the chosen programmer, its reports shown on the status panel and in boxes
@@ -54,7 +69,8 @@ private:
     StatusPanel &Panel;
     ringer::ProgressPace &Pace;
     RingerSession &Cable;
-    std::function<void()> Ended;
+    Window Hooks;
+    bool Preparing = false;
     RingerSession *Programmer = nullptr; // the programmer in the cable's place, or null
     QList<QPointer<QAction>> Commands;
     bool Running = false;

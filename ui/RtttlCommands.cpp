@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentGate.h"
+#include "ui/DocumentNames.h"
 #include "ui/MelodyDocument.h"
 #include "ui/TempoValue.h"
 
@@ -23,12 +24,6 @@ const QString ImportedLead = QStringLiteral("Import RTTTL zmienił melodię:");
 const QString ExportedLead = QStringLiteral("Eksport RTTTL zmienił melodię:");
 
 // The document's name with .rtttl in place of .txt.
-QString RtttlFileName(QString name) {
-    if (name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive))
-        name.chop(4);
-    return name + QStringLiteral(".rtttl");
-}
-
 } // namespace
 
 RtttlCommands::RtttlCommands(DocumentGate &document, TempoValue &tempo)
@@ -90,7 +85,7 @@ void RtttlCommands::FileExportRtttl1Execute() {
     const std::string name =
         convert::RtttlName(QFileInfo(Document.DocumentName()).fileName().toStdString());
     const std::string rtttl = convert::WriteRtttl(melody.notes, Tempo, name, melody.changes);
-    ExportDialog->FileName = RtttlFileName(Document.DocumentName());
+    ExportDialog->FileName = SuggestedFileName(Document.DocumentName(), QStringLiteral(".rtttl"));
     if (!ExportDialog->Execute())
         return;
     // Written whole or not at all.

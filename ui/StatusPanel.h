@@ -15,6 +15,9 @@ public:
     // The status label's text, painted at once: a command that holds the thread until it ends
     // still shows it.
     virtual void ShowStatus(const QString &text) = 0;
+    // The progress bar at position, from 0 to a run's end (RingerSession::ProgressEnd), painted
+    // at once as the label is.
+    virtual void ShowProgress(int position) = 0;
     // The texts a command puts on the panel. The panel's font is the designed 8 points, or
     // smaller where the widest text of all would not fit beside the bar.
     virtual void AddStatusTexts(const QStringList &texts) = 0;

@@ -5,12 +5,12 @@
 // file, the parallel cable staying the default.
 #include "melody/RingerImage.h"
 #include "platform/PortBus.h"
+#include "programmer/AvrdudeSession.h"
 #include "sim/VirtualRinger.h"
 #include "tests/support/Stk500Emulator.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
-#include "ui/AvrdudeSession.h"
 #include "ui/Dialogs.h"
 #include "ui/FirmwareCommand.h"
 #include "ui/MainForm.h"
@@ -87,7 +87,7 @@ private slots:
         emulator = std::make_unique<Stk500Emulator>();
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         WriteSettings("avrdude", QString::fromStdString(emulator->Port()));
-        command = new ui::ProgrammerCommand(*form, *form, *form);
+        command = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
         form->Memo1->setPlainText(Melody);
     }
     void cleanup() {
@@ -205,7 +205,8 @@ private slots:
 
     void stalledProgrammerIsStopped() {
         emulator->SetFault(Stk500Emulator::Fault::StopAfterPages, 12);
-        command->Avrdude->Process().SetStallTimeout(1500);
+        // Short, but longer than avrdude takes to reach the programmer before its first page.
+        command->Avrdude->Process().SetStallTimeout(1000);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Program();
         QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 20000);
@@ -270,8 +271,7 @@ private slots:
     void firmwareGoesInBeforeTheMelody() {
         // Four bytes of program at address 0, as an Intel HEX file.
         Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
-        ui::FirmwareCommand firmware(*form, *form, *command);
-        firmware.FirmwarePath = Path("bell.hex");
+        ui::FirmwareCommand firmware(*form, form->Ringer(), *command, Path("bell.hex"));
         ui::testing::SetNextAnswer(QMessageBox::Yes);
         ConfirmTempoWhenAsked();
         firmware.ChipFirmware1->trigger();
@@ -290,8 +290,7 @@ private slots:
     void firmwareNeedsTheFactoryClock() {
         Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
         emulator->SetLowFuse(0x62);
-        ui::FirmwareCommand firmware(*form, *form, *command);
-        firmware.FirmwarePath = Path("bell.hex");
+        ui::FirmwareCommand firmware(*form, form->Ringer(), *command, Path("bell.hex"));
         ui::testing::SetNextAnswer(QMessageBox::Yes);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         ConfirmTempoWhenAsked();
@@ -319,8 +318,7 @@ private slots:
             settings.Cable = ui::RingerCable::Parallel;
             command->Apply(settings);
         }
-        ui::FirmwareCommand firmware(*form, *form, *command);
-        firmware.FirmwarePath = Path("bell.hex");
+        ui::FirmwareCommand firmware(*form, form->Ringer(), *command, Path("bell.hex"));
         ui::testing::SetNextAnswer(cable ? QMessageBox::Ok : QMessageBox::No);
         firmware.ChipFirmware1->trigger();
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);

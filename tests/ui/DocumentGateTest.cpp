@@ -3,6 +3,7 @@
 // and the read-back. What each command does past the gate, and that a closed gate leaves the
 // document as it was.
 #include "melody/RingerImage.h"
+#include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/RingerFixture.h"
 #include "ui/Application.h"
@@ -15,9 +16,9 @@
 #include <QTest>
 #include <QWindow>
 
-namespace {
+using testing_support::App;
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+namespace {
 
 enum Command { New, Open, Close, ImportRtttl, ReadBack };
 const char *const CommandNames[] = {"New", "Open", "close", "RTTTL import", "read-back"};

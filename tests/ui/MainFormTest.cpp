@@ -1,6 +1,7 @@
 // The main window with its boxes and file dialogs answered in advance.
 #include "ui/MainForm.h"
 #include "melody/TBuffer.h"
+#include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
@@ -28,11 +29,9 @@
 #include <QWindow>
 #include <memory>
 
-namespace {
+using testing_support::App;
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
-
-} // namespace
+namespace {} // namespace
 
 class MainFormTest : public QObject, WindowFixture {
     Q_OBJECT
@@ -172,8 +171,8 @@ private slots:
         form->Playback->AddRingCommand([] { return RingerImage{}; });
         const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
-        auto *programmer = new ui::ProgrammerCommand(*form, *form, *form);
-        new ui::FirmwareCommand(*form, *form, *programmer);
+        auto *programmer = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
+        new ui::FirmwareCommand(*form, form->Ringer(), *programmer);
         qputenv("XDG_CONFIG_HOME", configHome);
         QStringList bar;
         for (const QAction *menu : form->MainMenu1->actions()) {

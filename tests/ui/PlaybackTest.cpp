@@ -3,21 +3,23 @@
 // sound, the tempo dialog alone, the WAV export and the virtual ringer's F6, with the model's
 // sound and with the bell's firmware in the simulator.
 #include "ui/Playback.h"
+#include "bell/BellFirmware.h"
 #include "melody/RingerImage.h"
 #include "melody/TBuffer.h"
 #include "platform/PlatformError.h"
 #include "platform/PortBus.h"
+#include "playback/Player.h"
 #include "sound/RingerSound.h"
 #include "sound/WavFile.h"
+#include "tests/support/AppTitle.h"
+#include "tests/support/WhenReady.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/RecordingOutput.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
-#include "ui/BellFirmware.h"
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
-#include "ui/Player.h"
 #include "ui/TempoDialog1.h"
 
 #include <QAction>
@@ -32,9 +34,12 @@
 #include <cstring>
 #include <functional>
 
+using testing_support::App;
+
+using testing_support::WhenReady;
+
 namespace {
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
 const QString NoSound = QStringLiteral("system nie ma żadnego wyjścia dźwięku.");
 
 // The image of melody bytes (code page 1250, CR LF) at a tempo, as compiler and header make it.
@@ -59,14 +64,6 @@ QStringList SoundLibrariesMapped() {
             found << QString::fromLocal8Bit(line.mid(line.indexOf('/')));
     found.removeDuplicates();
     return found;
-}
-
-// Calls act from the event loop until it reports that what it waits for was there.
-void WhenReady(QObject *context, const std::function<bool()> &act, int tries = 2000) {
-    QTimer::singleShot(0, context, [context, act, tries] {
-        if (!act() && tries > 0)
-            WhenReady(context, act, tries - 1);
-    });
 }
 
 // A port that fails at its first access, noting whether anything still played by then.
@@ -488,26 +485,6 @@ private slots:
         QCOMPARE(rang.size(), 0);
     }
 #endif
-
-    void timeText_data() {
-        QTest::addColumn<qint64>("played");
-        QTest::addColumn<qint64>("length");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("start") << qint64(0) << qint64(44100 * 72 / 10) << "0:00,0 / 0:07,2";
-        // The time heard is cut to tenths, the whole rounded: the one never passes the other.
-        QTest::newRow("3.49 s of 7.25")
-            << qint64(44100 * 349 / 100) << qint64(44100 * 725 / 100) << "0:03,4 / 0:07,3";
-        QTest::newRow("the end of 7.64")
-            << qint64(44100 * 764 / 100) << qint64(44100 * 764 / 100) << "0:07,6 / 0:07,6";
-        QTest::newRow("minutes") << qint64(44100 * 61) << qint64(44100 * 1185)
-                                 << "1:01,0 / 19:45,0";
-    }
-    void timeText() {
-        QFETCH(qint64, played);
-        QFETCH(qint64, length);
-        QFETCH(QString, text);
-        QCOMPARE(ui::Player::TimeText(played, length), text);
-    }
 };
 
 QTEST_MAIN(PlaybackTest)

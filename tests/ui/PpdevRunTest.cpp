@@ -6,6 +6,7 @@
 #include "melody/TBuffer.h"
 #include "melody/TempoHeader.h"
 #include "platform/PortBus.h"
+#include "tests/support/WhenReady.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/CSpinEdit.h"
@@ -25,19 +26,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using testing_support::WhenReady;
+
 namespace {
 
 const QString Verified = QStringLiteral("Dzwonek przesłany");
 const QString Failed = QStringLiteral("Błąd!");
 const QByteArray Melody("4c2 8.#f1 16- 4e2");
-
-// Calls act from the event loop until it reports that what it waits for was there.
-void WhenReady(QObject *context, const std::function<bool()> &act, int tries = 2000) {
-    QTimer::singleShot(0, context, [context, act, tries] {
-        if (!act() && tries > 0)
-            WhenReady(context, act, tries - 1);
-    });
-}
 
 // The stand-in's EEPROM file after a run of Melody at tempo 125 on an erased ringer.
 QByteArray ExpectedEeprom() {

@@ -8,8 +8,12 @@
 #include "platform/PortBus.h"
 #include "ringer/TSPI.h"
 #include "sim/VirtualRinger.h"
+#include "tests/support/AppTitle.h"
+#include "tests/support/UnreachablePort.h"
 #include "tests/support/VirtualClock.h"
+#include "tests/support/WhenReady.h"
 #include "tests/ui/AnsweredDialogs.h"
+#include "tests/ui/ObservingPort.h"
 #include "tests/ui/RingerFixture.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"
@@ -29,9 +33,12 @@
 #include <functional>
 #include <memory>
 
+using testing_support::App;
+using testing_support::UnreachablePort;
+using testing_support::WhenReady;
+
 namespace {
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
 const QString Sending = QStringLiteral("Wysyłanie dzwonka...");
 const QString Verifying = QStringLiteral("Weryfikacja dzwonka...");
 const QString Verified = QStringLiteral("Dzwonek przesłany");
@@ -41,15 +48,6 @@ const QString Failed = QStringLiteral("Błąd!");
 // What the EEPROM holds before a test, so that a byte of 0xFF written shows.
 constexpr uint8_t Before = 0x5A;
 constexpr uint8_t WriteEepromOp = 0xC0, ReadEepromOp = 0xA0;
-
-// Calls act from the event loop until it reports that what it waits for was there. The calls
-// still pending go with context, so a test that failed leaves none behind.
-void WhenReady(QObject *context, const std::function<bool()> &act, int tries = 2000) {
-    QTimer::singleShot(0, context, [context, act, tries] {
-        if (!act() && tries > 0)
-            WhenReady(context, act, tries - 1);
-    });
-}
 
 QByteArray Bytes(std::initializer_list<int> head, int size = 128) {
     QByteArray bytes(size, char(0xFF));
@@ -80,87 +78,6 @@ QString Notes(int n) {
         notes << QString::fromLatin1(cycle[i % 7]);
     return notes.join(QLatin1Char(' '));
 }
-
-// Counts the paintings of the widgets it watches; with a clock, notes when each came.
-class PaintCounter : public QObject {
-public:
-    struct Paint {
-        uint64_t atMicros;
-        QString status;
-        int bar;
-    };
-    int count = 0;
-    const VirtualClock *clock = nullptr;
-    const TForm1 *form = nullptr;
-    QList<Paint> paints;
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint) {
-            ++count;
-            if (clock)
-                paints.append({clock->Micros(), form->Label1->text(), form->ProgressBar1->value()});
-        }
-        return false;
-    }
-};
-
-// The ringer, with the window's status and bar noted (when they changed) at each port write.
-class ObservingPort : public platform::PortBackend {
-public:
-    struct Sample {
-        QString status;
-        int bar;
-        int labelPaints, barPaints;
-    };
-    ObservingPort(sim::VirtualRinger &ringer, TForm1 &form, const VirtualClock &clock)
-        : ringer_(ringer), form_(form) {
-        form.Label1->installEventFilter(&labelPaints_);
-        form.ProgressBar1->installEventFilter(&barPaints_);
-        barPaints_.clock = &clock;
-        barPaints_.form = &form;
-    }
-    // The bar's paintings from the first port access on.
-    QList<PaintCounter::Paint> BarPaints() const { return barPaints_.paints.mid(barPaintsBefore_); }
-    uint8_t In(uint16_t address) override { return ringer_.In(address); }
-    void Out(uint16_t address, uint8_t value) override {
-        // An event posted once the run is under way waits until it ends: the run handles none.
-        if (!posted) {
-            posted = true;
-            barPaintsBefore_ = barPaints_.paints.size();
-            QTimer::singleShot(0, &context_, [this] { handled = true; });
-        }
-        handledDuringRun = handledDuringRun || handled;
-        const Sample now{form_.Label1->text(), form_.ProgressBar1->value(), labelPaints_.count,
-                         barPaints_.count};
-        if (samples.isEmpty() || samples.constLast().status != now.status ||
-            samples.constLast().bar != now.bar)
-            samples.append(now);
-        ringer_.Out(address, value);
-    }
-    QList<Sample> samples;
-    bool posted = false, handled = false, handledDuringRun = false;
-
-private:
-    QObject context_;
-    sim::VirtualRinger &ringer_;
-    TForm1 &form_;
-    PaintCounter labelPaints_, barPaints_;
-    qsizetype barPaintsBefore_ = 0;
-};
-
-// A port that cannot be reached: every access fails, as a missing or busy device does.
-class UnreachablePort : public platform::PortBackend {
-public:
-    static constexpr const char *Message = "Nie można otworzyć portu (próba).";
-    int accesses = 0;
-    uint8_t In(uint16_t) override {
-        ++accesses;
-        throw platform::PortError(Message);
-    }
-    void Out(uint16_t, uint8_t) override {
-        ++accesses;
-        throw platform::PortError(Message);
-    }
-};
 
 // The ringer behind a port whose accesses fail from the failAt-th on (counted from 0), or only
 // that one, as a port taken away or a single failed ioctl would.

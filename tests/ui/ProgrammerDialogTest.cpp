@@ -2,9 +2,10 @@
 // avrdude, a programmer's usual settings filled in when it is chosen, the search, "Sprawdź"
 // against the programmer emulator, and settings avrdude would misread refused at OK.
 #include "ui/ProgrammerDialog.h"
+#include "programmer/AvrdudeSettings.h"
+#include "tests/support/AppTitle.h"
 #include "tests/support/Stk500Emulator.h"
 #include "tests/ui/AnsweredDialogs.h"
-#include "ui/AvrdudeSettings.h"
 #include "ui/Dialogs.h"
 
 #include <QAbstractItemModel>
@@ -20,9 +21,9 @@
 
 using testing_support::Stk500Emulator;
 
-namespace {
+using testing_support::App;
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+namespace {
 
 void Choose(QComboBox *box, const QString &id) {
     const int at = box->findData(id);

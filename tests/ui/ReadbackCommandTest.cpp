@@ -1,21 +1,24 @@
 // "Od&czytaj dzwonek" against the virtual ringer and the virtual clock: a programmed melody read
 // back into a new untitled document, a blank ringer, no ringer with the reset line released
 // only after the warning, and the gate that New has.
+#include "editor/CountLine.h"
+#include "editor/MelodyView.h"
 #include "melody/Compile.h"
 #include "melody/TBuffer.h"
 #include "melody/TempoHeader.h"
 #include "platform/PlatformError.h"
 #include "platform/PortBus.h"
 #include "sim/VirtualRinger.h"
+#include "tests/support/AppTitle.h"
+#include "tests/support/UnreachablePort.h"
 #include "tests/support/VirtualClock.h"
 #include "tests/ui/AnsweredDialogs.h"
+#include "tests/ui/ObservingPort.h"
 #include "tests/ui/RingerFixture.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"
-#include "ui/CountLine.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
-#include "ui/MelodyView.h"
 #include "ui/RingerReadback.h"
 #include "ui/TempoDialog1.h"
 
@@ -30,9 +33,11 @@
 #include <functional>
 #include <memory>
 
+using testing_support::App;
+using testing_support::UnreachablePort;
+
 namespace {
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
 const QString Reading = QStringLiteral("Odczytywanie dzwonka...");
 const QString ReadBackDone = QStringLiteral("Dzwonek odczytany");
 const QString Blank = QStringLiteral("Dzwonek bez melodii");
@@ -47,33 +52,6 @@ QByteArray Image(const QByteArray &melody, int32_t tempo) {
     TempoHeader(tempo, image);
     return QByteArray(reinterpret_cast<const char *>(image.Data()), 128);
 }
-
-// The ringer, with the window's status noted whenever it changed at a port write.
-class ObservingPort : public platform::PortBackend {
-public:
-    ObservingPort(sim::VirtualRinger &ringer, TForm1 &form) : ringer_(ringer), form_(form) {}
-    uint8_t In(uint16_t address) override { return ringer_.In(address); }
-    void Out(uint16_t address, uint8_t value) override {
-        const QString status = form_.Label1->text();
-        if (statuses.isEmpty() || statuses.constLast() != status)
-            statuses << status;
-        bars << form_.ProgressBar1->value();
-        ringer_.Out(address, value);
-    }
-    QStringList statuses;
-    QList<int> bars;
-
-private:
-    sim::VirtualRinger &ringer_;
-    TForm1 &form_;
-};
-
-class UnreachablePort : public platform::PortBackend {
-public:
-    static constexpr const char *Message = "Nie można otworzyć portu (próba).";
-    uint8_t In(uint16_t) override { throw platform::PortError(Message); }
-    void Out(uint16_t, uint8_t) override { throw platform::PortError(Message); }
-};
 
 } // namespace
 
@@ -151,15 +129,22 @@ private slots:
     }
 
     void statusAndBarDuringTheReadBack() {
-        ObservingPort port(*ringer, *form);
+        ObservingPort port(*ringer, *form, *clock);
         platform::InstallPortBackend(&port);
         Hold(Image("4c2", 125));
         ReadBack();
         platform::InstallPortBackend(ringer.get());
-        QCOMPARE(port.statuses, (QStringList{QString(), Reading}));
-        QCOMPARE(port.bars.constFirst(), 0);
-        QCOMPARE(port.bars.constLast(), 128);
-        QVERIFY(std::is_sorted(port.bars.begin(), port.bars.end()));
+        QStringList statuses;
+        QList<int> bars;
+        for (const auto &s : port.samples) {
+            if (statuses.isEmpty() || statuses.constLast() != s.status)
+                statuses << s.status;
+            bars << s.bar;
+        }
+        QCOMPARE(statuses, (QStringList{QString(), Reading}));
+        QCOMPARE(bars.constFirst(), 0);
+        QCOMPARE(bars.constLast(), 128);
+        QVERIFY(std::is_sorted(bars.begin(), bars.end()));
         QCOMPARE(Status(), ReadBackDone);
     }
 

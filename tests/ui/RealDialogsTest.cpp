@@ -1,4 +1,5 @@
 // The real message boxes and file dialogs, driven from a timer while they are up.
+#include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
@@ -23,18 +24,26 @@
 #include <functional>
 #include <memory>
 
+using testing_support::App;
+
 namespace {
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
-
-// Runs act on the modal widget of type W as soon as it is up, from inside its event loop.
-template <class W> void WhenModal(const std::function<void(W *)> &act, bool &ran, int tries = 300) {
-    QTimer::singleShot(10, [act, &ran, tries] {
+// Runs act on the modal widget of type W as soon as it is up, from inside its event loop. The
+// watch ends when act has run or after tries looks; over, when given, is set then, so a test
+// that expects no such widget waits for the watch's end, not for a time of its own.
+template <class W>
+void WhenModal(const std::function<void(W *)> &act, bool &ran, int tries = 300,
+               bool *over = nullptr) {
+    QTimer::singleShot(10, [act, &ran, tries, over] {
         if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget())) {
             ran = true;
             act(w);
+            if (over)
+                *over = true;
         } else if (tries > 0) {
-            WhenModal<W>(act, ran, tries - 1);
+            WhenModal<W>(act, ran, tries - 1, over);
+        } else if (over) {
+            *over = true;
         }
     });
 }
@@ -118,7 +127,7 @@ private slots:
         QFETCH(bool, open);
         QFETCH(bool, cleared);
         QTest::keyClicks(form->Memo1, "4c2");
-        bool ran = false, saveDialog = false, laterDialog = false;
+        bool ran = false, saveDialog = false, laterDialog = false, laterWatched = false;
         WhenModal<QMessageBox>(
             [&](QMessageBox *box) {
                 switch (way) {
@@ -135,7 +144,7 @@ private slots:
                             UserPresses(Qt::Key_Escape);
                             // Open's own dialog must not follow.
                             WhenModal<QFileDialog>([](QFileDialog *d) { d->reject(); }, laterDialog,
-                                                   30);
+                                                   30, &laterWatched);
                         },
                         saveDialog);
                     QTest::keyClick(box, Qt::Key_Return);
@@ -149,7 +158,10 @@ private slots:
         (open ? form->FileOpen1 : form->FileNew1)->trigger();
         QVERIFY(ran);
         QCOMPARE(saveDialog, way == 2);
-        QVERIFY(!QTest::qWaitFor([&laterDialog] { return laterDialog; }, 400));
+        // Open's dialog is watched for from the save dialog's answer.
+        if (saveDialog)
+            QVERIFY(QTest::qWaitFor([&laterWatched] { return laterWatched; }));
+        QVERIFY(!laterDialog);
         QCOMPARE(form->Memo1->toPlainText(), cleared ? QString() : QStringLiteral("4c2"));
         QCOMPARE(form->Modified, !cleared);
         QCOMPARE(form->windowHandle()->title().endsWith(QLatin1Char('*')), !cleared);
@@ -212,7 +224,7 @@ private slots:
         Write(QStringLiteral("mel2.txt"), "8d2");
         QAction *command = save ? form->FileSaveAs1 : form->FileOpen1;
         for (int i = 0; i < typed.size(); ++i) {
-            bool ran = false, popup = false, boxes = false;
+            bool ran = false, popup = false, boxes = false, boxesWatched = false;
             QString boxText;
             WhenModal<QFileDialog>(
                 [&](QFileDialog *d) {
@@ -227,13 +239,14 @@ private slots:
                             boxText = box->text();
                             box->reject();
                         },
-                        boxes, 30);
+                        boxes, 30, &boxesWatched);
                 },
                 ran);
             command->trigger();
             QVERIFY(ran);
             QVERIFY2(popup, "the completer's popup never showed");
-            QVERIFY2(!QTest::qWaitFor([&boxes] { return boxes; }, 400), qPrintable(boxText));
+            QVERIFY(QTest::qWaitFor([&boxesWatched] { return boxesWatched; }));
+            QVERIFY2(!boxes, qPrintable(boxText));
             QCOMPARE(QApplication::activePopupWidget(), nullptr);
             QCOMPARE(form->FileName, Path(chosen[i]));
             QCOMPARE(form->HasFileName, true);

@@ -1,8 +1,8 @@
 #pragma once
 // An audio output that records instead of sounding: a test pulls the samples as a sound card
 // would, and sees what was played, when it was stopped, or refuses as a machine without sound.
+#include "playback/AudioOutput.h"
 #include "sound/RingerSound.h"
-#include "ui/AudioOutput.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -63,7 +63,7 @@ private:
 class RecordingSound : public ui::AudioOutputs {
 public:
     explicit RecordingSound(Recording &recording) : rec(recording) {}
-    std::unique_ptr<ui::AudioOutput> MakeOutput(QString &) override {
+    std::unique_ptr<ui::AudioOutput> MakeOutput(ui::NoSound &) override {
         return std::make_unique<RecordingOutput>(rec);
     }
 

@@ -2,7 +2,8 @@
 // in another process does: the status texts and the bar follow its reports, the commands that
 // touch the ringer wait while it runs, a failure's box carries its details, a read image opens
 // as a new document, and a close asked for meanwhile waits for the run's end.
-#include "ui/RingerSession.h"
+#include "programmer/RingerSession.h"
+#include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
@@ -20,10 +21,11 @@
 #include <memory>
 #include <optional>
 
+using testing_support::App;
+
 namespace {
 
 using Result = ui::RingerOutcome::Result;
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
 
 // A programmer whose run goes on only when the test says so: each Advance is one report,
 // delivered from the event loop as a process's output would be.
@@ -89,12 +91,12 @@ private slots:
     void init() {
         QVERIFY(StartProgramWindows());
         programmer = std::make_unique<LaterProgrammer>();
-        form->SetProgrammer(programmer.get());
+        form->Ringer().SetProgrammer(programmer.get());
     }
     void cleanup() {
         QCOMPARE(ui::testing::Unexpected(), 0);
         QCOMPARE(ui::testing::AnswersLeft(), 0);
-        form->SetProgrammer(nullptr);
+        form->Ringer().SetProgrammer(nullptr);
         CloseProgramWindows();
         programmer.reset();
     }
@@ -160,7 +162,7 @@ private slots:
 
     void stopReachesTheProgrammer() {
         Program();
-        form->Stop();
+        form->Ringer().Stop();
         QVERIFY(programmer->stopAsked);
         ui::RingerOutcome outcome;
         outcome.result = Result::Stopped;

@@ -1,15 +1,15 @@
 // RTTTL in and out of the window: the import from a file and from the clipboard into a new
 // untitled document past the same gate as New, the report of what changed, the export.
 #include "ui/RtttlCommands.h"
+#include "editor/CountLine.h"
+#include "editor/MelodyView.h"
+#include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"
-#include "ui/CountLine.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
-#include "ui/MelodyDocument.h"
-#include "ui/MelodyView.h"
 #include "ui/Playback.h"
 #include "ui/TempoDialog1.h"
 
@@ -20,9 +20,9 @@
 #include <QTest>
 #include <QWindow>
 
-namespace {
+using testing_support::App;
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+namespace {
 
 // An octave too high, with a dotted 32nd: both changes are reported.
 const QByteArray HighTune = "Wysoko:d=8,o=7,b=140:c,d,e,32f.,4g";
@@ -152,29 +152,6 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("d=4,o=5:c,d"));
         Commands()->EditPasteRtttl1->trigger();
         QCOMPARE(form->FileName, QStringLiteral("Bez nazwy.txt"));
-    }
-
-    // What a file name can hold of a tune's name.
-    void documentNameOfATune_data() {
-        QTest::addColumn<QString>("tune");
-        QTest::addColumn<QString>("document");
-        QTest::newRow("as it is") << "Wysoko"
-                                  << "Wysoko.txt";
-        QTest::newRow("a slash names no folder") << "AC/DC"
-                                                 << "AC-DC.txt";
-        QTest::newRow("no leading dot, no control character") << " ..ukryta\tmelodia\n"
-                                                              << "ukryta melodia.txt";
-        QTest::newRow("nothing left") << " . "
-                                      << "";
-        QTest::newRow("none") << ""
-                              << "";
-        QTest::newRow("long") << QString(100, QLatin1Char('x'))
-                              << QString(60, QLatin1Char('x')) + ".txt";
-    }
-    void documentNameOfATune() {
-        QFETCH(QString, tune);
-        QFETCH(QString, document);
-        QCOMPARE(ui::DocumentNameOf(tune), document);
     }
 
     void nothingChangedGivesNoReport() {

@@ -2,6 +2,7 @@
 // command line, the first screen without any of Qt's image-format plugins (which only images
 // the user asks for later, a box's icon or a file dialog, need), and its exit status.
 #include "app/Program.h"
+#include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+using testing_support::App;
 
 namespace {
 
@@ -41,8 +44,6 @@ int ThreadCount() {
                    .size());
 }
 
-const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
-
 // Starts the program as "StartTest ARGUMENTS..."; during runs while its window is up, then the
 // window closes.
 int StartWith(const QStringList &arguments, const std::function<void()> &during = {},
@@ -55,7 +56,7 @@ int StartWith(const QStringList &arguments, const std::function<void()> &during 
         argv.push_back(w.data());
     argv.push_back(nullptr);
     int argc = int(words.size());
-    return RunProgram(argc, argv.data(), App, prepare, {}, [&] {
+    return RunProgram(argc, argv.data(), App, prepare, {}, [&](const ui::WindowSeams &) {
         QTimer::singleShot(0, [&] {
             if (during)
                 during();
@@ -96,7 +97,7 @@ TEST(Start, FirstScreenLoadsNoImagePluginAndPaintsOnOneThreadAtMost) {
             // its painting or by what came after it, is still mapped here.
             plugins = ImagePluginsMapped();
         },
-        [&] {
+        [&](const ui::WindowSeams &) {
             Form1->Memo1->viewport()->installEventFilter(&counter);
             QTimer::singleShot(0, [&] {
                 painted = QTest::qWaitFor([&] { return counter.painted > 0; });

@@ -1,3 +1,4 @@
+#include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
@@ -19,10 +20,11 @@
 #include <memory>
 #include <optional>
 
+using testing_support::App;
+
 namespace {
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-const QString kAppTitle = QStringLiteral("Syntezator dzwonków Zelvaro");
 const QString kWarning = QStringLiteral("Tempo musi zawiera się w granicy\nod 30 do 300");
 
 // Answers every warning box the dialog raises, as the user would, and notes what it showed.
@@ -74,7 +76,7 @@ class TempoDialogTest : public QObject {
     Q_OBJECT
 
     ui::TempoValue tempo{125};
-    QString appTitle = kAppTitle;
+    QString appTitle = App;
     std::unique_ptr<TTempoDialog> dialog;
     int okRuns = 0;
 
@@ -334,7 +336,7 @@ private slots:
             }
             QCOMPARE(warnings.count, 1);
             QCOMPARE(warnings.text, kWarning);
-            QCOMPARE(warnings.title, kAppTitle);
+            QCOMPARE(warnings.title, App);
             QCOMPARE(warnings.icon, QMessageBox::Warning);
             QCOMPARE(warnings.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
             dialog->hide();
@@ -385,7 +387,7 @@ private slots:
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
         const ui::testing::ShownBox box = ui::testing::ShownBoxes().constFirst();
         QCOMPARE(box.owner, dialog.get());
-        QCOMPARE(box.caption, kAppTitle);
+        QCOMPARE(box.caption, App);
         QCOMPARE(box.text, kWarning);
         QCOMPARE(box.icon, QMessageBox::Warning);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));

@@ -1,0 +1,144 @@
+#include "bell/BellFirmware.h"
+
+#include "sound/PinSound.h"
+#include "sound/RingerSound.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
+#include <sstream>
+#include <string>
+
+namespace ui {
+
+namespace {
+
+// The host's own press: 1 ms after reset, held 50 ms.
+constexpr int64_t PressCycle = 1000;
+// A run of the longest melody played (half an hour) takes some seconds; one that takes longer
+// than this has gone wrong.
+constexpr int RunTimeoutMs = 120000;
+
+// The first of the paths, relative to the program's folder, that names a file.
+QString Beside(std::initializer_list<const char *> relatives) {
+    const QString dir = QCoreApplication::applicationDirPath();
+    for (const char *relative : relatives) {
+        const QFileInfo file(dir + QLatin1Char('/') + QLatin1String(relative));
+        if (file.isFile())
+            return file.absoluteFilePath();
+    }
+    return QString();
+}
+
+// Installed in libexec/zelvaro/, and built at the same place relative to the build's app/.
+QString HostPath() {
+    const QString host = Beside({ZELVARO_HELPER_FROM_BIN "/zelvaro-bell-sim"});
+    return QFileInfo(host).isExecutable() ? host : QString();
+}
+
+} // namespace
+
+QString FirmwareHexPath() {
+    return Beside({"../share/zelvaro/firmware/zelvaro-bell.hex", "../firmware/zelvaro-bell.hex"});
+}
+
+BellRun::BellRun(QObject *parent)
+    : QObject(parent), Host(HostPath()), Firmware(FirmwareHexPath()), Deadline(new QTimer(this)) {
+    Deadline->setSingleShot(true);
+    Deadline->setInterval(RunTimeoutMs);
+    connect(Deadline, &QTimer::timeout, this, [this] {
+        Cancel();
+        emit Failed(QStringLiteral("Symulacja dzwonka trwała zbyt długo i została przerwana."));
+    });
+}
+
+BellRun::~BellRun() {
+    Cancel();
+}
+
+void BellRun::UseFiles(const QString &host, const QString &firmware) {
+    Host = host;
+    Firmware = firmware;
+}
+
+bool BellRun::Start(const RingerImage &image) {
+    Cancel();
+    if (Host.isEmpty() || Firmware.isEmpty())
+        return false;
+    // The model's length bounds the run: as long as the melody plays, and a second more for
+    // the press, the release and the sleep. Longer melodies are refused as the player refuses
+    // them.
+    const int64_t samples = sound::Schedule(image).length;
+    if (samples > sound::MaxSamples)
+        sound::Render(image); // throws the player's own error
+    const int64_t limit = PressCycle + samples * 1000000 / sound::SampleRate + 1000000;
+
+    Process = new QProcess(this);
+    Process->setProgram(Host);
+    // The image comes on standard input; nothing of it reaches the arguments.
+    Process->setArguments(
+        {QStringLiteral("--limit"), QString::number(limit), Firmware, QStringLiteral("-")});
+    Process->setProcessChannelMode(QProcess::SeparateChannels);
+    connect(Process, &QProcess::finished, this, &BellRun::Finished);
+    connect(Process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        Cancel();
+        emit Failed(QStringLiteral("Nie można uruchomić symulatora dzwonka."));
+    });
+    Process->start();
+    Process->write(reinterpret_cast<const char *>(image.data()), qint64(image.size()));
+    Process->closeWriteChannel();
+    Deadline->start();
+    return true;
+}
+
+void BellRun::Cancel() {
+    Deadline->stop();
+    if (!Process)
+        return;
+    QProcess *process = Process;
+    Process = nullptr;
+    process->disconnect(this);
+    if (process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(1000);
+    }
+    process->deleteLater();
+}
+
+void BellRun::Finished() {
+    Deadline->stop();
+    QProcess *process = Process;
+    Process = nullptr;
+    process->deleteLater();
+    const QByteArray out = process->readAllStandardOutput();
+    if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
+        const QString said = QString::fromUtf8(process->readAllStandardError()).trimmed();
+        emit Failed(QStringLiteral("Symulacja dzwonka nie powiodła się") +
+                    (said.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + said));
+        return;
+    }
+    sound::PinSound pin(PressCycle);
+    std::istringstream lines(out.toStdString());
+    std::string word;
+    int64_t sleep = -1;
+    while (lines >> word) {
+        if (word == "edge") {
+            int64_t cycle = 0;
+            int level = 0;
+            lines >> cycle >> level;
+            pin.Edge(cycle, level);
+        } else if (word == "sleep") {
+            lines >> sleep;
+        }
+    }
+    if (sleep < 0) {
+        emit Failed(QStringLiteral("Symulacja dzwonka nie dobiegła końca."));
+        return;
+    }
+    emit Rang(pin.Finish(sleep));
+}
+
+} // namespace ui

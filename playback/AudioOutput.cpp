@@ -1,0 +1,36 @@
+#include "playback/AudioOutput.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPluginLoader>
+
+namespace ui {
+
+std::unique_ptr<AudioOutput> SoundModule::MakeOutput(NoSound &why) {
+    if (!Outputs) {
+        if (!QFileInfo::exists(Path)) {
+            why = {NoSound::Cause::Installation,
+                   QStringLiteral("brak modułu dźwięku %1.").arg(Path)};
+            return nullptr;
+        }
+        QPluginLoader loader(Path);
+        Outputs = qobject_cast<AudioOutputs *>(loader.instance());
+        if (!Outputs) {
+            why = {NoSound::Cause::Installation,
+                   QStringLiteral("nie można wczytać modułu dźwięku %1: %2")
+                       .arg(Path, loader.errorString())};
+            return nullptr;
+        }
+    }
+    return Outputs->MakeOutput(why);
+}
+
+AudioOutputs &DesktopSound() {
+    // Installed, the module lies in the library folder beside the programs' folder; built, the
+    // same way from where the programs were built.
+    static SoundModule sound(QCoreApplication::applicationDirPath() +
+                             QStringLiteral("/" ZELVARO_AUDIO_MODULE));
+    return sound;
+}
+
+} // namespace ui

@@ -1,0 +1,13 @@
+#pragma once
+// The status panel's text while a melody plays.
+#include <QString>
+
+#include <cstdint>
+
+namespace ui {
+
+// "0:03,4 / 0:07,2": minutes, seconds and tenths heard, of the whole; played and length in
+// samples at the player's rate.
+QString TimeText(int64_t played, int64_t length);
+
+} // namespace ui

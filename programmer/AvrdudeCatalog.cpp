@@ -1,0 +1,90 @@
+#include "programmer/AvrdudeCatalog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace ui {
+
+QList<AvrdudeEntry> ParseAvrdudeList(const QString &output) {
+    static const QRegularExpression line(QStringLiteral("^\\s+(\\S+)\\s+=\\s+(.*\\S)\\s*$"),
+                                         QRegularExpression::MultilineOption);
+    QList<AvrdudeEntry> entries;
+    for (auto it = line.globalMatch(output); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        entries.append({match.captured(1), match.captured(2)});
+    }
+    return entries;
+}
+
+QList<AvrdudeEntry> ReadAvrdudeList(const QString &program, const QString &option) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, {option, QStringLiteral("?")});
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return {};
+    }
+    return ParseAvrdudeList(QString::fromLocal8Bit(process.readAll()));
+}
+
+const QList<ProgrammerNote> &CommonProgrammers() {
+    // The ISP clock: the ringer runs at 1 MHz, and serial programming needs SCK below a quarter
+    // of that; 8 µs (125 kHz) leaves room. The STK500 version 1 family takes no -B from us: the
+    // Arduino ISP sketch does not know the command and falls out of step.
+    static const QList<ProgrammerNote> notes = {
+        {QStringLiteral("usbasp"),
+         QStringLiteral("USBasp na USB. Starsze oprogramowanie USBasp pomija -B: wtedy załóż "
+                        "zworkę wolnego zegara (slow SCK)."),
+         QStringLiteral("usb"), QString(), QStringLiteral("8")},
+        {QStringLiteral("arduino"),
+         QStringLiteral("Arduino ze szkicem ArduinoISP: port szeregowy płytki, 19200 bodów, bez "
+                        "-B. Wysyła adresy EEPROM w słowach, jak oczekuje szkic."),
+         QStringLiteral("/dev/ttyACM0"), QStringLiteral("19200"), QString()},
+        {QStringLiteral("stk500v1"),
+         QStringLiteral("STK500 z oprogramowaniem 1.x i jego klony. Adresy EEPROM w bajtach: "
+                        "dla szkicu ArduinoISP wybierz arduino."),
+         QStringLiteral("/dev/ttyUSB0"), QStringLiteral("115200"), QString()},
+        {QStringLiteral("avrisp"),
+         QStringLiteral("Atmel AVR ISP (protokół STK500 1.x). Adresy EEPROM w bajtach: dla "
+                        "szkicu ArduinoISP wybierz arduino."),
+         QStringLiteral("/dev/ttyUSB0"), QStringLiteral("115200"), QString()},
+        {QStringLiteral("avrisp2"), QStringLiteral("Atmel AVRISP mkII na USB."),
+         QStringLiteral("usb"), QString(), QStringLiteral("8")},
+        {QStringLiteral("ft232r"),
+         QStringLiteral("Płytka z FT232R w trybie bit-bang; linie według avrdude.conf."),
+         QStringLiteral("usb"), QString(), QStringLiteral("8")},
+        {QStringLiteral("linuxspi"),
+         QStringLiteral("SPI Raspberry Pi; port: urządzenie SPI, układ GPIO i linia RESET."),
+         QStringLiteral("/dev/spidev0.0:/dev/gpiochip0:25"), QString(), QStringLiteral("8")},
+        {QStringLiteral("linuxgpio"),
+         QStringLiteral("Linie GPIO Raspberry Pi (bit-bang), numery linii w avrdude.conf."),
+         QString(), QString(), QString()},
+    };
+    return notes;
+}
+
+ProgrammerNote SuggestedProgrammer(const QString &id) {
+    for (const ProgrammerNote &note : CommonProgrammers())
+        if (note.Id == id)
+            return note;
+    return {id, QString(), QStringLiteral("usb"), QString(), QStringLiteral("8")};
+}
+
+QStringList SerialPorts(const QString &dev) {
+    QStringList ports;
+    const QDir byId(dev + QStringLiteral("/serial/by-id"));
+    for (const QFileInfo &link : byId.entryInfoList(QDir::System | QDir::Files, QDir::Name))
+        ports.append(link.absoluteFilePath());
+    const QDir devices(dev);
+    for (const QFileInfo &device :
+         devices.entryInfoList({QStringLiteral("ttyUSB*"), QStringLiteral("ttyACM*")},
+                               QDir::System | QDir::Files, QDir::Name))
+        ports.append(device.absoluteFilePath());
+    ports.removeDuplicates();
+    return ports;
+}
+
+} // namespace ui

@@ -1,0 +1,73 @@
+#pragma once
+// avrdude as the window runs it: the argument list for a set of settings and memory operations,
+// and what a finished run means, as one Polish message for each way it can fail. The run itself
+// (the process, its progress, the stall timeout, the stop) is AvrdudeRun.
+#include "programmer/AvrdudeSettings.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+
+// A setting avrdude would take for something else (an id with spaces or a leading dash, a
+// baud rate with letters), as a Polish message; empty when every setting can be passed.
+QString CheckAvrdudeSettings(const AvrdudeSettings &settings);
+
+// -c, -p, then -P, -b and -B where set, then one -U for each operation. Never -e: a chip erase
+// wipes the bell's firmware along with its program memory.
+QStringList AvrdudeArguments(const AvrdudeSettings &settings,
+                             const QStringList &operations = QStringList());
+// The EEPROM written from, or read into, a raw 128-byte file.
+QString EepromWrite(const QString &file);
+QString EepromRead(const QString &file);
+// The program memory written from an Intel HEX file.
+QString FlashWrite(const QString &file);
+// The low fuse compared with what the bell's firmware needs (LowFuseForFirmware: the internal
+// 8 MHz oscillator divided by 8, the chip's factory setting), before anything is written.
+constexpr int LowFuseForFirmware = 0x64;
+QString LowFuseCheck();
+
+enum class AvrdudeFailure {
+    None,
+    NotInstalled,         // the program could not be started
+    PortMissing,          // no such serial device or port
+    PermissionDenied,     // the port or the USB device is not the user's to open
+    ProgrammerNotFound,   // no programmer on the port or bus, or it does not answer
+    NoAnswer,             // the programmer answers, the chip behind it does not
+    WrongSignature,       // another part answers than the one chosen
+    VerificationMismatch, // written, but read back different
+    WrongFuse,            // the low fuse is not the one the firmware needs; nothing written
+    ProgrammerStopped,    // went silent in the middle of the run
+    Stopped,              // stopped by the user
+    Failed,               // any other failure; the details say what
+};
+
+// How a run ended, as AvrdudeRun saw it.
+struct AvrdudeRunEnd {
+    enum Exit { Normal, FailedToStart, Crashed, Stalled, Stopped };
+    Exit exit = Normal;
+    int exitCode = 0;
+    QString output;        // stdout and stderr as they came
+    bool wrote = false;    // a write had begun: the memory may be partly written
+    bool reading = false;  // the run was a read-back
+    int stallSeconds = 10; // how long a stalled run went without progress
+};
+
+struct AvrdudeOutcome {
+    AvrdudeFailure failure = AvrdudeFailure::None;
+    QString message;   // the box's text; empty on success
+    QString output;    // avrdude's own output, for "Szczegóły"
+    QString signature; // as avrdude read it ("1E 91 0A"), empty when it read none
+    QString foundPart; // what avrdude took the signature for ("t2313"), when it said
+    bool Succeeded() const { return failure == AvrdudeFailure::None; }
+};
+
+// What a run's end means. avrdude 7.1 ends some failed runs with status 0 (a page not taken, a
+// programmer that stops answering while it verifies), so a line of its own that reports an
+// error makes the run a failure whatever its status.
+AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings);
+
+} // namespace ui
+
+Q_DECLARE_METATYPE(ui::AvrdudeOutcome)

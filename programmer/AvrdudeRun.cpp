@@ -1,0 +1,167 @@
+#include "programmer/AvrdudeRun.h"
+
+#include <algorithm>
+
+namespace ui {
+
+void AvrdudeProgress::Feed(const QString &text) {
+    static const QString writing = QStringLiteral("Writing | ");
+    static const QString reading = QStringLiteral("Reading | ");
+    for (const QChar c : text) {
+        if (inBar_) {
+            if (c == QLatin1Char('#')) {
+                percent_ = std::min(100, percent_ + 2);
+                if (PercentChanged)
+                    PercentChanged(percent_);
+                continue;
+            }
+            if (c == QLatin1Char('-'))
+                continue;
+            inBar_ = false;
+        }
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            // Only a verification after a write is a phase: a memory compared without one (a
+            // fuse checked before the write) has no bar.
+            if (line_.contains(QLatin1String("verifying"), Qt::CaseInsensitive) && writing_) {
+                writing_ = false;
+                verifying_ = true;
+                percent_ = 0;
+                if (PhaseStarted)
+                    PhaseStarted(Phase::Verifying);
+            }
+            line_.clear();
+            continue;
+        }
+        line_.append(c);
+        if (line_.endsWith(writing)) {
+            inBar_ = true;
+            verifying_ = false;
+            writing_ = true;
+            writeBegun_ = true;
+            percent_ = 0;
+            if (PhaseStarted)
+                PhaseStarted(Phase::Writing);
+        } else if (line_.endsWith(reading)) {
+            inBar_ = true;
+            percent_ = 0;
+            // The verification's bar continues the phase its "verifying" line began.
+            if (!verifying_ && PhaseStarted)
+                PhaseStarted(Phase::Reading);
+        }
+    }
+}
+
+void AvrdudeProgress::Reset() {
+    line_.clear();
+    inBar_ = verifying_ = writing_ = writeBegun_ = false;
+    percent_ = 0;
+}
+
+AvrdudeRun::AvrdudeRun(QObject *parent) : QObject(parent) {
+    stall_.setSingleShot(true);
+    connect(&stall_, &QTimer::timeout, this, [this] { Halt(AvrdudeRunEnd::Stalled); });
+    kill_.setSingleShot(true);
+    connect(&kill_, &QTimer::timeout, this, [this] {
+        if (process_)
+            process_->kill();
+    });
+    progress_.PhaseStarted = [this](AvrdudeProgress::Phase phase) {
+        Progressed();
+        emit PhaseStarted(phase);
+    };
+    progress_.PercentChanged = [this](int percent) {
+        Progressed();
+        emit PercentChanged(percent);
+    };
+}
+
+AvrdudeRun::~AvrdudeRun() {
+    if (process_) {
+        process_->disconnect(this);
+        process_->kill();
+        process_->waitForFinished(2000);
+    }
+}
+
+void AvrdudeRun::Start(const AvrdudeSettings &settings, const QStringList &operations,
+                       bool reading) {
+    if (running_)
+        return;
+    settings_ = settings;
+    arguments_ = AvrdudeArguments(settings, operations);
+    output_.clear();
+    progress_.Reset();
+    decoder_.resetState();
+    reading_ = reading;
+    halted_ = AvrdudeRunEnd::Normal;
+    running_ = true;
+
+    delete process_;
+    process_ = new QProcess(this);
+    // One stream, in the order avrdude wrote it: its messages and its bar both go to stderr.
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    process_->setProgram(settings.Program);
+    process_->setArguments(arguments_);
+    connect(process_, &QProcess::readyRead, this, &AvrdudeRun::ReadOutput);
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            End(AvrdudeRunEnd::FailedToStart, -1);
+    });
+    connect(process_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        ReadOutput();
+        if (halted_ != AvrdudeRunEnd::Normal)
+            End(halted_, code);
+        else
+            End(status == QProcess::CrashExit ? AvrdudeRunEnd::Crashed : AvrdudeRunEnd::Normal,
+                code);
+    });
+    stall_.start(stallMs_);
+    process_->start(QIODevice::ReadOnly);
+}
+
+void AvrdudeRun::Stop() {
+    Halt(AvrdudeRunEnd::Stopped);
+}
+
+void AvrdudeRun::Halt(AvrdudeRunEnd::Exit why) {
+    if (!running_ || !process_ || halted_ != AvrdudeRunEnd::Normal)
+        return;
+    halted_ = why;
+    stall_.stop();
+    process_->terminate();
+    // avrdude ends on SIGTERM at once; one stuck in a driver call gets SIGKILL after a second.
+    kill_.start(1000);
+}
+
+void AvrdudeRun::ReadOutput() {
+    if (!process_)
+        return;
+    const QString text = decoder_.decode(process_->readAll());
+    if (text.isEmpty())
+        return;
+    output_ += text;
+    progress_.Feed(text);
+}
+
+void AvrdudeRun::Progressed() {
+    if (running_ && halted_ == AvrdudeRunEnd::Normal)
+        stall_.start(stallMs_);
+}
+
+void AvrdudeRun::End(AvrdudeRunEnd::Exit exit, int exitCode) {
+    if (!running_)
+        return;
+    running_ = false;
+    stall_.stop();
+    kill_.stop();
+    AvrdudeRunEnd end;
+    end.exit = exit;
+    end.exitCode = exitCode;
+    end.output = output_;
+    end.wrote = progress_.WriteBegun();
+    end.reading = reading_;
+    end.stallSeconds = (stallMs_ + 999) / 1000;
+    emit Finished(ClassifyAvrdudeRun(end, settings_));
+}
+
+} // namespace ui

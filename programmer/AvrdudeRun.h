@@ -1,0 +1,86 @@
+#pragma once
+// One avrdude run, asynchronous: a QProcess started with an argument list (never a shell), its
+// output read as it comes, the progress taken from avrdude's own bar, a stall timeout, a stop.
+// The window's event loop keeps running meanwhile.
+#include "programmer/AvrdudeCommand.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+namespace ui {
+
+// avrdude's progress as it writes it to a pipe: "Writing | " or "Reading | ", then a '#' for
+// every 2 %; a line that says "verifying" begins the verification, whose bar reads "Reading".
+// A '-' marks the part of a bar that failed.
+class AvrdudeProgress {
+public:
+    enum class Phase { Writing, Verifying, Reading };
+
+    std::function<void(Phase)> PhaseStarted;
+    std::function<void(int)> PercentChanged; // 0 to 100 within the phase
+
+    void Feed(const QString &text);
+    // A new run: no phase, nothing written.
+    void Reset();
+    bool WriteBegun() const { return writeBegun_; }
+
+private:
+    QString line_;
+    bool inBar_ = false;
+    bool verifying_ = false;
+    bool writing_ = false; // a write's bar came, and no verification since
+    bool writeBegun_ = false;
+    int percent_ = 0;
+};
+
+class AvrdudeRun : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int DefaultStallMs = 10000;
+
+    explicit AvrdudeRun(QObject *parent = nullptr);
+    ~AvrdudeRun() override;
+
+    // How long a run may go without progress before it is stopped as stalled.
+    void SetStallTimeout(int ms) { stallMs_ = ms; }
+
+    // reading: the run reads memory back, so a stop loses nothing written.
+    void Start(const AvrdudeSettings &settings, const QStringList &operations, bool reading);
+    // The user's stop; Finished follows once the process is gone.
+    void Stop();
+    bool Running() const { return running_; }
+    const QString &Output() const { return output_; }
+
+signals:
+    void PhaseStarted(ui::AvrdudeProgress::Phase phase);
+    void PercentChanged(int percent);
+    void Finished(const ui::AvrdudeOutcome &outcome);
+
+private:
+    void ReadOutput();
+    void Progressed();
+    void End(AvrdudeRunEnd::Exit exit, int exitCode);
+    void Halt(AvrdudeRunEnd::Exit why);
+
+    QProcess *process_ = nullptr;
+    QTimer stall_;
+    QTimer kill_;
+    AvrdudeProgress progress_;
+    AvrdudeSettings settings_;
+    QStringList arguments_;
+    QString output_;
+    QStringDecoder decoder_{QStringDecoder::System};
+    int stallMs_ = DefaultStallMs;
+    bool reading_ = false;
+    bool running_ = false;
+    AvrdudeRunEnd::Exit halted_ = AvrdudeRunEnd::Normal;
+};
+
+} // namespace ui
+
+Q_DECLARE_METATYPE(ui::AvrdudeProgress::Phase)

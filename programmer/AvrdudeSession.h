@@ -1,0 +1,54 @@
+#pragma once
+// The ringer through avrdude: a programming run writes the image to a private temporary file
+// and runs "avrdude ... -U eeprom:w:FILE:r", which writes and verifies it; a read-back runs
+// "-U eeprom:r:FILE:r" and reads the file. Both are asynchronous: the window keeps handling
+// events while avrdude works, and its progress, its outcome and its output come back as the
+// window's ringer session expects them.
+#include "programmer/AvrdudeRun.h"
+#include "programmer/AvrdudeSettings.h"
+#include "programmer/RingerSession.h"
+
+#include <QObject>
+#include <QTemporaryFile>
+#include <memory>
+
+namespace ui {
+
+class AvrdudeSession : public QObject, public RingerSession {
+    Q_OBJECT
+public:
+    explicit AvrdudeSession(QObject *parent = nullptr);
+    ~AvrdudeSession() override;
+
+    void SetSettings(const AvrdudeSettings &settings) { Settings_ = settings; }
+    // The next Write puts the bell's firmware in first: the low fuse checked, the program memory
+    // written from this Intel HEX file (avrdude erases the chip for it, the EEPROM with it), then
+    // the EEPROM as usual. Empty: the EEPROM only, as always.
+    void SetFirmware(const QString &hexFile) { Firmware = hexFile; }
+    const AvrdudeSettings &Settings() const { return Settings_; }
+    // The run itself, for its stall timeout.
+    AvrdudeRun &Process() { return Run; }
+
+    void Write(const RingerImage &image, RingerRun run) override;
+    void Read(RingerRun run) override;
+    void Stop() override;
+    bool Busy() const override { return Caller != nullptr; }
+
+private:
+    void Begin(RingerRun run, const QStringList &operations, bool reading);
+    void Ended(const AvrdudeOutcome &outcome);
+    // Ends a run that could not start, before Write or Read returns.
+    static void Refuse(const RingerRun &run, const QString &message);
+
+    AvrdudeSettings Settings_;
+    QString Firmware;
+    QStringList Then; // the run that follows this one, when it succeeds
+    AvrdudeRun Run;
+    std::unique_ptr<QTemporaryFile> File;
+    std::unique_ptr<RingerRun> Caller;
+    RingerPhase Phase = RingerPhase::Writing;
+    int Position = 0;
+    bool Reading = false;
+};
+
+} // namespace ui

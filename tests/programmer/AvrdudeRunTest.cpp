@@ -1,0 +1,518 @@
+// The avrdude way to the ringer without a window: the settings file, the argument list, the
+// progress read from avrdude's bar, what each failure means, and the real avrdude run against
+// the programmer emulator: written and read back byte-exact, each failure it can show, the
+// stall timeout and the stop.
+#include "programmer/AvrdudeRun.h"
+#include "programmer/AvrdudeCatalog.h"
+#include "programmer/AvrdudeCommand.h"
+#include "programmer/AvrdudeSettings.h"
+#include "tests/support/Stk500Emulator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using testing_support::Stk500Emulator;
+using ui::AvrdudeFailure;
+using ui::AvrdudeOutcome;
+using ui::AvrdudeSettings;
+
+Q_DECLARE_METATYPE(ui::AvrdudeSettings)
+
+namespace {
+
+Stk500Emulator::Eeprom Pattern(uint8_t seed) {
+    Stk500Emulator::Eeprom bytes;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(seed + i * 37);
+    return bytes;
+}
+
+QByteArray Bytes(const Stk500Emulator::Eeprom &eeprom) {
+    return QByteArray(reinterpret_cast<const char *>(eeprom.data()), qsizetype(eeprom.size()));
+}
+
+AvrdudeSettings EmulatorSettings(const Stk500Emulator &emulator,
+                                 const QString &programmer = QStringLiteral("stk500v1")) {
+    AvrdudeSettings settings;
+    settings.Programmer = programmer;
+    settings.Port = QString::fromStdString(emulator.Port());
+    settings.Baud = QStringLiteral("19200");
+    settings.BitClock.clear();
+    return settings;
+}
+
+} // namespace
+
+class AvrdudeRunTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    QString Path(const QString &name) const { return dir.filePath(name); }
+
+    void Write(const QString &name, const QByteArray &bytes) const {
+        QFile f(Path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QByteArray Read(const QString &name) const {
+        QFile f(Path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    // Runs avrdude to its end and returns what the window would be told.
+    static AvrdudeOutcome Run(ui::AvrdudeRun &run, const AvrdudeSettings &settings,
+                              const QStringList &operations, bool reading = false) {
+        QSignalSpy finished(&run, &ui::AvrdudeRun::Finished);
+        run.Start(settings, operations, reading);
+        if (!finished.wait(60000) && finished.isEmpty())
+            return {AvrdudeFailure::Failed, QStringLiteral("<no end>"), run.Output(), {}, {}};
+        return finished.first().first().value<AvrdudeOutcome>();
+    }
+
+private slots:
+    void initTestCase() {
+        qRegisterMetaType<ui::AvrdudeOutcome>();
+        qRegisterMetaType<ui::AvrdudeProgress::Phase>();
+        QVERIFY(dir.isValid());
+    }
+
+    // --- The settings file ---
+
+    void settingsMissingOrUnreadableMeanTheCable() {
+        const ui::RingerSettings missing = ui::LoadRingerSettings(Path("none/zelvaro.conf"));
+        QCOMPARE(missing.Cable, ui::RingerCable::Parallel);
+        QCOMPARE(missing.Avrdude, ui::RingerSettings::DefaultAvrdude());
+        QCOMPARE(missing.Avrdude.Part, QStringLiteral("t2313"));
+        QCOMPARE(missing.Avrdude.BitClock, QStringLiteral("8"));
+        // A folder where the file should be, and a file without read permission.
+        QVERIFY(QDir().mkpath(Path("folder.conf")));
+        QCOMPARE(ui::LoadRingerSettings(Path("folder.conf")).Cable, ui::RingerCable::Parallel);
+        Write("locked.conf", "[Ringer]\nCable=avrdude\n");
+        QFile::setPermissions(Path("locked.conf"), QFileDevice::Permissions());
+        if (geteuid() != 0)
+            QCOMPARE(ui::LoadRingerSettings(Path("locked.conf")).Cable, ui::RingerCable::Parallel);
+        Write("other.conf", "[Ringer]\nCable=usb\n");
+        QCOMPARE(ui::LoadRingerSettings(Path("other.conf")).Cable, ui::RingerCable::Parallel);
+    }
+
+    void settingsAreWrittenAndReadByTheirNames() {
+        ui::RingerSettings settings;
+        settings.Cable = ui::RingerCable::Avrdude;
+        settings.Avrdude = {QStringLiteral("/opt/avrdude/bin/avrdude"),
+                            QStringLiteral("arduino"),
+                            QStringLiteral("/dev/ttyACM0"),
+                            QStringLiteral("t2313"),
+                            QStringLiteral("19200"),
+                            QString()};
+        QVERIFY(ui::SaveRingerSettings(settings, Path("cfg/zelvaro/zelvaro.conf")));
+        const QString text = QString::fromUtf8(Read("cfg/zelvaro/zelvaro.conf"));
+        QVERIFY2(text.contains("[Ringer]\nCable=avrdude\n"), qPrintable(text));
+        for (const char *line :
+             {"[Avrdude]\n", "Program=/opt/avrdude/bin/avrdude\n", "Programmer=arduino\n",
+              "Port=/dev/ttyACM0\n", "Part=t2313\n", "Baud=19200\n", "BitClock=\n"})
+            QVERIFY2(text.contains(QLatin1String(line)), line);
+        const ui::RingerSettings back = ui::LoadRingerSettings(Path("cfg/zelvaro/zelvaro.conf"));
+        QCOMPARE(back.Cable, ui::RingerCable::Avrdude);
+        QCOMPARE(back.Avrdude, settings.Avrdude);
+
+        // Written by hand: the keys left out take what suits the programmer named.
+        Write("hand.conf", "[Ringer]\nCable=avrdude\n[Avrdude]\nProgrammer=arduino\n");
+        const AvrdudeSettings hand = ui::LoadRingerSettings(Path("hand.conf")).Avrdude;
+        QCOMPARE(hand.Program, QStringLiteral("avrdude"));
+        QCOMPARE(hand.Port, QStringLiteral("/dev/ttyACM0"));
+        QCOMPARE(hand.Baud, QStringLiteral("19200"));
+        QCOMPARE(hand.BitClock, QString());
+    }
+
+    void settingsPathFollowsXdgConfigHome() {
+        const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", Path("xdg").toUtf8());
+        QCOMPARE(ui::RingerSettingsPath(), Path("xdg/zelvaro/zelvaro.conf"));
+        qputenv("XDG_CONFIG_HOME", "relative/ignored");
+        QCOMPARE(ui::RingerSettingsPath(), QDir::homePath() + "/.config/zelvaro/zelvaro.conf");
+        qputenv("XDG_CONFIG_HOME", saved);
+    }
+
+    // --- The argument list ---
+
+    void argumentsAreTheSettingsAndTheOperations_data() {
+        QTest::addColumn<AvrdudeSettings>("settings");
+        QTest::addColumn<QStringList>("operations");
+        QTest::addColumn<QStringList>("expected");
+        const AvrdudeSettings usbasp = ui::RingerSettings::DefaultAvrdude();
+        QTest::newRow("usbasp write")
+            << usbasp << QStringList{ui::EepromWrite("/tmp/a b:c.bin")}
+            << QStringList{"-c",  "usbasp", "-p", "t2313", "-P",
+                           "usb", "-B",     "8",  "-U",    "eeprom:w:/tmp/a b:c.bin:r"};
+        AvrdudeSettings arduino{"avrdude", "arduino", "/dev/ttyACM0", "t2313", "19200", ""};
+        QTest::newRow("arduino read")
+            << arduino << QStringList{ui::EepromRead("/tmp/x")}
+            << QStringList{"-c",           "arduino", "-p",    "t2313", "-P",
+                           "/dev/ttyACM0", "-b",      "19200", "-U",    "eeprom:r:/tmp/x:r"};
+        AvrdudeSettings bare{"avrdude", "avrisp2", "", "t2313", "", ""};
+        QTest::newRow("signature only, no port")
+            << bare << QStringList() << QStringList{"-c", "avrisp2", "-p", "t2313"};
+    }
+
+    void argumentsAreTheSettingsAndTheOperations() {
+        QFETCH(AvrdudeSettings, settings);
+        QFETCH(QStringList, operations);
+        QFETCH(QStringList, expected);
+        QCOMPARE(ui::CheckAvrdudeSettings(settings), QString());
+        QCOMPARE(ui::AvrdudeArguments(settings, operations), expected);
+    }
+
+    void settingsAvrdudeWouldMisreadAreRefused_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("programmer as option") << "Programmer"
+                                              << "-e";
+        QTest::newRow("programmer listing") << "Programmer"
+                                            << "?";
+        QTest::newRow("part wildcard") << "Part"
+                                       << "*/s";
+        QTest::newRow("part with space") << "Part"
+                                         << "t2313 -e";
+        QTest::newRow("baud letters") << "Baud"
+                                      << "19200x";
+        QTest::newRow("clock words") << "BitClock"
+                                     << "slow";
+        QTest::newRow("no program") << "Program"
+                                    << " ";
+    }
+
+    void settingsAvrdudeWouldMisreadAreRefused() {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        QString *target = field == "Programmer" ? &settings.Programmer
+                          : field == "Part"     ? &settings.Part
+                          : field == "Baud"     ? &settings.Baud
+                          : field == "BitClock" ? &settings.BitClock
+                                                : &settings.Program;
+        *target = value;
+        QVERIFY(!ui::CheckAvrdudeSettings(settings).isEmpty());
+    }
+
+    // --- The lists the dialog offers ---
+
+    void listsAreReadFromTheInstalledAvrdude() {
+        const QList<ui::AvrdudeEntry> programmers =
+            ui::ReadAvrdudeList(QStringLiteral("avrdude"), QStringLiteral("-c"));
+        const QList<ui::AvrdudeEntry> parts =
+            ui::ReadAvrdudeList(QStringLiteral("avrdude"), QStringLiteral("-p"));
+        const auto has = [](const QList<ui::AvrdudeEntry> &list, const QString &id) {
+            return std::any_of(list.begin(), list.end(),
+                               [&](const ui::AvrdudeEntry &e) { return e.Id == id; });
+        };
+        for (const char *id : {"usbasp", "arduino", "stk500v1", "avrisp2", "ft232r"})
+            QVERIFY2(has(programmers, QLatin1String(id)), id);
+        QVERIFY(has(parts, QStringLiteral("t2313")));
+        QVERIFY(!has(parts, QStringLiteral("Valid")));
+        QVERIFY(ui::ReadAvrdudeList(Path("no-avrdude"), QStringLiteral("-c")).isEmpty());
+    }
+
+    void serialPortsAreFoundByIdAndByName() {
+        const QString dev = Path("dev");
+        QVERIFY(QDir().mkpath(dev + "/serial/by-id"));
+        for (const char *name : {"ttyUSB0", "ttyACM1", "ttyS0", "sda"})
+            Write(QStringLiteral("dev/") + QLatin1String(name), QByteArray());
+        QVERIFY(QFile::link(dev + "/ttyUSB0", dev + "/serial/by-id/usb-FTDI_FT232R-if00-port0"));
+        QCOMPARE(ui::SerialPorts(dev),
+                 QStringList({dev + "/serial/by-id/usb-FTDI_FT232R-if00-port0", dev + "/ttyACM1",
+                              dev + "/ttyUSB0"}));
+    }
+
+    // --- The progress avrdude writes into a pipe ---
+
+    void progressFollowsTheBarAndTheVerification() {
+        const QString output = QStringLiteral(
+            "avrdude: writing 128 bytes eeprom ...\n\nWriting | ##########"
+            "######################################## | 100% 0.01s\n\navrdude: 128 bytes of "
+            "eeprom written\navrdude: verifying eeprom memory against x\n\nReading | ####"
+            "#### | 16% 0.01s\n");
+        // In pieces of every size, as a pipe may deliver them.
+        for (int piece : {1, 3, 7, 1000}) {
+            ui::AvrdudeProgress progress;
+            QList<ui::AvrdudeProgress::Phase> phases;
+            QList<int> percents;
+            progress.PhaseStarted = [&](ui::AvrdudeProgress::Phase p) { phases << p; };
+            progress.PercentChanged = [&](int p) { percents << p; };
+            for (int i = 0; i < output.size(); i += piece)
+                progress.Feed(output.mid(i, piece));
+            QCOMPARE(phases,
+                     (QList<ui::AvrdudeProgress::Phase>{ui::AvrdudeProgress::Phase::Writing,
+                                                        ui::AvrdudeProgress::Phase::Verifying}));
+            QCOMPARE(percents.size(), 50 + 8);
+            QCOMPARE(percents.at(49), 100);
+            QCOMPARE(percents.last(), 16);
+            QVERIFY(progress.WriteBegun());
+        }
+        ui::AvrdudeProgress read;
+        QList<ui::AvrdudeProgress::Phase> phases;
+        read.PhaseStarted = [&](ui::AvrdudeProgress::Phase p) { phases << p; };
+        read.Feed(QStringLiteral("avrdude: reading eeprom memory ...\n\nReading | ##--- | 4%"));
+        QCOMPARE(phases, QList<ui::AvrdudeProgress::Phase>{ui::AvrdudeProgress::Phase::Reading});
+        QVERIFY(!read.WriteBegun());
+    }
+
+    // --- What avrdude's messages mean, where the emulator cannot show them ---
+
+    void failuresAreToldByTheirMessages_data() {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("serial permission")
+            << "/dev/ttyUSB0"
+            << "avrdude OS error: cannot open port /dev/ttyUSB0: Permission denied\n"
+               "avrdude error: unable to open programmer stk500v1 on port /dev/ttyUSB0\n"
+            << int(AvrdudeFailure::PermissionDenied) << "dialout";
+        // As avrdude 7.1's USBasp code reports a device it may not open: a warning, then the
+        // device not found, since its name could not be read to match it.
+        QTest::newRow("usb permission")
+            << "usb"
+            << "avrdude warning: cannot open USB device: Permission denied\n"
+               "avrdude error: cannot find USB device with vid=0x16c0 pid=0x5dc "
+               "vendor='www.fischl.de' product='USBasp'\n"
+               "avrdude error: unable to open programmer usbasp on port usb\n"
+            << int(AvrdudeFailure::PermissionDenied) << "udev";
+        QTest::newRow("usbasp missing")
+            << "usb"
+            << "avrdude error: cannot find USB device with vid=0x16c0 pid=0x5dc "
+               "vendor='www.fischl.de' product='USBasp'\n"
+               "avrdude error: unable to open programmer usbasp on port usb\n"
+            << int(AvrdudeFailure::ProgrammerNotFound) << "plugdev";
+        QTest::newRow("usbasp, chip silent")
+            << "usb"
+            << "avrdude error: program enable: target does not answer (0x01)\n"
+            << int(AvrdudeFailure::NoAnswer) << "-B 8";
+        QTest::newRow("unknown programmer")
+            << "usb"
+            << "\navrdude error: cannot find programmer id usbsap\n\nValid programmers"
+            << int(AvrdudeFailure::ProgrammerNotFound) << "nie zna programatora";
+        QTest::newRow("spi port missing")
+            << ""
+            // The end of avrdude's line for a port linuxspi cannot read, which is what tells it.
+            << "avrdude error: ..., please use the format /dev/spidev:/dev/gpiochip[:resetno]\n"
+            << int(AvrdudeFailure::PortMissing) << "Nie ma portu";
+        QTest::newRow("anything else") << "usb"
+                                       << "avrdude error: something new\n"
+                                       << int(AvrdudeFailure::Failed) << "szczegóły";
+    }
+
+    void failuresAreToldByTheirMessages() {
+        QFETCH(QString, port);
+        QFETCH(QString, output);
+        QFETCH(int, failure);
+        QFETCH(QString, says);
+        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        settings.Port = port;
+        ui::AvrdudeRunEnd end;
+        end.exitCode = 1;
+        end.output = output;
+        const AvrdudeOutcome outcome = ui::ClassifyAvrdudeRun(end, settings);
+        QCOMPARE(int(outcome.failure), failure);
+        QVERIFY2(outcome.message.contains(says), qPrintable(outcome.message));
+        QCOMPARE(outcome.output, output);
+    }
+
+    // --- The real avrdude against the emulator ---
+
+    void writtenAndReadBackByteExact() {
+        Stk500Emulator emulator;
+        emulator.SetEepromContents(Pattern(1)); // what an earlier melody left
+        const Stk500Emulator::Eeprom image = [] {
+            Stk500Emulator::Eeprom bytes = Pattern(5);
+            std::fill(bytes.begin() + 40, bytes.end(), 0xFF); // a short melody's erased tail
+            return bytes;
+        }();
+        Write("image.bin", Bytes(image));
+        ui::AvrdudeRun run;
+        QList<ui::AvrdudeProgress::Phase> phases;
+        int lastPercent = -1;
+        connect(&run, &ui::AvrdudeRun::PhaseStarted, this,
+                [&](ui::AvrdudeProgress::Phase phase) { phases << phase; });
+        connect(&run, &ui::AvrdudeRun::PercentChanged, this, [&](int p) { lastPercent = p; });
+        const AvrdudeOutcome written =
+            Run(run, EmulatorSettings(emulator), {ui::EepromWrite(Path("image.bin"))});
+        QVERIFY2(written.Succeeded(), qPrintable(written.message + "\n" + written.output));
+        QCOMPARE(Bytes(emulator.EepromContents()), Bytes(image));
+        QCOMPARE(phases,
+                 (QList<ui::AvrdudeProgress::Phase>{ui::AvrdudeProgress::Phase::Writing,
+                                                    ui::AvrdudeProgress::Phase::Verifying}));
+        QCOMPARE(lastPercent, 100);
+        QCOMPARE(written.foundPart, QStringLiteral("t2313"));
+        QCOMPARE(emulator.ChipErases(), 0);
+
+        const AvrdudeOutcome read =
+            Run(run, EmulatorSettings(emulator), {ui::EepromRead(Path("read.bin"))}, true);
+        QVERIFY2(read.Succeeded(), qPrintable(read.message + "\n" + read.output));
+        QCOMPARE(Read("read.bin"), Bytes(image));
+        QCOMPARE(phases.last(), ui::AvrdudeProgress::Phase::Reading);
+    }
+
+    // The Arduino ISP sketch doubles the EEPROM address it is given. avrdude 7.1 sends word
+    // addresses to it only as "arduino"; "stk500v1" sends byte addresses, so the blocks land
+    // at twice their address, the upper half wrapping round over the lower.
+    void arduinoIspSketchTakesTheArduinoId() {
+        Stk500Emulator emulator;
+        emulator.SetEepromAddress(Stk500Emulator::EepromAddress::Words);
+        Write("image.bin", Bytes(Pattern(9)));
+        ui::AvrdudeRun run;
+        const AvrdudeOutcome arduino =
+            Run(run, EmulatorSettings(emulator, "arduino"), {ui::EepromWrite(Path("image.bin"))});
+        QVERIFY2(arduino.Succeeded(), qPrintable(arduino.message + "\n" + arduino.output));
+        QCOMPARE(Bytes(emulator.EepromContents()), Bytes(Pattern(9)));
+
+        emulator.SetEepromContents(Pattern(0));
+        const AvrdudeOutcome stk500v1 =
+            Run(run, EmulatorSettings(emulator), {ui::EepromWrite(Path("image.bin"))});
+        QCOMPARE(stk500v1.failure, AvrdudeFailure::VerificationMismatch);
+        QVERIFY(Bytes(emulator.EepromContents()) != Bytes(Pattern(9)));
+    }
+
+    void eachFailureHasItsMessage_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QStringList>("says");
+        QTest::newRow("no chip") << int(Stk500Emulator::Fault::NoTarget)
+                                 << int(AvrdudeFailure::NoAnswer)
+                                 << QStringList{"nie odpowiada", "zasilanie", "-B"};
+        QTest::newRow("another part")
+            << int(Stk500Emulator::Fault::WrongSignature) << int(AvrdudeFailure::WrongSignature)
+            << QStringList{"układ m8", "1E 93 07", "t2313", "ATtiny2313", "1E 91 0A"};
+        // avrdude 7.1 reports this run as written and verified, with status 0.
+        QTest::newRow("pages refused")
+            << int(Stk500Emulator::Fault::RefusePages) << int(AvrdudeFailure::Failed)
+            << QStringList{"nie przyjął", "częściowo"};
+        QTest::newRow("reads corrupted")
+            << int(Stk500Emulator::Fault::CorruptReads) << int(AvrdudeFailure::VerificationMismatch)
+            << QStringList{"Bład weryfikacji!", "0x0002"};
+    }
+
+    void eachFailureHasItsMessage() {
+        QFETCH(int, fault);
+        QFETCH(int, failure);
+        QFETCH(QStringList, says);
+        Stk500Emulator emulator;
+        emulator.SetFault(Stk500Emulator::Fault(fault));
+        emulator.SetSignature(0x1E, 0x93, 0x07);
+        if (Stk500Emulator::Fault(fault) != Stk500Emulator::Fault::WrongSignature)
+            emulator.SetSignature(0x1E, 0x91, 0x0A);
+        Write("image.bin", Bytes(Pattern(3)));
+        ui::AvrdudeRun run;
+        const AvrdudeOutcome outcome =
+            Run(run, EmulatorSettings(emulator), {ui::EepromWrite(Path("image.bin"))});
+        QCOMPARE(int(outcome.failure), failure);
+        for (const QString &text : says)
+            QVERIFY2(outcome.message.contains(text), qPrintable(outcome.message));
+        QVERIFY(outcome.output.contains("avrdude"));
+    }
+
+    void missingProgramAndPortAreTold() {
+        Stk500Emulator emulator;
+        ui::AvrdudeRun run;
+        AvrdudeSettings settings = EmulatorSettings(emulator);
+        settings.Program = Path("bin/avrdude");
+        const AvrdudeOutcome noProgram = Run(run, settings, {});
+        QCOMPARE(noProgram.failure, AvrdudeFailure::NotInstalled);
+        QVERIFY(noProgram.message.contains(Path("bin/avrdude")));
+
+        settings = EmulatorSettings(emulator);
+        settings.Port = Path("ttyUSB9");
+        const AvrdudeOutcome noPort = Run(run, settings, {});
+        QCOMPARE(noPort.failure, AvrdudeFailure::PortMissing);
+        QVERIFY(noPort.message.contains(Path("ttyUSB9")));
+    }
+
+    // The port is not the user's: avrdude run as a user without rights to it.
+    void portWithoutPermissionNamesTheGroup() {
+        Stk500Emulator emulator;
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        const QString avrdude = QStandardPaths::findExecutable(QStringLiteral("avrdude"));
+        QVERIFY(!avrdude.isEmpty());
+        AvrdudeSettings settings = EmulatorSettings(emulator);
+        if (geteuid() == 0) {
+            if (setpriv.isEmpty())
+                QSKIP("setpriv is needed to run avrdude as another user");
+            Write("as-nobody", QStringLiteral("#!/bin/sh\nexec %1 --reuid=65534 --regid=65534 "
+                                              "--clear-groups %2 \"$@\"\n")
+                                   .arg(setpriv, avrdude)
+                                   .toUtf8());
+            QFile::setPermissions(Path("as-nobody"),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            settings.Program = Path("as-nobody");
+        } else {
+            QVERIFY(QFile::setPermissions(settings.Port, QFileDevice::Permissions()));
+        }
+        QFile::setPermissions(settings.Port, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        ui::AvrdudeRun run;
+        const AvrdudeOutcome outcome = Run(run, settings, {});
+        QCOMPARE(outcome.failure, AvrdudeFailure::PermissionDenied);
+        QVERIFY2(outcome.message.contains("dialout"), qPrintable(outcome.message));
+    }
+
+    // avrdude alone retries a programmer that stopped answering for minutes.
+    void stalledRunIsStopped_data() {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("silent from the start")
+            << int(Stk500Emulator::Fault::NoAnswer) << int(AvrdudeFailure::ProgrammerNotFound)
+            << "Nie znaleziono programatora";
+        QTest::newRow("silent after 10 pages")
+            << int(Stk500Emulator::Fault::StopAfterPages) << int(AvrdudeFailure::ProgrammerStopped)
+            << "częściowo";
+    }
+
+    void stalledRunIsStopped() {
+        QFETCH(int, fault);
+        QFETCH(int, failure);
+        QFETCH(QString, says);
+        Stk500Emulator emulator;
+        emulator.SetFault(Stk500Emulator::Fault(fault), 10);
+        Write("image.bin", Bytes(Pattern(3)));
+        ui::AvrdudeRun run;
+        run.SetStallTimeout(1500);
+        QElapsedTimer clock;
+        clock.start();
+        const AvrdudeOutcome outcome =
+            Run(run, EmulatorSettings(emulator), {ui::EepromWrite(Path("image.bin"))});
+        QCOMPARE(int(outcome.failure), failure);
+        QVERIFY2(outcome.message.contains(says), qPrintable(outcome.message));
+        // Stopped by the stall timeout, not by avrdude giving up on its own.
+        QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!run.Running());
+    }
+
+    void stopEndsTheRun() {
+        Stk500Emulator emulator;
+        emulator.SetFault(Stk500Emulator::Fault::StopAfterPages, 8);
+        Write("image.bin", Bytes(Pattern(3)));
+        ui::AvrdudeRun run;
+        QSignalSpy finished(&run, &ui::AvrdudeRun::Finished);
+        connect(&run, &ui::AvrdudeRun::PercentChanged, this, [&](int percent) {
+            if (percent >= 20)
+                run.Stop();
+        });
+        run.Start(EmulatorSettings(emulator), {ui::EepromWrite(Path("image.bin"))}, false);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
+        const auto outcome = finished.first().first().value<AvrdudeOutcome>();
+        QCOMPARE(outcome.failure, AvrdudeFailure::Stopped);
+        QVERIFY2(outcome.message.contains("częściowo"), qPrintable(outcome.message));
+        QVERIFY(!run.Running());
+    }
+};
+
+QTEST_GUILESS_MAIN(AvrdudeRunTest)
+#include "AvrdudeRunTest.moc"

@@ -1,0 +1,10 @@
+#pragma once
+// The program's title as the window's caption and every box show it: written out here, not
+// taken from the program, so a changed title fails the tests.
+#include <QString>
+
+namespace testing_support {
+
+inline const QString App = QStringLiteral("Syntezator dzwonków Zelvaro");
+
+} // namespace testing_support
