@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <tuple>
 
 namespace convert {
@@ -298,6 +300,37 @@ std::string TempoRemark(int32_t tempo) {
 
 std::string DroppedNotes(size_t dropped) {
     return "Nuty po 63. pominięte (dzwonek mieści 63 nuty): " + std::to_string(dropped) + ".";
+}
+
+int ChooseOctaveShift(const std::vector<int> &octaves) {
+    int best = 0;
+    size_t bestOutside = SIZE_MAX;
+    for (int size = 0; size <= 12; ++size)
+        for (const int s : {-size, size}) {
+            size_t outside = 0;
+            for (const int octave : octaves)
+                if (octave + s < 1 || octave + s > 3)
+                    ++outside;
+            if (outside < bestOutside) {
+                best = s;
+                bestOutside = outside;
+            }
+        }
+    return best;
+}
+
+std::string ShiftedByOctaves(int shift) {
+    if (shift == 0)
+        return {};
+    return "Melodia przesunięta o " +
+           Counted(size_t(std::abs(shift)), "oktawę", "oktawy", "oktaw") +
+           (shift > 0 ? " w górę" : " w dół") + ", aby zmieściła się w oktawach 1–3 dzwonka.";
+}
+
+std::string MovedToNearestOctave(size_t moved) {
+    return "Nuty, które i tak wychodziły poza oktawy 1–3, przeniesione o całe oktawy do "
+           "najbliższej z nich: " +
+           std::to_string(moved) + ".";
 }
 
 std::string Counted(size_t n, const char *one, const char *few, const char *many) {

@@ -108,6 +108,14 @@ std::string TempoRemark(int32_t tempo);
 // The change reported for the notes past the 63rd, which the ringer never gets.
 std::string DroppedNotes(size_t dropped);
 
+// The shift by whole octaves that leaves the fewest of these octaves (ours, any number) outside
+// the ringer's 1 to 3; among equal ones the smallest, then the lower.
+int ChooseOctaveShift(const std::vector<int> &octaves);
+// The changes reported for a tune moved by shift octaves as a whole (empty for 0), and for the
+// notes that were still outside and were moved on their own to the nearest of octaves 1 to 3.
+std::string ShiftedByOctaves(int shift);
+std::string MovedToNearestOctave(size_t moved);
+
 // "1 nutę", "2 nuty", "5 nut": the Polish plural forms a count takes.
 std::string Counted(size_t n, const char *one, const char *few, const char *many);
 

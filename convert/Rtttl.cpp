@@ -154,27 +154,6 @@ bool ParseNote(const std::string &c, int defaultLength, bool defaultShorter, int
     return true;
 }
 
-// The shift that leaves the fewest notes outside our octaves 1 to 3; among equal ones the
-// smallest, then the lower.
-int ChooseShift(const std::vector<ParsedNote> &notes) {
-    int best = 0;
-    size_t bestOutside = SIZE_MAX;
-    for (int size = 0; size <= 12; ++size)
-        for (const int s : {-size, size}) {
-            size_t outside = 0;
-            for (const ParsedNote &n : notes) {
-                const int ours = n.octave - OctaveOffset + s;
-                if (!n.pause && (ours < 1 || ours > 3))
-                    ++outside;
-            }
-            if (outside < bestOutside) {
-                best = s;
-                bestOutside = outside;
-            }
-        }
-    return best;
-}
-
 } // namespace
 
 Melody ReadRtttl(std::string_view text) {
@@ -254,7 +233,11 @@ Melody ReadRtttl(std::string_view text) {
         melody.name = r.Written({0, colons[0]});
     const size_t dropped = notes.size() > MaxNotes ? notes.size() - MaxNotes : 0;
     notes.resize(notes.size() - dropped);
-    const int shift = ChooseShift(notes);
+    std::vector<int> octaves;
+    for (const ParsedNote &n : notes)
+        if (!n.pause)
+            octaves.push_back(n.octave - OctaveOffset);
+    const int shift = ChooseOctaveShift(octaves);
     size_t moved = 0, shorter = 0, dotsLost = 0;
     for (const ParsedNote &n : notes) {
         int ours = n.octave - OctaveOffset + shift;
@@ -268,15 +251,9 @@ Melody ReadRtttl(std::string_view text) {
             {DurationCode(n.length, n.dotted), n.pause ? Pause : PitchCode(ours, n.semitone)});
     }
     if (shift != 0)
-        melody.changes.push_back("Melodia przesunięta o " +
-                                 Counted(size_t(std::abs(shift)), "oktawę", "oktawy", "oktaw") +
-                                 (shift > 0 ? " w górę" : " w dół") +
-                                 ", aby zmieściła się w oktawach 1–3 dzwonka.");
+        melody.changes.push_back(ShiftedByOctaves(shift));
     if (moved > 0)
-        melody.changes.push_back(
-            "Nuty, które i tak wychodziły poza oktawy 1–3, przeniesione o całe oktawy do "
-            "najbliższej z nich: " +
-            std::to_string(moved) + ".");
+        melody.changes.push_back(MovedToNearestOctave(moved));
     if (shorter > 0)
         melody.changes.push_back("Nuty krótsze niż trzydziestodwójka zagrane jako "
                                  "trzydziestodwójki: " +
