@@ -1,5 +1,6 @@
 #include "convert/ImageFiles.h"
 
+#include "convert/MidiFile.h"
 #include "platform/CodePage1250.h"
 #include "platform/TextFormat.h"
 
@@ -254,6 +255,9 @@ RingerImage ReadHexListing(std::string_view bytes) {
 } // namespace
 
 Input Sniff(std::string_view bytes) {
+    // Before the raw image: a small MIDI file has an EEPROM's size and bytes no text holds.
+    if (LooksLikeMidi(bytes))
+        return Input::Midi;
     if (LooksLikeRawImage(bytes))
         return Input::RawImage;
     const std::string_view text = WithoutByteOrderMark(bytes);
@@ -291,6 +295,8 @@ const char *InputName(Input form) {
         return "obraz w formacie Intel HEX";
     case Input::HexListing:
         return "obraz w postaci listingu szesnastkowego";
+    case Input::Midi:
+        return "plik MIDI";
     }
     return "";
 }

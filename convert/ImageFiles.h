@@ -1,6 +1,6 @@
 #pragma once
-// The files a melody can come in: notation, RTTTL, or the ringer image as raw bytes, Intel HEX
-// or the hex listing that zelvaro-image writes. Told apart by their content.
+// The files a melody can come in: notation, RTTTL, a MIDI file, or the ringer image as raw
+// bytes, Intel HEX or the hex listing that zelvaro-image writes. Told apart by their content.
 #include "convert/NotePairs.h"
 
 #include <string>
@@ -8,12 +8,12 @@
 
 namespace convert {
 
-enum class Input { Notes, Rtttl, RawImage, IntelHex, HexListing };
+enum class Input { Notes, Rtttl, RawImage, IntelHex, HexListing, Midi };
 
-// What the bytes hold: an image in one of its three forms when they look like one (raw: 128
-// bytes, or a whole EEPROM's, with a byte that text does not hold), RTTTL
-// when they have its shape (name:settings:notes or settings:notes, settings key=value), and
-// otherwise notation, which accepts any text.
+// What the bytes hold: a MIDI file when they start with its "MThd"; an image in one of its
+// three forms when they look like one (raw: 128 bytes, or a whole EEPROM's, with a byte that
+// text does not hold); RTTTL when they have its shape (name:settings:notes or settings:notes,
+// settings key=value); and otherwise notation, which accepts any text.
 Input Sniff(std::string_view bytes);
 // Which of the three image forms the bytes are in: Intel HEX when they start with ':', the
 // listing when they are text, raw bytes otherwise.

@@ -1,6 +1,7 @@
 #include "tools/ImageTool.h"
 
 #include "convert/ImageFiles.h"
+#include "convert/Midi.h"
 #include "convert/Rtttl.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
@@ -71,6 +72,17 @@ std::string LowerFirst(std::string message) {
     return message;
 }
 
+// The part a user most likely wants of a MIDI file, as a melody; a file without notes is
+// refused, as it gives nothing to import.
+convert::Melody ReadMidiMelody(const std::string &bytes, const std::string &input) {
+    const convert::MidiFile file = convert::ReadMidi(bytes);
+    if (file.parts.empty())
+        throw convert::ConvertError("Plik MIDI nie zawiera żadnej nuty: nie ma czego "
+                                    "zaimportować.");
+    return convert::ReadMidiPart(file, convert::DefaultPart(file), input == "-" ? "" : input)
+        .melody;
+}
+
 } // namespace
 
 std::string FormatImage(const RingerImage &image, Format format) {
@@ -91,6 +103,8 @@ std::string FormatImage(const RingerImage &image, Format format) {
     case Format::Notes:
     case Format::Rtttl:
         // Melodies, not images: written from the notes, with the reports they need.
+    case Format::Midi:
+        // Needs the melody's tempo and name beside the image.
         break;
     }
     return s;
@@ -121,9 +135,12 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
         kind = convert::Input::Rtttl;
     } else if (*o.kind == InputOption::Image) {
         kind = convert::SniffImage(bytes);
+    } else if (*o.kind == InputOption::Midi) {
+        kind = convert::Input::Midi;
     }
 
-    const bool imageIn = kind != convert::Input::Notes && kind != convert::Input::Rtttl;
+    const bool imageIn = kind != convert::Input::Notes && kind != convert::Input::Rtttl &&
+                         kind != convert::Input::Midi;
     const bool imageOut = o.format != Format::Notes && o.format != Format::Rtttl;
     convert::Melody melody;
     RingerImage image{};
@@ -147,8 +164,9 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
             convert::SetTempo(image, *o.tempo);
         melody.tempo = o.tempo;
     } else {
-        melody = kind == convert::Input::Rtttl
-                     ? convert::ReadRtttl(convert::DecodeText(bytes))
+        melody = kind == convert::Input::Rtttl ? convert::ReadRtttl(convert::DecodeText(bytes))
+                 : kind == convert::Input::Midi
+                     ? ReadMidiMelody(bytes, o.input)
                      : convert::ReadImage(convert::ReadImageFile(bytes, kind));
         // What the ringer does at the tune's own tempo is said below, for the tempo used.
         if (melody.tempo) {
@@ -188,6 +206,10 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
             notes.push_back("uwaga: " + LowerFirst(change));
         return rtttl + "\n";
     }
+    case Format::Midi:
+        // An image that keeps its own header is written at the tempo it reads back as.
+        return convert::WriteMidi(image, tempo ? tempo : convert::TempoOf(image[0], image[1]),
+                                  convert::MidiName(o.input == "-" ? "Bez nazwy" : o.input));
     default:
         return FormatImage(image, o.format);
     }

@@ -7,25 +7,27 @@ namespace imagetool {
 using platform::Quoted;
 
 const char *const HelpText =
-    "Użycie: zelvaro-image [--input notes|rtttl|image] [--tempo N]\n"
-    "                      [--format ihex|bin|hex|wav|notes|rtttl] [-o PLIK] PLIK\n"
+    "Użycie: zelvaro-image [--input notes|rtttl|image|midi] [--tempo N]\n"
+    "                      [--format ihex|bin|hex|wav|notes|rtttl|midi] [-o PLIK] PLIK\n"
     "\n"
     "Kompiluje melodię z pliku tekstowego (strona kodowa 1250, dowolne końce wierszy)\n"
     "do 128-bajtowego obrazu pamięci EEPROM dzwonka: nagłówek tempa w bajtach 0 i 1,\n"
     "do 63 nut w bajtach 2 do 127. Obraz jest taki sam, jaki program zapisuje w dzwonku.\n"
-    "Czyta też melodie w RTTTL i gotowe obrazy, a melodię zapisuje także jako tekst:\n"
-    "w zapisie nut programu albo w RTTTL, albo jako dźwięk, który zagra dzwonek (WAV).\n"
-    "Każdą zmianę melodii zgłasza jako uwagę. Obraz zapisany znów jako obraz albo WAV\n"
-    "zostaje bajt w bajt taki, jaki jest; --tempo zmienia w nim tylko nagłówek tempa.\n"
+    "Czyta też melodie w RTTTL, pliki MIDI i gotowe obrazy, a melodię zapisuje także\n"
+    "jako tekst: w zapisie nut programu albo w RTTTL, albo jako dźwięk, który zagra\n"
+    "dzwonek (WAV), albo jako plik MIDI.\n"
+    "Każdą zmianę melodii zgłasza jako uwagę. Obraz zapisany znów jako obraz, WAV albo\n"
+    "MIDI zostaje bajt w bajt taki, jaki jest; --tempo zmienia w nim tylko nagłówek tempa.\n"
     "\n"
     "Opcje:\n"
     "  --input notes   plik w zapisie nut\n"
     "  --input rtttl   plik RTTTL (nazwa:d=4,o=5,b=125:8c6,8d6,e6)\n"
     "  --input image   obraz: surowe 128 bajtów, Intel HEX albo listing szesnastkowy\n"
+    "  --input midi    plik MIDI (format 0 albo 1); bierze partię o najwięcej nutach\n"
     "                  (bez --input rodzaj pliku rozpoznaje się po jego zawartości)\n"
     "  --tempo N       tempo w uderzeniach na minutę (domyślnie tempo b melodii RTTTL,\n"
-    "                  tempo z nagłówka obrazu albo 125; okno tempa przyjmuje\n"
-    "                  wartości od 30 do 300)\n"
+    "                  pierwsze tempo pliku MIDI, tempo z nagłówka obrazu albo 125;\n"
+    "                  okno tempa przyjmuje wartości od 30 do 300)\n"
     "  --format ihex   obraz w formacie Intel HEX (domyślnie)\n"
     "  --format bin    obraz jako surowe 128 bajtów\n"
     "  --format hex    obraz jako 8 wierszy po 16 bajtów zapisanych szesnastkowo\n"
@@ -33,6 +35,7 @@ const char *const HelpText =
     "                  44 100 Hz, 16 bitów)\n"
     "  --format notes  melodia w zapisie nut programu\n"
     "  --format rtttl  melodia w RTTTL z tempem b\n"
+    "  --format midi   melodia tak, jak zagra ją dzwonek: plik MIDI (format 0)\n"
     "  -o PLIK         zapisz wynik do PLIKU (domyślnie na standardowe wyjście)\n"
     "  -h, --help      wyświetl tę pomoc\n"
     "  --version       wyświetl wersję programu i jego licencję\n"
@@ -62,6 +65,8 @@ std::optional<Format> ParseFormat(std::string_view text) {
         return Format::Notes;
     if (text == "rtttl")
         return Format::Rtttl;
+    if (text == "midi")
+        return Format::Midi;
     return std::nullopt;
 }
 
@@ -72,6 +77,8 @@ std::optional<InputOption> ParseInput(std::string_view text) {
         return InputOption::Rtttl;
     if (text == "image")
         return InputOption::Image;
+    if (text == "midi")
+        return InputOption::Midi;
     return std::nullopt;
 }
 
@@ -112,14 +119,14 @@ Options ParseArgs(const std::vector<std::string> &args) {
             const auto format = ParseFormat(text);
             if (!format)
                 throw Failure{"nieznany format " + Quoted(text) +
-                              ": wybierz ihex, bin, hex, wav, notes albo rtttl."};
+                              ": wybierz ihex, bin, hex, wav, notes, rtttl albo midi."};
             o.format = *format;
         } else if (!optionsEnd && is("--input")) {
             const std::string text = value("--input");
             const auto kind = ParseInput(text);
             if (!kind)
                 throw Failure{"nieznany rodzaj wejścia " + Quoted(text) +
-                              ": wybierz notes, rtttl albo image."};
+                              ": wybierz notes, rtttl, image albo midi."};
             o.kind = *kind;
         } else if (!optionsEnd && a == "-o") {
             o.output = value("-o");

@@ -7,10 +7,10 @@
 
 namespace imagetool {
 
-// Wav is the sound the ringer plays for the image; the last two write the melody as text.
-enum class Format { IntelHex, Binary, HexListing, Wav, Notes, Rtttl };
+// Wav and Midi are what the ringer plays for the image; Notes and Rtttl write the melody as text.
+enum class Format { IntelHex, Binary, HexListing, Wav, Notes, Rtttl, Midi };
 
-enum class InputOption { Notes, Rtttl, Image };
+enum class InputOption { Notes, Rtttl, Image, Midi };
 
 struct Options {
     bool help = false;

@@ -1,6 +1,7 @@
 // zelvaro-image between forms: --input, the content told apart, the tempo's sources, the text
 // formats, and refusals that write nothing.
 #include "convert/ImageFiles.h"
+#include "convert/Midi.h"
 #include "convert/NotePairs.h"
 #include "melody/RingerImage.h"
 #include "platform/TextFormat.h"
@@ -46,6 +47,10 @@ std::string HeaderHex(int32_t tempo) {
 
 const std::string Oda = "Oda:d=4,o=5,b=140:c,c,d,e,e,d,c,h4,a4,a4,h4,c,c.,8h4,2h4\n";
 const std::string OdaNotation = "4c2 4c2 4d2 4e2 4e2 4d2 4c2 4b1 4a1 4a1 4b1 4c2 4.c2 8b1 2b1";
+const std::string OdaMidiReport =
+    "zelvaro-image: uwaga: zaimportowano partię: ścieżka 1 „Oda”, kanał 1, program 81: 15 nut, "
+    "od a4 do e5.\n"
+    "zelvaro-image: uwaga: tempo: 180 ćwierćnut na minutę, pierwsze tempo pliku.\n";
 
 class ImageToolConvert : public testing::Test {
 protected:
@@ -59,6 +64,7 @@ protected:
         Write(Path("oda.bin"), std::string(image.begin(), image.end()));
         Write(Path("oda.hex"), imagetool::FormatImage(image, imagetool::Format::IntelHex));
         Write(Path("oda.lst"), imagetool::FormatImage(image, imagetool::Format::HexListing));
+        Write(Path("oda.mid"), convert::WriteMidi(image, 180, "Oda"));
     }
     void TearDown() override { fs::remove_all(folder); }
     std::string Path(const std::string &name) const { return (folder / name).string(); }
@@ -86,6 +92,9 @@ TEST_F(ImageToolConvert, EveryInputGivesTheMelodyAndSaysWhatTheContentWas) {
         {{"--input", "image", "oda.bin"}, ""},
         {{"--input", "image", "oda.hex"}, ""},
         {{"--input", "image", "oda.lst"}, ""},
+        // A MIDI file's import always says which part it took, and at what tempo.
+        {{"oda.mid"}, "zelvaro-image: wejście rozpoznane jako plik MIDI.\n" + OdaMidiReport},
+        {{"--input", "midi", "oda.mid"}, OdaMidiReport},
     };
     for (const auto &c : cases) {
         std::vector<std::string> args = c.args;
@@ -116,6 +125,8 @@ TEST_F(ImageToolConvert, TempoFromTheOptionTheTuneTheHeaderOrTheDefault) {
         {{"oda.hex"}, 180},
         {{"oda.txt"}, 125},
         {{"--tempo", "90", "oda.txt"}, 90},
+        {{"oda.mid"}, 180},
+        {{"--tempo", "90", "oda.mid"}, 90},
         // An image written as an image keeps the header it has.
         {{"bez-tempa.bin"}, 125, "07 15 "},
     };
@@ -176,6 +187,35 @@ TEST_F(ImageToolConvert, AnImageGoesToTheImageFormatsAsItStands) {
         }
 }
 
+// A MIDI file is what the ringer plays for the image the input gives: an image as it stands, at
+// the tempo its header reads back as (none: its own beat); named after the input file.
+TEST_F(ImageToolConvert, MidiIsWhatTheRingerPlays) {
+    RingerImage foreign = BuildRingerImage(OdaNotation, 180);
+    foreign[0] = 7; // a header that no tempo gives
+    Write(Path("obcy.bin"), std::string(foreign.begin(), foreign.end()));
+    const struct {
+        std::vector<std::string> args;
+        RingerImage image;
+        std::optional<int32_t> tempo;
+        std::string name;
+    } cases[] = {
+        {{"oda.txt"}, BuildRingerImage(OdaNotation, 125), 125, "oda"},
+        {{"--tempo", "140", "oda.rtttl"}, BuildRingerImage(OdaNotation, 140), 140, "oda"},
+        {{"oda.hex"}, BuildRingerImage(OdaNotation, 180), 180, "oda"},
+        {{"oda.mid"}, BuildRingerImage(OdaNotation, 180), 180, "oda"},
+        {{"obcy.bin"}, foreign, std::nullopt, "obcy"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = c.args;
+        args.back() = Path(args.back());
+        args.insert(args.begin(), {"--format", "midi"});
+        const Result r = Tool(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, convert::WriteMidi(c.image, c.tempo, c.name));
+    }
+}
+
 // The README's round trip: RTTTL -> image -> notation.
 TEST_F(ImageToolConvert, RtttlToImageToNotation) {
     const std::string hex = Path("dzwonek.hex");
@@ -223,14 +263,24 @@ TEST_F(ImageToolConvert, RefusalsWriteNothing) {
     std::string badSum = Read(Path("oda.hex"));
     badSum[10] = badSum[10] == '0' ? '1' : '0';
     Write(Path("zla.hex"), badSum);
+    // Cut short: its track's length now lies.
+    Write(Path("zla.mid"), Read(Path("oda.mid")).substr(0, 30));
+    Write(Path("cicha.mid"), convert::WriteMidi(BuildRingerImage("4-", 120), 120, "x"));
     const struct {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"--input", "midi", "oda.txt"},
-         "zelvaro-image: nieznany rodzaj wejścia „midi”: wybierz notes, rtttl albo image.\n"},
+        {{"--input", "mid", "oda.txt"},
+         "zelvaro-image: nieznany rodzaj wejścia „mid”: wybierz notes, rtttl, image albo midi.\n"},
         {{"--format", "wave", "oda.txt"},
-         "zelvaro-image: nieznany format „wave”: wybierz ihex, bin, hex, wav, notes albo rtttl.\n"},
+         "zelvaro-image: nieznany format „wave”: wybierz ihex, bin, hex, wav, notes, rtttl albo "
+         "midi.\n"},
+        {{"zla.mid"},
+         "zelvaro-image: plik MIDI, bajt 18: długość fragmentu (164 bajty) sięga poza koniec "
+         "pliku; nic nie zaimportowano.\n"},
+        {{"cicha.mid"},
+         "zelvaro-image: plik MIDI nie zawiera żadnej nuty: nie ma czego "
+         "zaimportować.\n"},
         {{"zla.rtttl"},
          "zelvaro-image: nuta nr 2 „3c” (pozycja 9): długości 3 nie ma w RTTTL; "
          "dozwolone są 1, 2, 4, 8, 16 i 32 oraz krótsze (64, 128…).\n"},

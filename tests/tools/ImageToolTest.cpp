@@ -246,6 +246,7 @@ TEST_F(ImageToolFiles, HelpExplainsInPolish) {
     EXPECT_NE(r.out.find("Użycie: zelvaro-image"), std::string::npos);
     EXPECT_NE(r.out.find("eeprom:w:"), std::string::npos);
     EXPECT_NE(r.out.find("--format wav"), std::string::npos);
+    EXPECT_NE(r.out.find("--input midi"), std::string::npos);
     EXPECT_EQ(r.err, "");
 }
 
