@@ -32,11 +32,14 @@ constexpr uint8_t SquareLead = 80;
 constexpr uint8_t Velocity = 100;
 
 // The length that is nearest to units, the shorter of two as near; 0 and below give 0 (or 1
-// for a note, which the line must keep).
+// for a note, which the line must keep). Two lengths count as equally near within a hundredth
+// of a thirty-second, so that a time halfway between them, written to a file and read back a
+// hair longer or shorter, still takes the shorter one.
 int NearestLength(double units, bool note) {
+    constexpr double AsNear = 0.01;
     int best = note ? 1 : 0;
     for (const int l : UnitLengths)
-        if (std::fabs(l - units) < std::fabs(best - units))
+        if (std::fabs(l - units) < std::fabs(best - units) - AsNear)
             best = l;
     return best;
 }

@@ -248,12 +248,18 @@ private:
     std::vector<size_t> touched_;
 };
 
+// Tempo events in the order they take effect; those of one moment in the order of the file.
+// A file's tempos are usually in order already (one track holds them).
+void InTimeOrder(std::vector<TempoEvent> &events) {
+    const auto earlier = [](const TempoEvent &a, const TempoEvent &b) { return a.tick < b.tick; };
+    if (!std::is_sorted(events.begin(), events.end(), earlier))
+        std::stable_sort(events.begin(), events.end(), earlier);
+}
+
 // Ticks to microseconds under the tempos in force.
 class TempoMap {
 public:
-    TempoMap(std::vector<TempoEvent> events, int division) : division_(division) {
-        std::stable_sort(events.begin(), events.end(),
-                         [](const TempoEvent &a, const TempoEvent &b) { return a.tick < b.tick; });
+    TempoMap(const std::vector<TempoEvent> &events, int division) : division_(division) {
         steps_.push_back({0, DefaultMicrosPerQuarter, 0});
         for (const TempoEvent &e : events) {
             Step &last = steps_.back();
@@ -264,10 +270,8 @@ public:
                 steps_.push_back({e.tick, e.micros, at});
         }
     }
-    double Micros(int64_t tick) const {
-        const auto after = std::upper_bound(steps_.begin(), steps_.end(), tick,
-                                            [](int64_t t, const Step &s) { return t < s.tick; });
-        const Step &s = *(after - 1);
+    double Micros(int64_t tick) {
+        const Step &s = steps_[Find(tick)];
         return s.at + double(tick - s.tick) * s.micros / division_;
     }
 
@@ -277,8 +281,23 @@ private:
         uint32_t micros;
         double at;
     };
+    // The step in force at tick. Notes come in the order they start, so the step is usually the
+    // last one found or close after it; only a step back (an end, a new part) searches.
+    size_t Find(int64_t tick) {
+        const auto holds = [&](size_t k) {
+            return steps_[k].tick <= tick && (k + 1 == steps_.size() || tick < steps_[k + 1].tick);
+        };
+        for (int k = 0; k < 4 && steps_[cursor_].tick <= tick; ++k, ++cursor_)
+            if (holds(cursor_))
+                return cursor_;
+        cursor_ = size_t(std::upper_bound(steps_.begin(), steps_.end(), tick,
+                                          [](int64_t t, const Step &s) { return t < s.tick; }) -
+                         steps_.begin() - 1);
+        return cursor_;
+    }
     int division_;
     std::vector<Step> steps_;
+    size_t cursor_ = 0;
 };
 
 } // namespace
@@ -335,7 +354,8 @@ MidiFile ReadMidi(std::string_view bytes) {
         at += 8 + size_t(length);
     }
 
-    const TempoMap map(r.Tempos(), file.division);
+    InTimeOrder(r.Tempos());
+    TempoMap map(r.Tempos(), file.division);
     std::vector<MidiPart> &parts = r.Parts();
     for (size_t p = 0; p < parts.size(); ++p) {
         const auto &ticks = r.Notes()[p];
@@ -346,9 +366,7 @@ MidiFile ReadMidi(std::string_view bytes) {
     }
     file.parts = std::move(parts);
     file.title = r.Title();
-    std::vector<TempoEvent> tempos = r.Tempos();
-    std::stable_sort(tempos.begin(), tempos.end(),
-                     [](const TempoEvent &a, const TempoEvent &b) { return a.tick < b.tick; });
+    const std::vector<TempoEvent> &tempos = r.Tempos();
     for (size_t k = 0; k < tempos.size(); ++k) {
         // Of events at one moment the last counts.
         if (k + 1 < tempos.size() && tempos[k + 1].tick == tempos[k].tick)

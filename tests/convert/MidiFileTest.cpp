@@ -78,7 +78,7 @@ TEST(MidiFile, RefusesDamageNamingTheByte) {
          "Plik MIDI, bajt 0: brak nagłówka MThd, to nie jest plik MIDI"},
         {"a header too short", "MThd" + Big(4, 4) + Big(0, 4),
          "Plik MIDI, bajt 4: nagłówek ma 4 bajty, a powinien mieć co najmniej 6"},
-        {"a header past the end", "MThd" + Big(60, 4) + Big(0, 6),
+        {"a header past the end", "MThd" + Big(60, 4) + Big(0, 4) + Big(0, 2),
          "Plik MIDI, bajt 4: długość nagłówka (60 bajtów) sięga poza koniec pliku"},
         {"no tracks", Header(1, 0, 480), "Plik MIDI, bajt 10: plik nie ma żadnej ścieżki"},
         {"division 0", Header(0, 1, 0), "Plik MIDI, bajt 12: podział ćwierćnuty wynosi 0"},
