@@ -1,12 +1,9 @@
 // Speed of the RTTTL reader on long texts: a 1 MiB tune against 16 tunes of 64 KiB, read in
-// the same run. The reader is linear when the counter "ratio" (time of the 1 MiB tune over the
-// time of the sixteen small ones) stays near 1; a reader that counts from the start of the
-// text for every setting or note gives about 16.
+// the same run (LargeAgainstSmall.h). A reader that counts from the start of the text for
+// every setting or note gives a ratio of about 16.
+#include "bench/LargeAgainstSmall.h"
 #include "convert/Rtttl.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
 #include <string>
 
 namespace {
@@ -27,32 +24,17 @@ std::string Tune(size_t size, bool longSettings) {
     return text;
 }
 
-double Seconds(const std::string &text, int times) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int k = 0; k < times; ++k)
-        benchmark::DoNotOptimize(convert::ReadRtttl(text));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void ReadLargeAgainstSmall(benchmark::State &state, bool longSettings) {
-    constexpr size_t Small = 64 * 1024, Large = 1024 * 1024;
-    const std::string small = Tune(Small, longSettings), large = Tune(Large, longSettings);
-    double largeSeconds = 0, smallSeconds = 0;
-    for (auto _ : state) {
-        const double l = Seconds(large, 1);
-        smallSeconds += Seconds(small, int(Large / Small));
-        largeSeconds += l;
-        state.SetIterationTime(l);
-    }
-    state.counters["ratio"] = largeSeconds / smallSeconds;
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(large.size()));
+convert::Melody Read(const std::string &text) {
+    return convert::ReadRtttl(text);
 }
 
 void BM_ReadRtttlLongSettings(benchmark::State &state) {
-    ReadLargeAgainstSmall(state, true);
+    ReadLargeAgainstSmall(
+        state, [](size_t size) { return Tune(size, true); }, Read);
 }
 void BM_ReadRtttlLongNotes(benchmark::State &state) {
-    ReadLargeAgainstSmall(state, false);
+    ReadLargeAgainstSmall(
+        state, [](size_t size) { return Tune(size, false); }, Read);
 }
 BENCHMARK(BM_ReadRtttlLongSettings)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRtttlLongNotes)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // from the input's first bytes.
 #include "convert/ImageFiles.h"
 #include "convert/Rtttl.h"
+#include "fuzz/FuzzChecks.h"
 
 #include "melody/Compile.h"
 #include "melody/RingerImage.h"
@@ -15,11 +16,6 @@
 
 namespace {
 
-void Check(bool ok) {
-    if (!ok)
-        __builtin_trap();
-}
-
 bool TableCodes(const std::vector<convert::NotePair> &notes) {
     for (const auto &n : notes) {
         convert::DurationOf d;
@@ -29,17 +25,6 @@ bool TableCodes(const std::vector<convert::NotePair> &notes) {
             return false;
     }
     return true;
-}
-
-// The notation written for the notes compiles to exactly them.
-void CheckNotation(const std::vector<convert::NotePair> &notes) {
-    const std::string text = convert::WriteNotation(notes);
-    TBuffer image(128);
-    image.Fill(0xFF);
-    Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), image);
-    RingerImage bytes;
-    std::copy(image.Data(), image.Data() + 128, bytes.begin());
-    Check(convert::NotesOf(bytes) == notes);
 }
 
 // Any tempo from 1 up: its header goes into the image unchanged, and reads back as a tempo
