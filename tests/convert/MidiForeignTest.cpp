@@ -36,9 +36,11 @@ public:
         std::ofstream(Path(name), std::ios::binary) << bytes;
     }
     std::string Quoted(const std::string &name) const { return "'" + Path(name).string() + "'"; }
-    // Runs the command (its files named by Quoted); the bytes of the file it writes, out.
+    // Runs the command (its files named by Quoted); the bytes of the file it writes, out, which
+    // is "stdout" for what it prints.
     std::string Run(const std::string &command, const std::string &out) const {
-        const int status = std::system((command + " >/dev/null 2>" + Quoted("stderr")).c_str());
+        const int status =
+            std::system((command + " >" + Quoted("stdout") + " 2>" + Quoted("stderr")).c_str());
         if (status != 0)
             ADD_FAILURE() << command << " failed: " << ReadAll(Path("stderr"));
         return ReadAll(Path(out));
@@ -347,9 +349,65 @@ Read ReadByMidicsv(const std::string &midi) {
     return r;
 }
 
+// The same, as Python's mido reads it.
+Read ReadByMido(const std::string &midi) {
+    static const char *const Script = R"(
+import sys, mido
+m = mido.MidiFile(sys.argv[1])
+print('Header', m.type, len(m.tracks), m.ticks_per_beat)
+t = 0
+for e in m.tracks[0]:
+    t += e.time
+    if e.type == 'set_tempo': print('Tempo', t, e.tempo)
+    elif e.type == 'track_name': print('Title', t, e.name)
+    elif e.type == 'note_on' and e.velocity > 0: print('On', t, e.note)
+    elif e.type in ('note_on', 'note_off'): print('Off', t, e.note)
+    elif e.type == 'end_of_track': print('End', t)
+)";
+    const Scratch s;
+    s.Write("in.mid", midi);
+    s.Write("read.py", Script);
+    std::istringstream lines(s.Run(std::string(ZELVARO_MIDO_PYTHON) + " " + s.Quoted("read.py") +
+                                       " " + s.Quoted("in.mid"),
+                                   "stdout"));
+    Read r;
+    std::vector<Played> open;
+    for (std::string type; lines >> type;) {
+        if (type == "Header") {
+            std::string format, tracks, division;
+            lines >> format >> tracks >> division;
+            r.header = format + " " + tracks + " " + division;
+            continue;
+        }
+        long time = 0;
+        lines >> time;
+        if (type == "Tempo") {
+            lines >> r.tempo;
+        } else if (type == "Title") {
+            std::getline(lines, r.title);
+            r.title = "\"" + r.title.substr(1) + "\"";
+        } else if (type == "End") {
+            r.end = time;
+        } else {
+            int key = 0;
+            lines >> key;
+            if (type == "On")
+                open.push_back({time, -1, key});
+            else
+                for (Played &p : open)
+                    if (p.key == key && p.off < 0) {
+                        p.off = time;
+                        r.notes.push_back(p);
+                        break;
+                    }
+        }
+    }
+    return r;
+}
+
 } // namespace
 
-TEST(MidiExport, ReadByMidicsv) {
+TEST(MidiExport, ReadByMidicsvAndMido) {
     const struct {
         std::string notation;
         int32_t tempo;
@@ -373,13 +431,15 @@ TEST(MidiExport, ReadByMidicsv) {
     };
     for (const auto &e : exports) {
         SCOPED_TRACE(e.notation);
-        const Read r = ReadByMidicsv(
-            convert::WriteMidi(BuildRingerImage(e.notation, e.tempo), e.tempo, "Melodia"));
-        EXPECT_EQ(r.header, "0 1 480");
-        EXPECT_EQ(r.tempo, e.micros);
-        EXPECT_EQ(r.title, "\"Melodia\"");
-        EXPECT_EQ(r.notes, e.notes);
-        EXPECT_EQ(r.end, e.end);
+        const std::string midi =
+            convert::WriteMidi(BuildRingerImage(e.notation, e.tempo), e.tempo, "Melodia");
+        for (const Read &r : {ReadByMidicsv(midi), ReadByMido(midi)}) {
+            EXPECT_EQ(r.header, "0 1 480");
+            EXPECT_EQ(r.tempo, e.micros);
+            EXPECT_EQ(r.title, "\"Melodia\"");
+            EXPECT_EQ(r.notes, e.notes);
+            EXPECT_EQ(r.end, e.end);
+        }
     }
 }
 
