@@ -15,6 +15,7 @@
 #include "ui/CableSession.h"
 #include "ui/CommandHost.h"
 #include "ui/Dialogs.h"
+#include "ui/MidiCommands.h"
 #include "ui/Playback.h"
 #include "ui/RingerReadback.h"
 #include "ui/RingerRuns.h"
@@ -106,6 +107,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
     Runs->AddRingerCommand(ChipProgramEEPROM1);
     RtttlCommands = new ui::RtttlCommands(*this, Tempo);
+    MidiCommands = new ui::MidiCommands(*this, Tempo);
     RingerReadback = new ui::RingerReadback(*this, *Panel, *Runs, Tempo);
     // The tempo dialog is made after the window; asked for, it is there.
     Playback = new ui::Playback(*this, *Panel, Tempo, [] {

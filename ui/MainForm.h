@@ -32,6 +32,7 @@ class TSPI;
 namespace ui {
 class FileDialog;
 class MelodyView;
+class MidiCommands;
 class Playback;
 class RingerReadback;
 class RingerRuns;
@@ -90,6 +91,7 @@ public:
     std::unique_ptr<ui::FileDialog> OpenDialog1;
     std::unique_ptr<ui::FileDialog> FileSaveAs1Dialog;
     ui::RtttlCommands *RtttlCommands;   // RTTTL in and out: import, paste, export
+    ui::MidiCommands *MidiCommands;     // MIDI files in and out: import with a preview, export
     ui::RingerReadback *RingerReadback; // what a ringer holds, read into a new document
     ui::Playback *Playback;             // the player's commands, menu items and status
 

@@ -135,8 +135,8 @@ private slots:
         const QList<QPair<QString, QStringList>> menus = {
             {"&Plik",
              {"&Nowy|Ctrl+N", "&Otwórz|Ctrl+O", "&Zapisz|Ctrl+S", "Zapisz &Jako...|",
-              "&Importuj RTTTL...|", "&Eksportuj RTTTL...|", "Eksportuj WA&V...|", "-",
-              "&Wyjście|Alt+F4"}},
+              "&Importuj RTTTL...|", "&Eksportuj RTTTL...|", "Importuj &MIDI...|",
+              "E&ksportuj MIDI...|", "Eksportuj WA&V...|", "-", "&Wyjście|Alt+F4"}},
             {"&Edycja",
              {"Cofnij|Ctrl+Z", "Ponów|" + QKeySequence(QKeySequence::Redo).toString(), "-",
               "Zaznacz Wszystko|Ctrl+A", "-", "Wytnij|Ctrl+X", "Kopiuj|Ctrl+C", "Wklej|Ctrl+V",
@@ -157,7 +157,7 @@ private slots:
                                     a->shortcut().toString(QKeySequence::PortableText));
             QCOMPARE(shown, menus[m].second);
         }
-        QCOMPARE(form->ActionList1->actions().size(), 20);
+        QCOMPARE(form->ActionList1->actions().size(), 22);
         QVERIFY(form->ChipProgramEEPROM1->isEnabled());
     }
 

@@ -1,0 +1,81 @@
+#include "ui/MidiCommands.h"
+
+#include "convert/Midi.h"
+#include "platform/TextFile.h"
+#include "ui/Dialogs.h"
+#include "ui/DocumentGate.h"
+#include "ui/DocumentNames.h"
+#include "ui/MelodyDocument.h"
+#include "ui/MidiPartDialog.h"
+#include "ui/TempoValue.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ui {
+
+namespace {
+
+const QString ImportedLead = QStringLiteral("Import MIDI zmienił melodię:");
+const QString ExportedLead = QStringLiteral("Eksport MIDI zmienił melodię:");
+
+} // namespace
+
+MidiCommands::MidiCommands(DocumentGate &document, TempoValue &tempo)
+    : QObject(document.Window()), Document(document), Tempo(tempo) {
+    FileImportMidi1 = document.AddCommand(CommandMenu::File, QStringLiteral("Importuj &MIDI..."),
+                                          QKeySequence(), [this] { FileImportMidi1Execute(); });
+    FileExportMidi1 = document.AddCommand(CommandMenu::File, QStringLiteral("E&ksportuj MIDI..."),
+                                          QKeySequence(), [this] { FileExportMidi1Execute(); });
+    ImportDialog = std::make_unique<FileDialog>(
+        document.Window(), QFileDialog::AcceptOpen,
+        QStringLiteral("Pliki MIDI (*.mid *.midi *.kar);;Wszystkie pliki (*)"));
+    ExportDialog =
+        std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
+                                     QStringLiteral("Pliki MIDI (*.mid)"), QStringLiteral("mid"));
+    ExportDialog->Accepts = [this](QWidget *parent, const QString &path) {
+        return MayExportTo(Document, parent, path);
+    };
+}
+
+MidiCommands::~MidiCommands() = default;
+
+void MidiCommands::FileImportMidi1Execute() {
+    // As the RTTTL import: the question first, then the file; a file that cannot be read or is
+    // refused, or a part not chosen, stops the command before the document changes.
+    if (!Document.SaveOrDiscardChanges())
+        return;
+    if (!ImportDialog->Execute())
+        return;
+    const std::string path = QFile::encodeName(ImportDialog->FileName).toStdString();
+    // Read as a melody file is, within the same limit.
+    convert::MidiFile file = convert::ReadMidi(platform::ReadTextFileBytes(path));
+    if (file.parts.empty())
+        throw convert::ConvertError(
+            "Plik MIDI nie zawiera żadnej nuty: nie ma czego zaimportować.");
+    MidiPartDialog dialog(std::move(file), ImportDialog->FileName.toStdString(), Document.Caption(),
+                          Document.Window());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    OpenAsNewDocument(Document, Tempo, dialog.Melody(), ImportedLead);
+}
+
+void MidiCommands::FileExportMidi1Execute() {
+    // Everything that can refuse comes before the dialog: a character outside code page 1250.
+    // The editor's text compiled as the programming run compiles it, the notes past the 63rd
+    // reported; the file is what the ringer plays of that image.
+    const std::string text = Document.CompilerText();
+    convert::Melody melody = convert::ReadNotation(text);
+    const std::string midi = convert::WriteMidi(
+        BuildRingerImage(text, Tempo), int32_t(Tempo),
+        convert::MidiName(QFileInfo(Document.DocumentName()).fileName().toStdString()));
+    ExportDialog->FileName = SuggestedFileName(Document.DocumentName(), QStringLiteral(".mid"));
+    if (!ExportDialog->Execute())
+        return;
+    // Written whole or not at all.
+    platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(), midi);
+    ShowChanges(Document, melody.changes, ExportedLead);
+}
+
+} // namespace ui
