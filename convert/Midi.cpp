@@ -211,10 +211,11 @@ MidiMelody ReadMidiPart(const MidiFile &file, size_t partIndex, std::string_view
     melody.tempo = tempo;
     Changes &changes = melody.changes;
     changes.push_back("Zaimportowano partię: " + DescribePart(part) + ".");
-    changes.push_back(file.tempos.empty()
-                          ? "Plik nie podaje tempa: przyjęto 120, domyślne tempo plików MIDI."
-                          : "Tempo: " + std::to_string(tempo) +
-                                " ćwierćnut na minutę, pierwsze tempo pliku.");
+    changes.push_back(
+        file.tempos.empty()
+            ? "Plik nie podaje tempa: przyjęto 120, domyślne tempo plików MIDI."
+            : "Tempo: " + Counted(size_t(tempo), "ćwierćnuta", "ćwierćnuty", "ćwierćnut") +
+                  " na minutę, pierwsze tempo pliku.");
     if (file.tempos.size() > 1)
         changes.push_back("Plik zmienia tempo " +
                           Counted(file.tempos.size() - 1, "raz", "razy", "razy") +

@@ -121,11 +121,13 @@ void MidiPartDialog::PartChosen(int row) {
         played += n.played >= 0 ? 1 : 0;
         folded += n.folded ? 1 : 0;
     }
-    Summary->setText(QStringLiteral("Dzwonek zagra %1 z %2 nut linii melodii, w tempie %3; "
-                                    "przeniesione do innej oktawy: %4.")
+    Summary->setText(QStringLiteral("Dzwonek zagra %1 z %2 nut linii melodii, w tempie %3 "
+                                    "(metrum pliku %4/%5); przeniesione do innej oktawy: %6.")
                          .arg(played)
                          .arg(Chosen.line.size())
                          .arg(*Chosen.melody.tempo)
+                         .arg(File.meterNumerator)
+                         .arg(File.meterDenominator)
                          .arg(folded));
     Preview->SetLine(Chosen.line);
 }

@@ -277,10 +277,10 @@ TEST(MidiFromAbc2midi, TunesInAbc) {
          {Part("ścieżka 1 „Akordy”, kanał 1: 6 nut, od g4 do d5"),
           "Tempo: 100 ćwierćnut na minutę, pierwsze tempo pliku.", Hidden(2)}},
         // Two voices, two tracks: the one with more notes.
-        {"X:3\nT:Dwa glosy\nM:3/4\nL:1/4\nQ:1/4=90\nK:D\nV:1\nA B c|d2 A|\nV:2\nD,2 F,|A,3|\n",
+        {"X:3\nT:Dwa glosy\nM:3/4\nL:1/4\nQ:1/4=92\nK:D\nV:1\nA B c|d2 A|\nV:2\nD,2 F,|A,3|\n",
          "4a1 4b1 4#c2 2d2 4a1",
          {Part("ścieżka 2 „Dwa glosy”, kanał 1: 5 nut, od a4 do d5"),
-          "Tempo: 90 ćwierćnut na minutę, pierwsze tempo pliku."}},
+          "Tempo: 92 ćwierćnuty na minutę, pierwsze tempo pliku."}},
     };
     for (const auto &t : tunes) {
         SCOPED_TRACE(t.abc);

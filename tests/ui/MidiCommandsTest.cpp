@@ -164,8 +164,8 @@ private slots:
         QVERIFY(expected[1] != expected[0]);
         QCOMPARE(expected[3], expected[4]);
         QVERIFY(expected[3] != expected[0] && expected[3] != expected[1]);
-        QCOMPARE(summary, QStringLiteral("Dzwonek zagra 63 z 65 nut linii melodii, w tempie 120; "
-                                         "przeniesione do innej oktawy: 1."));
+        QCOMPARE(summary, QStringLiteral("Dzwonek zagra 63 z 65 nut linii melodii, w tempie 120 "
+                                         "(metrum pliku 4/4); przeniesione do innej oktawy: 1."));
         // Cancelled: nothing imported, no report.
         QCOMPARE(Text(), QString());
         QVERIFY(Boxes().isEmpty());
