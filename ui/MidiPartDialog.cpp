@@ -86,6 +86,9 @@ MidiPartDialog::MidiPartDialog(convert::MidiFile file, const std::string &fileNa
     Parts = new QListWidget;
     for (const convert::MidiPart &part : File.parts)
         Parts->addItem(Capitalised(convert::DescribePart(part)));
+    // As tall as its parts, up to eight of them; the preview takes the room left.
+    Parts->setMaximumHeight(Parts->sizeHintForRow(0) * std::min(Parts->count(), 8) +
+                            2 * Parts->frameWidth() + 4);
     layout->addWidget(Parts);
     layout->addWidget(new QLabel(QStringLiteral("Co zagra dzwonek:")));
     Preview = new MidiPreview;
@@ -107,6 +110,8 @@ MidiPartDialog::MidiPartDialog(convert::MidiFile file, const std::string &fileNa
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
     connect(Parts, &QListWidget::currentRowChanged, this, &MidiPartDialog::PartChosen);
+    // A part opened from the list is the one taken, as a file opened from a file dialog.
+    connect(Parts, &QListWidget::itemActivated, this, &QDialog::accept);
     Parts->setCurrentRow(int(convert::DefaultPart(File)));
 }
 

@@ -114,10 +114,18 @@ private slots:
             for (int k = 0; k < d.Parts->count(); ++k)
                 listed << d.Parts->item(k)->text();
             offered = d.Parts->currentRow();
-            if (row >= 0)
-                d.Parts->setCurrentRow(row);
+            if (row < 0) {
+                previewed = d.Preview->Line().size();
+                d.accept();
+                return;
+            }
+            // Another part, opened from the list (a double click, Enter).
+            d.Parts->setCurrentRow(row);
             previewed = d.Preview->Line().size();
-            d.accept();
+            emit d.Parts->itemActivated(d.Parts->item(row));
+            // Still up, it would hold the test: gone, it lets the checks below fail.
+            if (d.isVisible())
+                d.reject();
         });
         Commands()->FileImportMidi1->trigger();
         QCOMPARE(listed,
