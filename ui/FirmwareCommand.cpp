@@ -45,11 +45,11 @@ void FirmwareCommand::ChipFirmware1Execute() {
                                    "(potrzebny jest pakiet gcc-avr)."));
     const QString question =
         QStringLiteral("To polecenie zapisze program układu, nie tylko melodię.\n"
-                       "avrdude sprawdzi bezpiecznik zegara (lfuse 0x%1), wymaże cały układ "
-                       "(program i pamięć EEPROM), zapisze firmware dzwonka z pliku %2, a potem "
+                       "avrdude sprawdzi w bezpieczniku lfuse tylko źródło zegara (wewnętrzny "
+                       "zegar 8 MHz; jego podział firmware ustawia samo), wymaże cały układ "
+                       "(program i pamięć EEPROM), zapisze firmware dzwonka z pliku %1, a potem "
                        "melodię z edytora, jak przy zwykłym programowaniu.\n"
                        "Program, który był w układzie, przepadnie. Zaprogramować firmware?")
-            .arg(LowFuseForFirmware, 2, 16, QLatin1Char('0'))
             .arg(QDir::toNativeSeparators(FirmwarePath));
     if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
