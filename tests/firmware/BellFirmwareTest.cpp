@@ -7,6 +7,7 @@
 // the chip then sleeps in power-down. The host models INT0's low-level interrupt as the chip has
 // it, so a firmware that slept with the button still held would be seen ringing again.
 #include "sound/RingerSound.h"
+#include "tuning/CalibrationHex.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -412,6 +414,19 @@ TEST(BellFirmware, LoadsTheCalibrationByteUnlessErased) {
     const PinRecord erased = Simulate(image, {{PressAt, Hold}}, {"--calibration", "255"});
     EXPECT_EQ(erased.osccal, std::vector<int>{});
     ExpectPlaysAsTheModel(image, erased);
+}
+
+// The built HEX file carries the calibration byte where the tuning patches it, erased: a record
+// of the file holds it, so the patch changes that record alone.
+TEST(BellFirmware, TheHexHoldsAnErasedCalibrationByte) {
+    std::ifstream file(ZELVARO_BELL_HEX, std::ios::binary);
+    const std::string hex{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(hex.empty());
+    EXPECT_EQ(tuning::CalibrationIn(hex), tuning::ErasedCalibration);
+    const std::string patched = tuning::PatchCalibration(hex, 0x4D);
+    EXPECT_EQ(std::count(patched.begin(), patched.end(), '\n'),
+              std::count(hex.begin(), hex.end(), '\n'));
+    EXPECT_EQ(tuning::CalibrationIn(patched), 0x4D);
 }
 
 } // namespace
