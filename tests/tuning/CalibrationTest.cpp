@@ -3,6 +3,7 @@
 // The tuning's two rounds (the assumed step, then the step the two measurements show) bring each
 // to within 10 cents.
 #include "tuning/Calibration.h"
+#include "tests/tuning/OscillatorModel.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,7 @@ namespace {
 
 using tuning::ReferenceHz;
 
-// A chip's oscillator: the tuning tone it plays at each OSCCAL value.
-struct Oscillator {
-    uint8_t factory;
-    double factoryError; // the tone at the factory value over ReferenceHz
-    double step;         // a step's fraction of the nominal frequency
-    bool compounding;    // each step a fraction of the frequency it starts from
-
-    double ToneAt(int calibration) const {
-        const int steps = calibration - factory;
-        return ReferenceHz * (compounding ? factoryError * std::pow(1 + step, steps)
-                                          : factoryError + steps * step);
-    }
-};
+using testing_support::Oscillator;
 
 TEST(Calibration, TwoRoundsTuneEveryChipTheDatasheetAllows) {
     for (const double step : {tuning::LeastStep, tuning::AssumedStep, tuning::MostStep})
