@@ -3,7 +3,7 @@
 // pin does.
 //
 //   zelvaro-bell-sim [--press US[:HOLD_US]]... [--limit US] [--no-ckdiv8] [--calibration BYTE]
-//                    FIRMWARE IMAGE
+//                    [--oscillator SPEED:STEP:OSCCAL] FIRMWARE IMAGE
 //
 // FIRMWARE is the firmware as the build makes it, zelvaro-bell.elf, or as a programmer writes it
 // to the chip's flash, zelvaro-bell.hex (Intel HEX, a name ending in .hex): the same bytes.
@@ -17,7 +17,10 @@
 // The chip starts with its factory fuses, the clock divided by 8 (1 MHz), or with --no-ckdiv8 the
 // CKDIV8 fuse unprogrammed (8 MHz); the program's writes to CLKPR change the division as on the
 // chip. --calibration puts BYTE (0 to 255) in the flash's calibration byte, which the tuning
-// writes, in place of the firmware's own (erased, 0xFF, in the build's).
+// writes, in place of the firmware's own (erased, 0xFF, in the build's). --oscillator gives the
+// chip an oscillator of its own, off its nominal speed by SPEED at its factory OSCCAL value, each
+// step of OSCCAL adding STEP (the datasheet's straight line); without it the oscillator keeps its
+// nominal 8 MHz whatever OSCCAL says.
 //
 // Output, one line each, microseconds from reset (the CPU's cycles at 1 MHz):
 //   edge US LEVEL      the speaker pin (PB3) changed to LEVEL (0 or 1)
@@ -37,6 +40,7 @@
 
 #include <errno.h>
 #include <inttypes.h>
+#include <math.h>
 #include <stdarg.h>
 #include <stdbool.h>
 #include <stdio.h>
@@ -83,6 +87,7 @@ enum {
     MaxClockScale = 8,
     ClockChangeWindow = 4, // cycles from setting CLKPCE to writing the division
     ErasedCalibration = 0xFF,
+    FactoryOsccal = 0x40, // without --oscillator: any value, the clock keeps its nominal speed
 };
 enum { ComDisconnected = 0, ComToggle = 1, ComClear = 2, ComSet = 3 };
 
@@ -102,26 +107,36 @@ static struct {
     int pressCount;
     int event;        // the next button event: even, press k / 2; odd, its release
     uint64_t eventAt; // its time, µs
-    // The clock: one CPU cycle lasts 2^clockScale periods of the oscillator. baseTicks counts
-    // the oscillator's periods from reset to baseCycle, the cycle of the last change.
+    // The clock: one CPU cycle lasts 2^clockScale periods of the oscillator, which runs at
+    // speed times its nominal 8 MHz. baseUs is the time from reset to baseCycle, the cycle of
+    // the clock's last change.
     int clockScale;
-    uint64_t baseCycle, baseTicks;
+    double speed;
+    uint64_t baseCycle;
+    double baseUs;
     uint64_t clkpceCycle; // when CLKPCE was last set; UINT64_MAX: not since the last change
+    // --oscillator: the chip's speed at its factory OSCCAL value, and what a step adds.
+    bool modelOscillator;
+    double factorySpeed, stepSpeed;
+    int factoryOsccal;
 } bell;
 
-enum { TicksPerMicrosecond = OscillatorHz / 1000000 };
+static double MicrosecondsPerCycle(void) {
+    return (double)(1 << bell.clockScale) / (OscillatorHz / 1e6 * bell.speed);
+}
 
+// Whole microseconds, as the nominal clock's cycles are exact ones.
 static uint64_t Microseconds(uint64_t cycle) {
-    return (bell.baseTicks + ((cycle - bell.baseCycle) << bell.clockScale)) / TicksPerMicrosecond;
+    return (uint64_t)(bell.baseUs + (double)(cycle - bell.baseCycle) * MicrosecondsPerCycle() +
+                      1e-9);
 }
 
 // The first cycle at or after a moment (µs) at the present clock.
 static uint64_t CycleAt(uint64_t us) {
-    const uint64_t ticks = us * TicksPerMicrosecond;
-    if (ticks <= bell.baseTicks)
+    if ((double)us <= bell.baseUs)
         return bell.baseCycle;
-    const uint64_t cycleTicks = UINT64_C(1) << bell.clockScale;
-    return bell.baseCycle + (ticks - bell.baseTicks + cycleTicks - 1) / cycleTicks;
+    return bell.baseCycle +
+           (uint64_t)ceil(((double)us - bell.baseUs) / MicrosecondsPerCycle() - 1e-9);
 }
 
 static void Fail(const char *what) {
@@ -138,12 +153,6 @@ static void SpeakerChanged(struct avr_irq_t *irq, uint32_t value, void *param) {
         return;
     bell.level = level;
     printf("edge %" PRIu64 " %d\n", Microseconds(avr->cycle), level);
-}
-
-static void OsccalWritten(avr_t *avr, avr_io_addr_t addr, uint8_t v, void *param) {
-    (void)param;
-    avr->data[addr] = v;
-    printf("osccal %" PRIu64 " %u\n", Microseconds(avr->cycle), (unsigned)v);
 }
 
 // Drives the speaker's pin as the chip's output would, PORTB3 following as simavr keeps them one.
@@ -223,6 +232,29 @@ static void ArmButton(avr_t *avr) {
     avr_cycle_timer_register(avr, at > avr->cycle ? at - avr->cycle : 1, ButtonEvent, NULL);
 }
 
+// The clock changes from this cycle on (its division or its oscillator's speed): what the
+// program did so far keeps its times, and the button's next event, timed in cycles, is timed
+// again.
+static void ChangeClock(avr_t *avr, int clockScale, double speed) {
+    bell.baseUs += (double)(avr->cycle - bell.baseCycle) * MicrosecondsPerCycle();
+    bell.baseCycle = avr->cycle;
+    bell.clockScale = clockScale;
+    bell.speed = speed;
+    avr_cycle_timer_cancel(avr, ButtonEvent, NULL);
+    ArmButton(avr);
+}
+
+// With --oscillator, OSCCAL moves the oscillator along the datasheet's straight line: each step
+// from the factory value adds stepSpeed.
+static void OsccalWritten(avr_t *avr, avr_io_addr_t addr, uint8_t v, void *param) {
+    (void)param;
+    avr->data[addr] = v;
+    printf("osccal %" PRIu64 " %u\n", Microseconds(avr->cycle), (unsigned)v);
+    if (bell.modelOscillator)
+        ChangeClock(avr, bell.clockScale,
+                    bell.factorySpeed + ((int)v - bell.factoryOsccal) * bell.stepSpeed);
+}
+
 // The clock prescaler: the division changes only when it is written within four cycles of
 // setting CLKPCE (with CLKPCE clear), as on the chip. Events already timed in cycles are timed
 // again at the new clock.
@@ -237,12 +269,8 @@ static void ClkprWritten(avr_t *avr, avr_io_addr_t addr, uint8_t v, void *param)
     bell.clkpceCycle = UINT64_MAX;
     if (!inWindow || (v & CLKPR_CLKPCE) || (v & CLKPR_ScaleMask) > MaxClockScale)
         return;
-    bell.baseTicks += (avr->cycle - bell.baseCycle) << bell.clockScale;
-    bell.baseCycle = avr->cycle;
-    bell.clockScale = v & CLKPR_ScaleMask;
     avr->data[addr] = v;
-    avr_cycle_timer_cancel(avr, ButtonEvent, NULL);
-    ArmButton(avr);
+    ChangeClock(avr, v & CLKPR_ScaleMask, bell.speed);
 }
 
 // INT0 on a low level, as the chip has it: requested for as long as the pin is low and INT0 is
@@ -347,12 +375,32 @@ static bool EndsWith(const char *text, const char *end) {
     return length >= endLength && strcmp(text + length - endLength, end) == 0;
 }
 
-static const char Usage[] = "użycie: zelvaro-bell-sim [--press US[:US]]... [--limit US] "
-                            "[--no-ckdiv8] [--calibration BAJT] FIRMWARE OBRAZ";
+static const char Usage[] =
+    "użycie: zelvaro-bell-sim [--press US[:US]]... [--limit US] "
+    "[--no-ckdiv8] [--calibration BAJT] [--oscillator SZYBKOŚĆ:KROK:OSCCAL] "
+    "FIRMWARE OBRAZ";
+
+// SPEED:STEP:OSCCAL, the chip's oscillator: its speed over the nominal 8 MHz at its factory
+// OSCCAL value, and the speed a step of OSCCAL adds.
+static void ParseOscillator(const char *text) {
+    char *end = NULL;
+    bell.factorySpeed = strtod(text, &end);
+    if (*end == ':')
+        bell.stepSpeed = strtod(end + 1, &end);
+    if (*end == ':')
+        bell.factoryOsccal = (int)Number(end + 1);
+    else
+        Fail("oscylator to SZYBKOŚĆ:KROK:OSCCAL");
+    if (!(bell.factorySpeed > 0.4 && bell.factorySpeed < 2.5) || bell.factoryOsccal > 0xFF)
+        Fail("oscylator to SZYBKOŚĆ:KROK:OSCCAL");
+    bell.modelOscillator = true;
+}
 
 int main(int argc, char **argv) {
     uint64_t limit = DefaultLimit;
     bell.clockScale = FactoryClockScale;
+    bell.speed = 1;
+    bell.factoryOsccal = FactoryOsccal;
     int calibration = -1; // the firmware's own
     int arg = 1;
     for (; arg < argc && strncmp(argv[arg], "--", 2) == 0; ++arg) {
@@ -362,6 +410,8 @@ int main(int argc, char **argv) {
             limit = Number(argv[++arg]);
         else if (strcmp(argv[arg], "--no-ckdiv8") == 0)
             bell.clockScale = 0;
+        else if (strcmp(argv[arg], "--oscillator") == 0 && arg + 1 < argc)
+            ParseOscillator(argv[++arg]);
         else if (strcmp(argv[arg], "--calibration") == 0 && arg + 1 < argc) {
             const uint64_t byte = Number(argv[++arg]);
             if (byte > 0xFF)
@@ -405,6 +455,10 @@ int main(int argc, char **argv) {
     avr->frequency = OscillatorHz >> bell.clockScale;
     avr->sleep = NoWallClock;
     avr->data[CLKPR_] = (uint8_t)bell.clockScale;
+    // The reset loads the factory calibration into OSCCAL.
+    avr->data[OSCCAL_] = (uint8_t)bell.factoryOsccal;
+    if (bell.modelOscillator)
+        bell.speed = bell.factorySpeed;
     bell.clkpceCycle = UINT64_MAX;
     for (int k = 1; k < chunkCount; ++k) {
         if (chunks[k].baseaddr + chunks[k].size > avr->flashend + 1u)

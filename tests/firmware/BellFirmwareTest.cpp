@@ -8,6 +8,7 @@
 // it, so a firmware that slept with the button still held would be seen ringing again.
 #include "sound/RingerSound.h"
 #include "tuning/CalibrationHex.h"
+#include "tuning/TuningRounds.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,14 @@ TEST(BellFirmware, TheButtonAroundTheMelodysEnd) {
     }
 }
 
+// The frequency of a steady tone over its edges, leaving out its first half period (the timer's
+// prescaler) and the fall that silences it.
+double ToneHz(const PinRecord &run) {
+    const auto &edges = run.edges;
+    const size_t last = edges.size() - 1;
+    return 1e6 / 2 * double(last - 2) / double(edges[last - 1].cycle - edges[1].cycle);
+}
+
 // The tuning mode: the button held while the bell is powered up gives a steady 880.28 Hz from
 // the debounce's end until the release has been read for the debounce (or for 20 s at most),
 // and then the bell sleeps as usual.
@@ -387,9 +396,7 @@ TEST(BellFirmware, HeldAtPowerUpItPlaysTheTuningTone) {
         for (size_t k = 2; k < last; ++k)
             ASSERT_NEAR(double(edges[k].cycle - edges[k - 1].cycle), 568, 4) << "edge " << k;
         EXPECT_LE(edges[last].cycle - edges[last - 1].cycle, 568 + 4);
-        const double hz =
-            1e6 / 2 * double(last - 2) / double(edges[last - 1].cycle - edges[1].cycle);
-        EXPECT_NEAR(hz, TuningHz, TuningHz * 0.0005);
+        EXPECT_NEAR(ToneHz(run), TuningHz, TuningHz * 0.0005);
         EXPECT_EQ(edges[last].level, 0);
         EXPECT_NEAR(double(edges[last].cycle), double(r.toneEnd + Latency / 2),
                     Latency / 2 + Count);
@@ -427,6 +434,46 @@ TEST(BellFirmware, TheHexHoldsAnErasedCalibrationByte) {
     EXPECT_EQ(std::count(patched.begin(), patched.end(), '\n'),
               std::count(hex.begin(), hex.end(), '\n'));
     EXPECT_EQ(tuning::CalibrationIn(patched), 0x4D);
+}
+
+// The tuning's rounds on simulated chips whose oscillators are off as the datasheet allows: the
+// tuning tone heard, the calibration byte the rounds give loaded by the firmware into OSCCAL,
+// which moves the oscillator, until the bell is within 10 cents of true pitch.
+TEST(BellFirmware, TuningRoundsBringTheSimulatedChipInTune) {
+    const RingerImage image = Raw(1, 21, {{8, 238}});
+    const struct {
+        double speed, step; // at the factory value, and a step's
+        int factory;
+    } chips[] = {
+        {0.92, tuning::LeastStep, 0x30},
+        {1.07, tuning::MostStep, 0x50},
+        {0.95, 0.0045, 0x58},
+        {1.003, tuning::AssumedStep, 0x40}, // in tune already
+    };
+    for (const auto &chip : chips) {
+        const std::string oscillator = std::to_string(chip.speed) + ":" +
+                                       std::to_string(chip.step) + ":" +
+                                       std::to_string(chip.factory);
+        SCOPED_TRACE("oscillator " + oscillator);
+        tuning::TuningRounds rounds(uint8_t(chip.factory), tuning::ErasedCalibration);
+        uint8_t written = tuning::ErasedCalibration;
+        for (int heard = 0; heard < 3 && !rounds.InTune(); ++heard) {
+            std::vector<std::string> options{"--oscillator", oscillator};
+            if (written != tuning::ErasedCalibration)
+                options.insert(options.end(), {"--calibration", std::to_string(written)});
+            const PinRecord run = Simulate(image, {{0, 1000000}}, options);
+            ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
+            ASSERT_GE(run.edges.size(), 100u);
+            EXPECT_EQ(run.osccal, written == tuning::ErasedCalibration ? std::vector<int>{}
+                                                                       : std::vector<int>{written});
+            const tuning::Correction c = rounds.Heard(ToneHz(run));
+            if (!rounds.InTune()) {
+                written = c.calibration;
+                rounds.Written(written);
+            }
+        }
+        EXPECT_TRUE(rounds.InTune()) << rounds.Cents() << " cents";
+    }
 }
 
 } // namespace
