@@ -13,8 +13,9 @@ constexpr uint8_t ErasedCalibration = 0xFF;
 
 // The HEX text with the calibration byte set to value: the data record holding the address
 // gets the byte and a new checksum, or, where no record holds it, a record of its own goes in
-// before the end-of-file record. Throws std::invalid_argument, naming the line, for a text that
-// is not Intel HEX (a bad record, a wrong checksum, no end-of-file record).
+// before the end-of-file record. Throws std::invalid_argument, its message a Polish phrase naming
+// the line, for a text that is not Intel HEX (a bad record, a wrong checksum, no end-of-file
+// record).
 std::string PatchCalibration(const std::string &hex, uint8_t value);
 
 // The calibration byte the HEX text holds; ErasedCalibration where no record holds it. Throws

@@ -29,20 +29,26 @@ FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ri
     ringer.AddRingerCommand(ChipFirmware1);
 }
 
+QString FirmwareRefusal(const ProgrammerCommand &programmer, const QString &hexFile) {
+    if (programmer.Current().Cable != RingerCable::Avrdude)
+        return QStringLiteral("Firmware dzwonka zapisuje tylko avrdude: kabel równoległy "
+                              "programuje wyłącznie pamięć EEPROM.\n"
+                              "Wybierz avrdude i swój programator w oknie Układ → "
+                              "„Programator...”.");
+    if (hexFile.isEmpty() || !QFileInfo(hexFile).isFile())
+        return QStringLiteral("Nie ma pliku firmware dzwonka (zelvaro-bell.hex).\n"
+                              "Zainstaluj zelvaro z pakietu albo zbuduj firmware "
+                              "(potrzebny jest pakiet gcc-avr).");
+    return QString();
+}
+
 void FirmwareCommand::ChipFirmware1Execute() {
-    const auto tell = [this](const QString &text) {
-        ShowMessageBox(Document.Window(), QMessageBox::Information, Document.Caption(), text,
+    const QString refused = FirmwareRefusal(Programmer, FirmwarePath);
+    if (!refused.isEmpty()) {
+        ShowMessageBox(Document.Window(), QMessageBox::Information, Document.Caption(), refused,
                        QMessageBox::Ok, QMessageBox::Ok);
-    };
-    if (Programmer.Current().Cable != RingerCable::Avrdude)
-        return tell(QStringLiteral("Firmware dzwonka zapisuje tylko avrdude: kabel równoległy "
-                                   "programuje wyłącznie pamięć EEPROM.\n"
-                                   "Wybierz avrdude i swój programator w oknie Układ → "
-                                   "„Programator...”."));
-    if (FirmwarePath.isEmpty() || !QFileInfo(FirmwarePath).isFile())
-        return tell(QStringLiteral("Nie ma pliku firmware dzwonka (zelvaro-bell.hex).\n"
-                                   "Zainstaluj zelvaro z pakietu albo zbuduj firmware "
-                                   "(potrzebny jest pakiet gcc-avr)."));
+        return;
+    }
     const QString question =
         QStringLiteral("To polecenie zapisze program układu, nie tylko melodię.\n"
                        "avrdude sprawdzi w bezpieczniku lfuse tylko źródło zegara (wewnętrzny "

@@ -17,6 +17,10 @@ class DocumentGate;
 class ProgrammerCommand;
 class WindowRingerSession;
 
+// Why the firmware in hexFile cannot be written with the programmer chosen (the parallel cable,
+// or no such file), as a Polish sentence; empty when it can.
+QString FirmwareRefusal(const ProgrammerCommand &programmer, const QString &hexFile);
+
 class FirmwareCommand : public QObject {
     Q_OBJECT
 public:

@@ -53,12 +53,12 @@ TEST(CalibrationHex, RefusesWhatIsNotIntelHex) {
         std::string hex;
         const char *line; // named in the message
     } rows[] = {
-        {"a wrong checksum", ":0107FF00FFFB\n:00000001FF\n", "line 1"},
-        {"no end-of-file record", ":0107FF00FFFA\n", "line 2"},
-        {"not hexadecimal", ":0107FF00FGFA\n:00000001FF\n", "line 1"},
-        {"a length that does not match", ":0207FF00FFFA\n:00000001FF\n", "line 1"},
-        {"no colon", "0107FF00FFFA\n:00000001FF\n", "line 1"},
-        {"a record after the end", ":00000001FF\n:0107FF00FFFA\n", "line 2"},
+        {"a wrong checksum", ":0107FF00FFFB\n:00000001FF\n", "wiersz 1"},
+        {"no end-of-file record", ":0107FF00FFFA\n", "wiersz 2"},
+        {"not hexadecimal", ":0107FF00FGFA\n:00000001FF\n", "wiersz 1"},
+        {"a length that does not match", ":0207FF00FFFA\n:00000001FF\n", "wiersz 1"},
+        {"no colon", "0107FF00FFFA\n:00000001FF\n", "wiersz 1"},
+        {"a record after the end", ":00000001FF\n:0107FF00FFFA\n", "wiersz 2"},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.name);
