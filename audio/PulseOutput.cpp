@@ -25,7 +25,7 @@ namespace {
 // the samples are all there), so it is also about the delay between the key and the sound.
 constexpr pa_usec_t BufferUSecs = 40000;
 
-const pa_sample_spec Spec{PA_SAMPLE_S16LE, uint32_t(ui::AudioOutput::SampleRate), 1};
+const pa_sample_spec Format{PA_SAMPLE_S16LE, uint32_t(ui::AudioOutput::SampleRate), 1};
 
 // Calls call in receiver's thread, later, unless receiver is gone by then.
 void Later(QObject *receiver, std::function<void()> call) {
@@ -85,7 +85,7 @@ protected:
     bool NewStream(const char *name, const char *refused, QString &reason) {
         if (!ConnectContext(reason))
             return false;
-        Stream = pa_stream_new(Context, name, &Spec, nullptr);
+        Stream = pa_stream_new(Context, name, &Format, nullptr);
         if (!Stream) {
             reason = QString::fromUtf8(refused);
             return false;
@@ -217,7 +217,7 @@ private:
         pa_stream_set_write_callback(Stream, &PulseOutput::Writable, this);
         pa_buffer_attr buffer;
         buffer.maxlength = uint32_t(-1);
-        buffer.tlength = uint32_t(pa_usec_to_bytes(BufferUSecs, &Spec));
+        buffer.tlength = uint32_t(pa_usec_to_bytes(BufferUSecs, &Format));
         buffer.prebuf = uint32_t(-1);
         buffer.minreq = uint32_t(-1);
         buffer.fragsize = uint32_t(-1);
@@ -301,7 +301,7 @@ private:
         pa_buffer_attr buffer;
         buffer.maxlength = uint32_t(-1);
         buffer.tlength = buffer.prebuf = buffer.minreq = uint32_t(-1);
-        buffer.fragsize = uint32_t(pa_usec_to_bytes(PieceUSecs, &Spec));
+        buffer.fragsize = uint32_t(pa_usec_to_bytes(PieceUSecs, &Format));
         if (pa_stream_connect_record(Stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY) < 0 ||
             !WaitStream()) {
             reason = StreamError("nie można otworzyć wejścia dźwięku (%1).");

@@ -347,11 +347,20 @@ static void SleepUntilPressed(void) {
     sleep_disable();
 }
 
+// OSCCAL moved to the flash's calibration byte, unless it is erased, one step at a time: the
+// datasheets warn that the oscillator changing by more than 2 % from one cycle to the next can
+// upset the CPU. (At most 255 steps: a value the chip's OSCCAL cannot hold ends it too.)
+static void LoadCalibration(void) {
+    const uint8_t calibration = pgm_read_byte(&OscillatorCalibration);
+    if (calibration == ErasedCalibration)
+        return;
+    for (uint8_t n = 0; n < 255 && OSCCAL != calibration; ++n)
+        OSCCAL = OSCCAL < calibration ? OSCCAL + 1 : OSCCAL - 1;
+}
+
 int main(void) {
     clock_prescale_set(clock_div_8);
-    const uint8_t calibration = pgm_read_byte(&OscillatorCalibration);
-    if (calibration != ErasedCalibration)
-        OSCCAL = calibration;
+    LoadCalibration();
     MCUSR = 0;
     wdt_disable();
     ACSR = _BV(ACD);

@@ -8,7 +8,7 @@ set -euo pipefail
 CHECK=$1
 MODULE=$2
 command -v pulseaudio >/dev/null || { echo "brak pulseaudio (pakiet pulseaudio)" >&2; exit 1; }
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/zelvaro-capture.XXXXXX")
+WORK=$(mktemp -d -t zelvaro-capture.XXXXXX)
 # Only the sound server started below, never the user's.
 unset PULSE_SERVER
 export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" HOME="$WORK"

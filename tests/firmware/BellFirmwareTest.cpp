@@ -416,8 +416,13 @@ TEST(BellFirmware, PlaysAlikeWithCkdiv8Unprogrammed) {
 TEST(BellFirmware, LoadsTheCalibrationByteUnlessErased) {
     const RingerImage image = Raw(1, 21, {{8, 238}});
     EXPECT_EQ(Simulate(image).osccal, std::vector<int>{});
-    EXPECT_EQ(Simulate(image, {{PressAt, Hold}}, {"--calibration", "77"}).osccal,
-              std::vector<int>{77});
+    // A step at a time from the factory value (the host's 0x40 without an oscillator of its own).
+    std::vector<int> steps;
+    for (int v = 0x40 + 1; v <= 77; ++v)
+        steps.push_back(v);
+    EXPECT_EQ(Simulate(image, {{PressAt, Hold}}, {"--calibration", "77"}).osccal, steps);
+    EXPECT_EQ(Simulate(image, {{PressAt, Hold}}, {"--calibration", "62"}).osccal,
+              (std::vector<int>{63, 62}));
     const PinRecord erased = Simulate(image, {{PressAt, Hold}}, {"--calibration", "255"});
     EXPECT_EQ(erased.osccal, std::vector<int>{});
     ExpectPlaysAsTheModel(image, erased);
@@ -464,8 +469,10 @@ TEST(BellFirmware, TuningRoundsBringTheSimulatedChipInTune) {
             const PinRecord run = Simulate(image, {{0, 1000000}}, options);
             ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
             ASSERT_GE(run.edges.size(), 100u);
-            EXPECT_EQ(run.osccal, written == tuning::ErasedCalibration ? std::vector<int>{}
-                                                                       : std::vector<int>{written});
+            if (written == tuning::ErasedCalibration)
+                EXPECT_TRUE(run.osccal.empty());
+            else
+                EXPECT_EQ(run.osccal.back(), written);
             const tuning::Correction c = rounds.Heard(ToneHz(run));
             if (!rounds.InTune()) {
                 written = c.calibration;

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -34,7 +35,9 @@ TEST(CalibrationAvrdude, ThePatchedByteIsWhatTheChipHolds) {
     if (std::system("command -v avrdude >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "avrdude is not installed";
     testing_support::Stk500Emulator programmer;
-    char dir[] = "/tmp/zelvaro-tuning-XXXXXX";
+    std::string folder =
+        (std::filesystem::temp_directory_path() / "zelvaro-tuning-XXXXXX").string();
+    char *dir = folder.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string hex = std::string(dir) + "/bell.hex", flash = std::string(dir) + "/flash",
                       factory = std::string(dir) + "/calibration", log = std::string(dir) + "/log";
