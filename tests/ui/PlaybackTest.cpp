@@ -363,6 +363,27 @@ private slots:
         QVERIFY(!Playback().ChipStop1->isEnabled());
     }
 
+    // A module that loads but names a function nowhere defined is refused when it is loaded,
+    // in the same box, rather than ending the program at the call, with the text unsaved.
+    void brokenSoundModuleIsALoadError() {
+        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        ui::SoundModule broken(QStringLiteral(ZELVARO_BROKEN_SOUND_MODULE));
+        Playback().Player1->PlayOn(broken);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Press(Qt::Key_F5);
+        Playback().Player1->PlayOn(sound);
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        const QString text = ui::testing::ShownBoxes().constLast().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Brak urządzenia dźwiękowego: nie można wczytać "
+                                                "modułu dźwięku ") +
+                                 QStringLiteral(ZELVARO_BROKEN_SOUND_MODULE)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("zelvaro_sound_symbol_nobody_defines")),
+                 qPrintable(text));
+        QVERIFY(!Playback().ChipStop1->isEnabled());
+        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("4c2"));
+    }
+
     // The save dialog offers the document's name with .wav; the file is the WAV of the sound.
     void exportWritesTheSoundAsWav() {
         Write(QStringLiteral("oda.txt"), "4c2 8.#f1\r\n16-");
