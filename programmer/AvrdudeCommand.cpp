@@ -64,6 +64,23 @@ QString ProgrammerNotFound(const AvrdudeSettings &settings) {
 } // namespace
 
 QString CheckAvrdudeSettings(const AvrdudeSettings &settings) {
+    // Longer than any path or id can be; avrdude itself aborts on a port of a few thousand.
+    const struct {
+        const QString &value;
+        qsizetype most;
+        const char *what;
+    } bounds[] = {
+        {settings.Program, MaxProgramLength, "Nazwa programu avrdude"},
+        {settings.Programmer, MaxIdLength, "Nazwa programatora"},
+        {settings.Part, MaxIdLength, "Nazwa układu"},
+        {settings.Port, MaxPortLength, "Nazwa portu"},
+    };
+    for (const auto &bound : bounds)
+        if (bound.value.size() > bound.most)
+            return QStringLiteral("%1 jest za długa: ma %2 znaków, a może mieć najwyżej %3.")
+                .arg(QLatin1String(bound.what))
+                .arg(bound.value.size())
+                .arg(bound.most);
     if (settings.Program.trimmed().isEmpty())
         return QStringLiteral("Nie podano programu avrdude.");
     if (!IdPattern().match(settings.Programmer).hasMatch())
@@ -72,6 +89,16 @@ QString CheckAvrdudeSettings(const AvrdudeSettings &settings) {
         return QStringLiteral("„%1” nie jest nazwą układu avrdude.").arg(settings.Part);
     if (settings.Port.contains(QLatin1Char('\n')))
         return QStringLiteral("Nazwa portu zawiera znak nowego wiersza.");
+    // Bytes of the settings file that are not text, or a control character: no device has
+    // such a name, and dropping them would name another.
+    for (const QString *value : {&settings.Program, &settings.Port})
+        for (const QChar c : *value)
+            if (c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control)
+                return QStringLiteral("%1 „%2” zawiera znak, który nie jest tekstem: wpisz ją "
+                                      "jeszcze raz.")
+                    .arg(value == &settings.Port ? QStringLiteral("Nazwa portu")
+                                                 : QStringLiteral("Nazwa programu avrdude"),
+                         *value);
     static const QRegularExpression baud(QStringLiteral("^[0-9]{1,9}$"));
     if (!settings.Baud.isEmpty() && !baud.match(settings.Baud).hasMatch())
         return QStringLiteral("Prędkość „%1” nie jest liczbą bodów.").arg(settings.Baud);

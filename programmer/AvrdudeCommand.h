@@ -13,6 +13,10 @@ namespace ui {
 // A setting avrdude would take for something else (an id with spaces or a leading dash, a
 // baud rate with letters), as a Polish message; empty when every setting can be passed.
 QString CheckAvrdudeSettings(const AvrdudeSettings &settings);
+// The longest settings that are passed: a path, an id, a device.
+constexpr qsizetype MaxProgramLength = 4095;
+constexpr qsizetype MaxIdLength = 64;
+constexpr qsizetype MaxPortLength = 255;
 
 // -c, -p, then -P, -b and -B where set, then one -U for each operation. Never -e: a chip erase
 // wipes the bell's firmware along with its program memory.

@@ -133,6 +133,34 @@ private slots:
         QCOMPARE(hand.BitClock, QString());
     }
 
+    // Each value is read whole, as written: an unquoted comma is no list, and bytes that are
+    // not UTF-8 are not dropped; what then cannot be passed to avrdude is refused by name.
+    void settingsAreReadWhole() {
+        const QByteArray longPort = "/dev/" + QByteArray(4091, 'x');
+        const struct {
+            QByteArray line;
+            QString port, clock, refusal;
+        } rows[] = {
+            {"Port=usb,x", "usb,x", "8", ""},
+            {"Port = usb, 1 ,x", "usb, 1 ,x", "8", ""},
+            {"BitClock=1,5", "usb", "1,5",
+             "Zegar ISP „1,5” nie jest okresem w mikrosekundach ani częstotliwością (np. 8 albo "
+             "125kHz)."},
+            {"Port=/dev/ttyUSB\xe9", "/dev/ttyUSB\uFFFD", "8",
+             "Nazwa portu „/dev/ttyUSB\uFFFD” zawiera znak, który nie jest tekstem: wpisz ją "
+             "jeszcze raz."},
+            {"Port=" + longPort, QString::fromLatin1(longPort), "8",
+             "Nazwa portu jest za długa: ma 4096 znaków, a może mieć najwyżej 255."},
+        };
+        for (const auto &row : rows) {
+            Write("whole.conf", "[Ringer]\nCable=avrdude\n[Avrdude]\n" + row.line + "\n");
+            const AvrdudeSettings read = ui::LoadRingerSettings(Path("whole.conf")).Avrdude;
+            QCOMPARE(read.Port, row.port);
+            QCOMPARE(read.BitClock, row.clock);
+            QCOMPARE(ui::CheckAvrdudeSettings(read), row.refusal);
+        }
+    }
+
     void settingsPathFollowsXdgConfigHome() {
         const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", Path("xdg").toUtf8());
@@ -188,6 +216,11 @@ private slots:
                                      << "slow";
         QTest::newRow("no program") << "Program"
                                     << " ";
+        QTest::newRow("program path too long") << "Program"
+                                               << "/" + QString(4095, 'a');
+        QTest::newRow("part too long") << "Part" << QString(65, 'a');
+        QTest::newRow("program with a control character") << "Program"
+                                                          << "avr\tdude";
     }
 
     void settingsAvrdudeWouldMisreadAreRefused() {
