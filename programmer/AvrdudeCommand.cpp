@@ -61,6 +61,30 @@ QString ProgrammerNotFound(const AvrdudeSettings &settings) {
     return text;
 }
 
+// What each operation would have said had avrdude carried it out, as the phrase that tells the
+// user what was not seen; empty when every one said it.
+QString UnconfirmedOperation(const QStringList &operations, const QString &output) {
+    for (const QString &operation : operations) {
+        const QString memory = operation.section(QLatin1Char(':'), 0, 0);
+        const QString mode = operation.section(QLatin1Char(':'), 1, 1);
+        const auto said = [&](const char *done) {
+            const QRegularExpression line(
+                QStringLiteral("^avrdude: [0-9]+ bytes? of %1 %2$")
+                    .arg(QRegularExpression::escape(memory), QLatin1String(done)),
+                QRegularExpression::MultilineOption);
+            return line.match(output).hasMatch();
+        };
+        if (mode == QLatin1String("w") && !(said("written") && said("verified")))
+            return QStringLiteral("że zapisał i zweryfikował pamięć %1").arg(memory);
+        if (mode == QLatin1String("v") && !said("verified"))
+            return QStringLiteral("że zweryfikował pamięć %1").arg(memory);
+        if (mode == QLatin1String("r") &&
+            !Has(output, QStringLiteral("avrdude: writing output file ")))
+            return QStringLiteral("że odczytał pamięć %1").arg(memory);
+    }
+    return QString();
+}
+
 } // namespace
 
 QString CheckAvrdudeSettings(const AvrdudeSettings &settings) {
@@ -210,8 +234,17 @@ AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSetting
                         AfterPartialWrite(end) +
                         QStringLiteral("Sprawdź połączenie z programatorem i spróbuj ponownie."));
     }
-    if (end.exit == AvrdudeRunEnd::Normal && end.exitCode == 0 && !reportedError)
-        return outcome;
+    if (end.exit == AvrdudeRunEnd::Normal && end.exitCode == 0 && !reportedError) {
+        const QString unconfirmed = UnconfirmedOperation(end.operations, out);
+        if (unconfirmed.isEmpty())
+            return outcome;
+        return fail(AvrdudeFailure::NotLikeAvrdude,
+                    QStringLiteral("Program %1 zakończył pracę bez błędu, ale nie napisał, %2, "
+                                   "jak pisze to avrdude: nie wiadomo, co zrobił z dzwonkiem.\n")
+                            .arg(settings.Program, unconfirmed) +
+                        AfterPartialWrite(end) +
+                        QStringLiteral("Podaj program avrdude w oknie Układ → „Programator...”."));
+    }
 
     const QString port = settings.Port.isEmpty() ? settings.Programmer : settings.Port;
     if (Has(out, QStringLiteral("Permission denied")) ||

@@ -89,6 +89,7 @@ void AvrdudeRun::Start(const AvrdudeSettings &settings, const QStringList &opera
         return;
     settings_ = settings;
     arguments_ = AvrdudeArguments(settings, operations);
+    operations_ = operations;
     output_.clear();
     progress_.Reset();
     decoder_.resetState();
@@ -161,6 +162,7 @@ void AvrdudeRun::End(AvrdudeRunEnd::Exit exit, int exitCode) {
     end.wrote = progress_.WriteBegun();
     end.reading = reading_;
     end.stallSeconds = (stallMs_ + 999) / 1000;
+    end.operations = operations_;
     emit Finished(ClassifyAvrdudeRun(end, settings_));
 }
 

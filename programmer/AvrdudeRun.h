@@ -73,6 +73,7 @@ private:
     AvrdudeProgress progress_;
     AvrdudeSettings settings_;
     QStringList arguments_;
+    QStringList operations_;
     QString output_;
     QStringDecoder decoder_{QStringDecoder::System};
     int stallMs_ = DefaultStallMs;

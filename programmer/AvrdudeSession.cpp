@@ -154,21 +154,23 @@ void AvrdudeSession::Ended(const AvrdudeOutcome &ran) {
         break;
     }
     if (result.result == RingerOutcome::Result::Read) {
-        // avrdude wrote the file by its name; what it holds is the ringer's EEPROM. A shorter
-        // file would leave the rest erased.
+        // avrdude wrote the file by its name; what it holds is the chip's whole EEPROM: the
+        // ringer's 128 bytes, or a larger chip's, whose first 128 count. A file of another size
+        // is no EEPROM, and a short one no melody with an erased tail.
         QFile read(File->fileName());
-        const QByteArray bytes = read.open(QIODevice::ReadOnly)
-                                     ? read.read(qint64(result.image.size()) + 1)
-                                     : QByteArray();
-        if (bytes.isEmpty() || bytes.size() > qsizetype(result.image.size())) {
+        const qint64 size = read.open(QIODevice::ReadOnly) ? read.size() : 0;
+        const QByteArray bytes = read.read(qint64(result.image.size()));
+        const bool whole = size >= qint64(result.image.size()) && size <= 4096 &&
+                           (size & (size - 1)) == 0 &&
+                           bytes.size() == qsizetype(result.image.size());
+        if (!whole) {
             result.result = RingerOutcome::Result::Failed;
             result.message = QStringLiteral("avrdude nie zapisał odczytu dzwonka (%1 bajtów "
                                             "zamiast %2).")
-                                 .arg(bytes.size())
+                                 .arg(size)
                                  .arg(result.image.size());
             result.details = outcome.output;
         } else {
-            result.image.fill(0xFF);
             std::copy(bytes.begin(), bytes.end(), result.image.begin());
         }
     }

@@ -203,6 +203,56 @@ private slots:
         QCOMPARE(Status(), QStringLiteral("Błąd!"));
     }
 
+    // A program that ends with status 0 has not programmed the bell unless it said so, as
+    // avrdude does; nor read it unless it wrote the EEPROM's bytes, no fewer and no more.
+    void programThatIsNotAvrdudeIsNoSuccess_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<QString>("says");
+        const QString write = QStringLiteral("ale nie napisał, że zapisał i zweryfikował pamięć "
+                                             "eeprom, jak pisze to avrdude");
+        QTest::newRow("true") << QByteArray("exit 0") << false << write;
+        QTest::newRow("echo") << QByteArray("echo \"$@\"") << false << write;
+        QTest::newRow("written, never verified")
+            << QByteArray("echo 'avrdude: 128 bytes of eeprom written' >&2") << false << write;
+        QTest::newRow("read, nothing said")
+            << QByteArray("exit 0") << true
+            << QStringLiteral("ale nie napisał, że odczytał pamięć eeprom");
+        // The file named by the read, of n bytes, with what avrdude says of it.
+        const QByteArray reads = "for a; do case $a in eeprom:r:*) f=${a#eeprom:r:};; esac; done\n"
+                                 "echo \"avrdude: writing output file ${f%:r}\" >&2\n"
+                                 "head -c %1 /dev/zero >\"${f%:r}\"";
+        QTest::newRow("read short") << QByteArray(reads).replace("%1", "100") << true
+                                    << QStringLiteral("avrdude nie zapisał odczytu dzwonka (100 "
+                                                      "bajtów zamiast 128).");
+        QTest::newRow("read long") << QByteArray(reads).replace("%1", "200") << true
+                                   << QStringLiteral("avrdude nie zapisał odczytu dzwonka (200 "
+                                                     "bajtów zamiast 128).");
+    }
+
+    void programThatIsNotAvrdudeIsNoSuccess() {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, reading);
+        QFETCH(QString, says);
+        Write("fake-avrdude", "#!/bin/sh\n" + script + "\n");
+        QFile::setPermissions(Path("fake-avrdude"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        ui::RingerSettings settings = command->Current();
+        settings.Avrdude.Program = Path("fake-avrdude");
+        command->Apply(settings);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        form->Modified = false;
+        if (reading)
+            form->RingerReadback->ChipReadEEPROM1->trigger();
+        else
+            Program();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 10000);
+        const QString text = ui::testing::ShownBoxes().first().text;
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QTRY_COMPARE(Status(), QStringLiteral("Błąd!"));
+        QCOMPARE(form->Memo1->toPlainText(), Melody);
+        QVERIFY(!form->Busy());
+    }
+
     void stalledProgrammerIsStopped() {
         emulator->SetFault(Stk500Emulator::Fault::StopAfterPages, 12);
         // Short, but longer than avrdude takes to reach the programmer before its first page.
