@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace ui {
 
 namespace {
@@ -37,7 +39,24 @@ void ReadSignature(const QString &output, AvrdudeOutcome &outcome) {
     }
 }
 
+// A run that writes the program memory erases the whole chip first: once the erase began, a
+// run that fails has left the bell without its program, or with part of it.
+bool ProgramErased(const AvrdudeRunEnd &end) {
+    const bool flash =
+        std::any_of(end.operations.begin(), end.operations.end(), [](const QString &operation) {
+            return operation.startsWith(QLatin1String("flash:w:"));
+        });
+    return flash && (end.wrote || end.output.contains(QLatin1String("erasing chip")));
+}
+
+const QString FirmwareLost =
+    QStringLiteral("Program dzwonka został wymazany albo zapisany tylko częściowo: dzwonek nie "
+                   "zadzwoni, dopóki nie uruchomisz jeszcze raz „Zaprogramuj firmware "
+                   "dzwonka...”.\n");
+
 QString AfterPartialWrite(const AvrdudeRunEnd &end) {
+    if (ProgramErased(end))
+        return FirmwareLost;
     return end.wrote ? QStringLiteral("EEPROM dzwonka może być zapisany tylko częściowo: "
                                       "zaprogramuj go jeszcze raz.\n")
                      : QString();
@@ -188,7 +207,9 @@ QString LowFuseProblem(const QString &read, const AvrdudeSettings &settings) {
                  .join(QLatin1Char(' ')));
 }
 
-AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings) {
+namespace {
+
+AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings) {
     AvrdudeOutcome outcome;
     outcome.output = end.output;
     const QString &out = end.output;
@@ -225,7 +246,7 @@ AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSetting
 
     if (end.exit == AvrdudeRunEnd::Stalled) {
         // Nothing began: the programmer never answered.
-        if (!started)
+        if (!started && !ProgramErased(end))
             return fail(AvrdudeFailure::ProgrammerNotFound, ProgrammerNotFound(settings));
         return fail(AvrdudeFailure::ProgrammerStopped,
                     QStringLiteral("Programator przestał odpowiadać: przez %1 s nie było "
@@ -351,6 +372,16 @@ AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSetting
     return fail(AvrdudeFailure::Failed,
                 QStringLiteral("avrdude zgłosił błąd (kod wyjścia %1).\n").arg(end.exitCode) +
                     AfterPartialWrite(end) + QStringLiteral("Co się stało, mówią szczegóły."));
+}
+
+} // namespace
+
+AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings) {
+    AvrdudeOutcome outcome = ClassifyRun(end, settings);
+    // Whatever else went wrong, the user must know that the bell has lost its program.
+    if (!outcome.Succeeded() && ProgramErased(end) && !outcome.message.contains(FirmwareLost))
+        outcome.message += QLatin1Char('\n') + FirmwareLost.chopped(1);
+    return outcome;
 }
 
 } // namespace ui

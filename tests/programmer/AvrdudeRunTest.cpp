@@ -359,6 +359,55 @@ private slots:
         QCOMPARE(outcome.output, output);
     }
 
+    // A run that writes the program memory erases the chip first: once it has, a failure of
+    // any kind leaves the bell without its program, and says so.
+    void failedFirmwareRunSaysTheProgramIsLost() {
+        const QString lost = QStringLiteral(
+            "Program dzwonka został wymazany albo zapisany tylko częściowo: dzwonek nie "
+            "zadzwoni, dopóki nie uruchomisz jeszcze raz „Zaprogramuj firmware dzwonka...”.");
+        const QString eepromOnly = QStringLiteral("EEPROM dzwonka może być zapisany tylko "
+                                                  "częściowo");
+        const QStringList firmware{ui::FlashWrite("/x/bell.hex"), ui::EepromWrite("/x/e.bin")};
+        const QString erased = QStringLiteral("avrdude: erasing chip\n");
+        const struct {
+            ui::AvrdudeRunEnd::Exit exit;
+            QStringList operations;
+            QString output;
+            bool wrote;
+            bool lost, eeprom;
+        } rows[] = {
+            // A stall after the erase, before the first bar.
+            {ui::AvrdudeRunEnd::Stalled, firmware, erased, false, true, false},
+            {ui::AvrdudeRunEnd::Stalled, firmware, erased + "Writing | ###", true, true, false},
+            {ui::AvrdudeRunEnd::Stopped, firmware, erased + "Writing | #", true, true, false},
+            {ui::AvrdudeRunEnd::Normal, firmware, erased + "avrdude error: verification mismatch\n",
+             true, true, false},
+            // Nothing erased yet: the programmer never answered, or the user stopped first.
+            {ui::AvrdudeRunEnd::Stalled, firmware, QString(), false, false, false},
+            {ui::AvrdudeRunEnd::Stopped, firmware, QString(), false, false, false},
+            {ui::AvrdudeRunEnd::Stopped,
+             {ui::EepromWrite("/x/e.bin")},
+             "Writing | #",
+             true,
+             false,
+             true},
+        };
+        for (const auto &row : rows) {
+            ui::AvrdudeRunEnd end;
+            end.exit = row.exit;
+            end.exitCode = row.exit == ui::AvrdudeRunEnd::Normal ? 1 : 0;
+            end.operations = row.operations;
+            end.output = row.output;
+            end.wrote = row.wrote;
+            const AvrdudeOutcome outcome =
+                ui::ClassifyAvrdudeRun(end, ui::RingerSettings::DefaultAvrdude());
+            QVERIFY(!outcome.Succeeded());
+            QVERIFY2(outcome.message.contains(lost) == row.lost, qPrintable(outcome.message));
+            QVERIFY2(outcome.message.contains(eepromOnly) == row.eeprom,
+                     qPrintable(outcome.message));
+        }
+    }
+
     // --- The real avrdude against the emulator ---
 
     void writtenAndReadBackByteExact() {

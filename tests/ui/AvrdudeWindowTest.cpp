@@ -337,6 +337,32 @@ private slots:
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
     }
 
+    // The programmer hanging after some pages of the program memory, once it was erased.
+    void firmwareRunThatFailsSaysTheProgramIsLost_data() {
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one page") << 1;
+        QTest::newRow("five pages") << 5;
+    }
+
+    void firmwareRunThatFailsSaysTheProgramIsLost() {
+        QFETCH(int, pages);
+        Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
+        ui::FirmwareCommand firmware(*form, form->Ringer(), *command, Path("bell.hex"));
+        emulator->SetFault(Stk500Emulator::Fault::StopAfterPages, pages);
+        command->Avrdude->Process().SetStallTimeout(1500);
+        ui::testing::SetNextAnswer(QMessageBox::Yes);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        ConfirmTempoWhenAsked();
+        firmware.ChipFirmware1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 2, 30000);
+        const QString text = ui::testing::ShownBoxes().last().text;
+        QVERIFY2(text.contains("Program dzwonka został wymazany albo zapisany tylko częściowo") &&
+                     text.contains("„Zaprogramuj firmware dzwonka...”"),
+                 qPrintable(text));
+        QVERIFY(emulator->ChipErases() > 0);
+        QTRY_VERIFY(!form->Busy());
+    }
+
     // Only the clock source matters (the internal 8 MHz oscillator, CKOUT off the button's
     // pin): the firmware divides the clock itself, so CKDIV8 and the start-up time may be
     // anything. A wrong fuse writes nothing and names the command that sets only its clock bits.
