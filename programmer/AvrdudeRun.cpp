@@ -4,15 +4,65 @@
 
 namespace ui {
 
+void AvrdudeOutput::Append(QStringView text) {
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            lineLength_ = 0;
+        else if (++lineLength_ > MaxLine) {
+            // The rest of a long line is left out where it is cut.
+            if (lineLength_ == MaxLine + 1)
+                Keep(CutMark);
+            continue;
+        }
+        Keep(QStringView(&c, 1));
+    }
+}
+
+void AvrdudeOutput::Keep(QStringView text) {
+    if (head_.size() < MaxHead) {
+        head_.append(text);
+        return;
+    }
+    tail_.append(text);
+    // Trimmed now and then, not at every character.
+    if (tail_.size() >= 2 * MaxTail) {
+        leftOut_ += tail_.size() - MaxTail;
+        tail_.remove(0, tail_.size() - MaxTail);
+    }
+}
+
+void AvrdudeOutput::Clear() {
+    head_.clear();
+    tail_.clear();
+    leftOut_ = 0;
+    lineLength_ = 0;
+}
+
+QString AvrdudeOutput::Text() const {
+    qint64 leftOut = leftOut_;
+    QStringView tail(tail_);
+    if (tail.size() > MaxTail) {
+        leftOut += tail.size() - MaxTail;
+        tail = tail.right(MaxTail);
+    }
+    if (leftOut == 0)
+        return head_ + tail.toString();
+    return head_ + QStringLiteral("\n[… pominięta część wyjścia, znaków: %1 …]\n").arg(leftOut) +
+           tail.toString();
+}
+
 void AvrdudeProgress::Feed(const QString &text) {
     static const QString writing = QStringLiteral("Writing | ");
     static const QString reading = QStringLiteral("Reading | ");
     for (const QChar c : text) {
         if (inBar_) {
             if (c == QLatin1Char('#')) {
-                percent_ = std::min(100, percent_ + 2);
-                if (PercentChanged)
-                    PercentChanged(percent_);
+                // A bar longer than a whole one is no progress: the stall timeout ends it.
+                if (percent_ < 100) {
+                    percent_ = std::min(100, percent_ + 2);
+                    if (PercentChanged)
+                        PercentChanged(percent_);
+                }
                 continue;
             }
             if (c == QLatin1Char('-'))
@@ -33,6 +83,9 @@ void AvrdudeProgress::Feed(const QString &text) {
             continue;
         }
         line_.append(c);
+        // Only a line's start and end are read; a line without end must not grow without one.
+        if (line_.size() > 2 * AvrdudeOutput::MaxLine)
+            line_.remove(AvrdudeOutput::MaxLine / 2, line_.size() - AvrdudeOutput::MaxLine);
         if (line_.endsWith(writing)) {
             inBar_ = true;
             verifying_ = false;
@@ -90,7 +143,7 @@ void AvrdudeRun::Start(const AvrdudeSettings &settings, const QStringList &opera
     settings_ = settings;
     arguments_ = AvrdudeArguments(settings, operations);
     operations_ = operations;
-    output_.clear();
+    output_.Clear();
     progress_.Reset();
     decoder_.resetState();
     reading_ = reading;
@@ -140,7 +193,7 @@ void AvrdudeRun::ReadOutput() {
     const QString text = decoder_.decode(process_->readAll());
     if (text.isEmpty())
         return;
-    output_ += text;
+    output_.Append(text);
     progress_.Feed(text);
 }
 
@@ -158,7 +211,7 @@ void AvrdudeRun::End(AvrdudeRunEnd::Exit exit, int exitCode) {
     AvrdudeRunEnd end;
     end.exit = exit;
     end.exitCode = exitCode;
-    end.output = output_;
+    end.output = output_.Text();
     end.wrote = progress_.WriteBegun();
     end.reading = reading_;
     end.stallSeconds = (stallMs_ + 999) / 1000;

@@ -38,6 +38,33 @@ private:
     int percent_ = 0;
 };
 
+// What a run printed, kept within a bound whatever it prints: the head and the tail, with a
+// line between them that says how much was left out, and each line cut after MaxLine
+// characters.
+// avrdude's messages for a run fit many times over; a program that prints megabytes (a line
+// without end) neither fills the memory nor freezes the box that shows the details.
+class AvrdudeOutput {
+public:
+    static constexpr qsizetype MaxHead = 64 * 1024;
+    static constexpr qsizetype MaxTail = 64 * 1024;
+    static constexpr qsizetype MaxLine = 4096;
+
+    void Append(QStringView text);
+    void Clear();
+    // The head, the note of what was left out between it and the tail, the tail.
+    QString Text() const;
+    // Where a long line was cut.
+    static constexpr QStringView CutMark = u" […]";
+
+private:
+    void Keep(QStringView text);
+
+    QString head_;
+    QString tail_;
+    qint64 leftOut_ = 0; // characters between head and tail
+    qsizetype lineLength_ = 0;
+};
+
 class AvrdudeRun : public QObject {
     Q_OBJECT
 public:
@@ -54,7 +81,7 @@ public:
     // The user's stop; Finished follows once the process is gone.
     void Stop();
     bool Running() const { return running_; }
-    const QString &Output() const { return output_; }
+    QString Output() const { return output_.Text(); }
 
 signals:
     void PhaseStarted(ui::AvrdudeProgress::Phase phase);
@@ -74,7 +101,7 @@ private:
     AvrdudeSettings settings_;
     QStringList arguments_;
     QStringList operations_;
-    QString output_;
+    AvrdudeOutput output_;
     QStringDecoder decoder_{QStringDecoder::System};
     int stallMs_ = DefaultStallMs;
     bool reading_ = false;

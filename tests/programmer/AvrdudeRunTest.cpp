@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -406,6 +407,38 @@ private slots:
             QVERIFY2(outcome.message.contains(eepromOnly) == row.eeprom,
                      qPrintable(outcome.message));
         }
+    }
+
+    // A program that prints without end: a line of 50 MB, a bar that never ends. What is kept
+    // is bounded and says what was left out; the end of the output is still read; the bar is
+    // no progress past its end, so the stall timeout stops the run.
+    void outputWithoutEndIsBounded() {
+        Write("flood", "#!/bin/sh\necho 'avrdude: the start'\n"
+                       "head -c 50000000 /dev/zero | tr '\\0' x\n"
+                       "yes 'avrdude: again' | head -n 100000\n"
+                       "printf '\\navrdude error: the end\\n'\nexit 1\n");
+        Write("endless-bar", "#!/bin/sh\nprintf 'Writing | '\n"
+                             "while :; do printf '##########'; done\n");
+        for (const char *name : {"flood", "endless-bar"})
+            QFile::setPermissions(Path(name), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        settings.Program = Path("flood");
+        ui::AvrdudeRun run;
+        const AvrdudeOutcome flood = Run(run, settings, {ui::EepromWrite(Path("e.bin"))});
+        QCOMPARE(flood.failure, AvrdudeFailure::Failed);
+        QVERIFY2(flood.output.size() < 4 * ui::AvrdudeOutput::MaxHead, qPrintable(flood.message));
+        QVERIFY(flood.output.startsWith("avrdude: the start\n" +
+                                        QString(ui::AvrdudeOutput::MaxLine, 'x') + " […]\n"));
+        QVERIFY(flood.output.endsWith("\navrdude error: the end\n"));
+        QVERIFY2(flood.output.contains(
+                     QRegularExpression("\\[… pominięta część wyjścia, znaków: [0-9]+ …\\]")),
+                 qPrintable(flood.output.left(200)));
+
+        settings.Program = Path("endless-bar");
+        run.SetStallTimeout(1000);
+        const AvrdudeOutcome bar = Run(run, settings, {ui::EepromWrite(Path("e.bin"))});
+        QCOMPARE(bar.failure, AvrdudeFailure::ProgrammerStopped);
+        QVERIFY(bar.output.size() < 4 * ui::AvrdudeOutput::MaxHead);
     }
 
     // --- The real avrdude against the emulator ---
