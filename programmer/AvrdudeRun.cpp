@@ -1,6 +1,8 @@
 #include "programmer/AvrdudeRun.h"
 
 #include <algorithm>
+#include <csignal>
+#include <unistd.h>
 
 namespace ui {
 
@@ -114,10 +116,7 @@ AvrdudeRun::AvrdudeRun(QObject *parent) : QObject(parent) {
     stall_.setSingleShot(true);
     connect(&stall_, &QTimer::timeout, this, [this] { Halt(AvrdudeRunEnd::Stalled); });
     kill_.setSingleShot(true);
-    connect(&kill_, &QTimer::timeout, this, [this] {
-        if (process_)
-            process_->kill();
-    });
+    connect(&kill_, &QTimer::timeout, this, [this] { Signal(SIGKILL); });
     progress_.PhaseStarted = [this](AvrdudeProgress::Phase phase) {
         Progressed();
         emit PhaseStarted(phase);
@@ -131,9 +130,16 @@ AvrdudeRun::AvrdudeRun(QObject *parent) : QObject(parent) {
 AvrdudeRun::~AvrdudeRun() {
     if (process_) {
         process_->disconnect(this);
-        process_->kill();
+        Signal(SIGKILL);
         process_->waitForFinished(2000);
     }
+}
+
+void AvrdudeRun::Signal(int signal) {
+    // The whole group: a program named in the settings may be a script that runs avrdude, and
+    // the avrdude under it must end with it, not go on writing alone.
+    if (group_ > 0)
+        ::kill(-group_, signal);
 }
 
 void AvrdudeRun::Start(const AvrdudeSettings &settings, const QStringList &operations,
@@ -156,6 +162,10 @@ void AvrdudeRun::Start(const AvrdudeSettings &settings, const QStringList &opera
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setProgram(settings.Program);
     process_->setArguments(arguments_);
+    // A process group of its own, which a stop or a stall ends whole.
+    process_->setChildProcessModifier([] { ::setpgid(0, 0); });
+    group_ = 0;
+    connect(process_, &QProcess::started, this, [this] { group_ = pid_t(process_->processId()); });
     connect(process_, &QProcess::readyRead, this, &AvrdudeRun::ReadOutput);
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -182,7 +192,7 @@ void AvrdudeRun::Halt(AvrdudeRunEnd::Exit why) {
         return;
     halted_ = why;
     stall_.stop();
-    process_->terminate();
+    Signal(SIGTERM);
     // avrdude ends on SIGTERM at once; one stuck in a driver call gets SIGKILL after a second.
     kill_.start(1000);
 }
@@ -208,6 +218,10 @@ void AvrdudeRun::End(AvrdudeRunEnd::Exit exit, int exitCode) {
     running_ = false;
     stall_.stop();
     kill_.stop();
+    // What the program started and left behind when it was stopped goes with it.
+    if (exit == AvrdudeRunEnd::Stopped || exit == AvrdudeRunEnd::Stalled)
+        Signal(SIGKILL);
+    group_ = 0;
     AvrdudeRunEnd end;
     end.exit = exit;
     end.exitCode = exitCode;

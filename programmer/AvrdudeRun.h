@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <sys/types.h>
 
 namespace ui {
 
@@ -93,6 +94,7 @@ private:
     void Progressed();
     void End(AvrdudeRunEnd::Exit exit, int exitCode);
     void Halt(AvrdudeRunEnd::Exit why);
+    void Signal(int signal);
 
     QProcess *process_ = nullptr;
     QTimer stall_;
@@ -104,6 +106,7 @@ private:
     AvrdudeOutput output_;
     QStringDecoder decoder_{QStringDecoder::System};
     int stallMs_ = DefaultStallMs;
+    pid_t group_ = 0; // the run's process group, once started
     bool reading_ = false;
     bool running_ = false;
     AvrdudeRunEnd::Exit halted_ = AvrdudeRunEnd::Normal;

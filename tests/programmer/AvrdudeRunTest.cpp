@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <unistd.h>
 
 using testing_support::Stk500Emulator;
@@ -439,6 +440,42 @@ private slots:
         const AvrdudeOutcome bar = Run(run, settings, {ui::EepromWrite(Path("e.bin"))});
         QCOMPARE(bar.failure, AvrdudeFailure::ProgrammerStopped);
         QVERIFY(bar.output.size() < 4 * ui::AvrdudeOutput::MaxHead);
+    }
+
+    // A program in the settings may be a script that runs avrdude: a stop, a stall or a hang
+    // of the list ends the script's children too, one that takes no SIGTERM included.
+    void stopsEndTheProgramsChildren() {
+        const auto wrapper = [this](const char *name) {
+            Write(name, QStringLiteral("#!/bin/sh\nsh -c 'trap \"\" TERM; echo $$ >%1; "
+                                       "while :; do sleep 0.05; done' &\nwait\n")
+                            .arg(Path(QString::fromLatin1(name) + ".pid"))
+                            .toUtf8());
+            QFile::setPermissions(Path(name), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            return Path(name);
+        };
+        // The child the script started, once it is there; whether it is still alive.
+        const auto child = [this](const char *name) {
+            QFile file(Path(QString::fromLatin1(name) + ".pid"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : 0;
+        };
+        const auto alive = [](int pid) { return pid > 0 && ::kill(pid, 0) == 0; };
+
+        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        for (const char *name : {"stopped", "stalled"}) {
+            settings.Program = wrapper(name);
+            ui::AvrdudeRun run;
+            run.SetStallTimeout(QByteArray(name) == "stalled" ? 500 : 60000);
+            QSignalSpy finished(&run, &ui::AvrdudeRun::Finished);
+            run.Start(settings, {ui::EepromWrite(Path("e.bin"))}, false);
+            QTRY_VERIFY(alive(child(name)));
+            if (QByteArray(name) == "stopped")
+                run.Stop();
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+            QTRY_VERIFY2(!alive(child(name)), name);
+        }
+        // The lists the dialog offers, from a program that hangs.
+        QVERIFY(ui::ReadAvrdudeList(wrapper("list"), QStringLiteral("-c")).isEmpty());
+        QTRY_VERIFY(!alive(child("list")));
     }
 
     // --- The real avrdude against the emulator ---
