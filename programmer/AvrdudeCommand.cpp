@@ -1,5 +1,7 @@
 #include "programmer/AvrdudeCommand.h"
 
+#include "programmer/AvrdudeCatalog.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -66,6 +68,20 @@ bool IsSerialPort(const QString &port) {
     return port.startsWith(QLatin1String("/dev/"));
 }
 
+// A programmer on a serial line: its port is a device, or the programmer is one whose usual
+// port is a serial device, whatever port it was given.
+bool IsSerialProgrammer(const AvrdudeSettings &settings) {
+    return IsSerialPort(settings.Port) ||
+           SuggestedProgrammer(settings.Programmer).Port.startsWith(QLatin1String("/dev/tty"));
+}
+
+// What gives a user the USB device of a programmer, in words: no README goes with a package.
+const QString UdevRule = QStringLiteral(
+    "reguła udev w pliku /etc/udev/rules.d/60-zelvaro-programmers.rules, na przykład dla USBasp:\n"
+    "SUBSYSTEM==\"usb\", ATTR{idVendor}==\"16c0\", ATTR{idProduct}==\"05dc\", MODE=\"0660\", "
+    "GROUP=\"plugdev\"\n(identyfikatory innego programatora pokazuje lsusb), potem sudo "
+    "udevadm control --reload-rules");
+
 QString ProgrammerNotFound(const AvrdudeSettings &settings) {
     QString text = QStringLiteral("Nie znaleziono programatora %1 na porcie %2.\n"
                                   "Podłącz go i sprawdź w oknie Układ → „Programator...” wybrany "
@@ -73,10 +89,17 @@ QString ProgrammerNotFound(const AvrdudeSettings &settings) {
                        .arg(settings.Programmer,
                             settings.Port.isEmpty() ? QStringLiteral("domyślnym") : settings.Port);
     // A USB device the user may not open is not even found by some programmers' code: it
-    // cannot read the device's name to match it.
-    if (!IsSerialPort(settings.Port))
-        text += QStringLiteral("\nJeśli jest podłączony, sprawdź uprawnienia do niego (grupa "
-                               "plugdev i reguła udev, opisane w README).");
+    // cannot read the device's name to match it. A serial port is the dialout group's.
+    if (IsSerialProgrammer(settings))
+        text += QStringLiteral("\nJeśli jest podłączony, sprawdź uprawnienia do portu "
+                               "szeregowego: konto musi należeć do grupy dialout (sudo usermod "
+                               "-aG dialout $USER, potem wyloguj się i zaloguj ponownie).");
+    else
+        text += QStringLiteral("\nJeśli jest podłączony, sprawdź uprawnienia do niego: potrzebna "
+                               "jest ") +
+                UdevRule +
+                QStringLiteral(", a konto musi należeć do grupy plugdev (sudo usermod -aG "
+                               "plugdev $USER, potem wyloguj się i zaloguj ponownie).");
     return text;
 }
 
@@ -280,11 +303,12 @@ AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &sett
                             .arg(settings.Port));
         return fail(AvrdudeFailure::PermissionDenied,
                     QStringLiteral("Brak uprawnień do urządzenia USB programatora %1.\n"
-                                   "Dodaj regułę udev, która daje je grupie plugdev (opisaną w "
-                                   "README), i swoje konto do tej grupy (sudo usermod -aG "
-                                   "plugdev $USER); potem podłącz programator na nowo, wyloguj "
-                                   "się i zaloguj ponownie.")
-                        .arg(settings.Programmer));
+                                   "Potrzebna jest ")
+                            .arg(settings.Programmer) +
+                        UdevRule +
+                        QStringLiteral(", i konto w grupie plugdev (sudo usermod -aG plugdev "
+                                       "$USER); potem podłącz programator na nowo, wyloguj się "
+                                       "i zaloguj ponownie."));
     }
     if ((Has(out, QStringLiteral("cannot open port")) &&
          (Has(out, QStringLiteral("No such file or directory")) ||

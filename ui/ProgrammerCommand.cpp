@@ -13,10 +13,13 @@
 
 namespace ui {
 
+const QString ProgrammerCommand::Connecting = QStringLiteral("Łączenie z programatorem...");
+
 ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status,
                                      WindowRingerSession &ringer)
     : QObject(document.Window()), Avrdude(new AvrdudeSession(this)), Document(document),
-      Ringer(ringer) {
+      Status(status), Ringer(ringer) {
+    status.AddStatusTexts({Connecting});
     // With the ringer's own commands, after the read-back.
     ChipProgrammer1 = document.AddCommand(CommandMenu::RingerRun, QStringLiteral("&Programator..."),
                                           QKeySequence(), [this] { ChipProgrammer1Execute(); });
@@ -47,6 +50,9 @@ void ProgrammerCommand::BusyChanged(bool busy) {
     const bool stoppable = busy && Settings.Cable == RingerCable::Avrdude;
     ChipAbort1->setEnabled(stoppable);
     StopButton->setVisible(stoppable);
+    // avrdude takes up to its timeout to reach the programmer before its first bar.
+    if (stoppable)
+        Status.ShowStatus(Connecting);
 }
 
 void ProgrammerCommand::ChipProgrammer1Execute() {

@@ -40,7 +40,11 @@ private:
     void ChipProgrammer1Execute();
     void BusyChanged(bool busy);
 
+    // The status while avrdude reaches the programmer, before its first phase.
+    static const QString Connecting;
+
     DocumentGate &Document;
+    StatusPanel &Status;
     WindowRingerSession &Ringer;
     RingerSettings Settings;
 };

@@ -327,6 +327,11 @@ private slots:
                "vendor='www.fischl.de' product='USBasp'\n"
                "avrdude error: unable to open programmer usbasp on port usb\n"
             << int(AvrdudeFailure::ProgrammerNotFound) << "plugdev";
+        // A serial programmer that does not answer: its port is the dialout group's.
+        QTest::newRow("serial programmer missing")
+            << "/dev/ttyUSB0"
+            << "avrdude error: ser_recv(): programmer is not responding\n"
+            << int(AvrdudeFailure::ProgrammerNotFound) << "grupy dialout";
         QTest::newRow("usbasp, chip silent")
             << "usb"
             << "avrdude error: program enable: target does not answer (0x01)\n"
@@ -358,6 +363,11 @@ private slots:
         const AvrdudeOutcome outcome = ui::ClassifyAvrdudeRun(end, settings);
         QCOMPARE(int(outcome.failure), failure);
         QVERIFY2(outcome.message.contains(says), qPrintable(outcome.message));
+        // A package comes without the README: the message says the words itself, and the
+        // group of the other kind of port is not what to join.
+        QVERIFY2(!outcome.message.contains("README"), qPrintable(outcome.message));
+        QVERIFY2(!outcome.message.contains(port.startsWith("/dev/") ? "plugdev" : "dialout"),
+                 qPrintable(outcome.message));
         QCOMPARE(outcome.output, output);
     }
 

@@ -292,6 +292,21 @@ private slots:
         QVERIFY(!form->Busy());
     }
 
+    // Before avrdude's first bar, up to its timeout, the status says what goes on.
+    void statusSaysWhileAvrdudeConnects() {
+        Write("connecting", "#!/bin/sh\nexec sleep 30\n");
+        QFile::setPermissions(Path("connecting"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        ui::RingerSettings settings = command->Current();
+        settings.Avrdude.Program = Path("connecting");
+        command->Apply(settings);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Program();
+        QTRY_COMPARE(Status(), QStringLiteral("Łączenie z programatorem..."));
+        command->ChipAbort1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 5000);
+        QCOMPARE(Status(), QStringLiteral("Błąd!"));
+    }
+
     // The dialog's OK writes the file and switches the window's programmer: back to the
     // cable here, whose run reaches the port as it always has.
     void dialogWritesTheSettingsAndSwitchesTheProgrammer() {
