@@ -2,11 +2,42 @@
 
 #include "programmer/AvrdudeCommand.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <algorithm>
+#include <sys/file.h>
 #include <utility>
 
 namespace ui {
+
+namespace {
+
+// Two windows whose runs share a programmer would each fail with avrdude's confused words; the
+// second is told instead. One lock file per port, named by a hash of the port (any text the
+// user typed), in the user's own runtime folder, held for the run: the lock for the settings'
+// port, or null, with the reason, when another holds it.
+std::unique_ptr<QFile> TakePortLock(const AvrdudeSettings &settings, QString &reason) {
+    const QString port = settings.Port.isEmpty() ? settings.Programmer : settings.Port;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString name = QString::fromLatin1(
+        QCryptographicHash::hash(port.toUtf8(), QCryptographicHash::Sha1).toHex());
+    auto lock = std::make_unique<QFile>(folder + QStringLiteral("/zelvaro-port-") + name +
+                                        QStringLiteral(".lock"));
+    // Without a folder to lock in, the run goes on as it always did.
+    if (!lock->open(QIODevice::ReadWrite))
+        return lock;
+    if (::flock(lock->handle(), LOCK_EX | LOCK_NB) != 0) {
+        reason = QStringLiteral("Programator na porcie %1 jest zajęty: programuje albo odczytuje "
+                                "dzwonek inne okno programu. Spróbuj ponownie, gdy tamto skończy.")
+                     .arg(port);
+        return nullptr;
+    }
+    return lock;
+}
+
+} // namespace
 
 AvrdudeSession::AvrdudeSession(QObject *parent) : QObject(parent) {
     connect(&Run, &AvrdudeRun::PhaseStarted, this, [this](AvrdudeProgress::Phase phase) {
@@ -104,6 +135,13 @@ void AvrdudeSession::Begin(RingerRun run, const QStringList &operations, bool re
         return Refuse(run,
                       problem + QStringLiteral("\nPopraw to w oknie Układ → „Programator...”."));
     }
+    QString busy;
+    Lock = TakePortLock(Settings_, busy);
+    if (!Lock) {
+        File.reset();
+        Then.clear();
+        return Refuse(run, busy);
+    }
     Caller = std::make_unique<RingerRun>(std::move(run));
     Reading = reading;
     Position = 0;
@@ -175,6 +213,7 @@ void AvrdudeSession::Ended(const AvrdudeOutcome &ran) {
         }
     }
     File.reset();
+    Lock.reset();
     // The caller may start the next run from finished.
     const std::unique_ptr<RingerRun> caller = std::move(Caller);
     if (caller->finished)

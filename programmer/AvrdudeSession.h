@@ -47,6 +47,7 @@ private:
     std::unique_ptr<QTemporaryFile> File;
     std::unique_ptr<QTemporaryFile> FuseFile; // the low fuse, read before the firmware
     std::unique_ptr<RingerRun> Caller;
+    std::unique_ptr<QFile> Lock; // the port's, from a run's start to its end
     RingerPhase Phase = RingerPhase::Writing;
     int Position = 0;
     bool Reading = false;

@@ -3,8 +3,10 @@
 // the programmer emulator: written and read back byte-exact, each failure it can show, the
 // stall timeout and the stop.
 #include "programmer/AvrdudeRun.h"
+#include "melody/RingerImage.h"
 #include "programmer/AvrdudeCatalog.h"
 #include "programmer/AvrdudeCommand.h"
+#include "programmer/AvrdudeSession.h"
 #include "programmer/AvrdudeSettings.h"
 #include "tests/support/Stk500Emulator.h"
 
@@ -486,6 +488,45 @@ private slots:
         // The lists the dialog offers, from a program that hangs.
         QVERIFY(ui::ReadAvrdudeList(wrapper("list"), QStringLiteral("-c")).isEmpty());
         QTRY_VERIFY(!alive(child("list")));
+    }
+
+    // Two windows, one programmer: while one runs, the other is told so and starts nothing;
+    // once the first has ended, the port is free again.
+    void onePortIsOneWindowsAtATime() {
+        Write("busy", "#!/bin/sh\nexec sleep 30\n");
+        QFile::setPermissions(Path("busy"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        settings.Program = Path("busy");
+        ui::AvrdudeSession first, second;
+        first.SetSettings(settings);
+        second.SetSettings(settings);
+        QList<ui::RingerOutcome> ends;
+        ui::RingerRun run;
+        run.finished = [&](const ui::RingerOutcome &outcome) { ends << outcome; };
+        first.Write(RingerImage{}, run);
+        QVERIFY(first.Busy());
+        second.Write(RingerImage{}, run);
+        QVERIFY(!second.Busy());
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(ends[0].result, ui::RingerOutcome::Result::Failed);
+        QCOMPARE(ends[0].message,
+                 QStringLiteral("Programator na porcie usb jest zajęty: programuje "
+                                "albo odczytuje dzwonek inne okno programu. "
+                                "Spróbuj ponownie, gdy tamto skończy."));
+        // Another port is another programmer.
+        AvrdudeSettings other = settings;
+        other.Port = QStringLiteral("/dev/ttyUSB7");
+        second.SetSettings(other);
+        second.Read(run);
+        QVERIFY(second.Busy());
+        second.Stop();
+        first.Stop();
+        QTRY_COMPARE(ends.size(), 3);
+        second.SetSettings(settings);
+        second.Read(run);
+        QVERIFY(second.Busy());
+        second.Stop();
+        QTRY_COMPARE(ends.size(), 4);
     }
 
     // --- The real avrdude against the emulator ---
