@@ -9,6 +9,7 @@
 #include "platform/PlatformError.h"
 #include "platform/PortBus.h"
 #include "playback/Player.h"
+#include "sound/PinSound.h"
 #include "sound/RingerSound.h"
 #include "sound/WavFile.h"
 #include "tests/support/AppTitle.h"
@@ -450,6 +451,40 @@ private slots:
         rec.live->Pull(1 << 20);
         QCOMPARE(rec.pulled, SamplesOf(eeprom));
         QCOMPARE(Status(), QString());
+    }
+
+    // The simulated bell takes its time before it sounds: the status says it runs, and the
+    // player's stop ends it. Its pin's edges are taken as they come, lines cut across reads
+    // included, and sound as the pin model makes them.
+    void simulatedBellShowsAndStops() {
+        RingerImage eeprom = ImageOf("4c1", 100);
+        Playback().AddRingCommand([&eeprom] { return eeprom; });
+        Write(QStringLiteral("hanging-host"), "#!/bin/sh\nexec sleep 30\n");
+        Write(QStringLiteral("edges-host"),
+              "#!/bin/sh\ncat >/dev/null\nprintf 'edge 5000 1\\nedge 6'\nsleep 0.2\n"
+              "printf '000 0\\nedge 7000 1\\nsl'\nsleep 0.2\nprintf 'eep 9000\\n'\n");
+        for (const char *name : {"hanging-host", "edges-host"})
+            QFile::setPermissions(Path(QString::fromLatin1(name)),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        Playback().Bell1->UseFiles(Path(QStringLiteral("hanging-host")), Path("bell.elf"));
+        Press(Qt::Key_F6);
+        QCOMPARE(Status(), QStringLiteral("Symulacja dzwonka..."));
+        QVERIFY(Playback().ChipStop1->isEnabled());
+        Press(Qt::Key_F5, Qt::ShiftModifier);
+        QVERIFY(!Playback().Bell1->Running());
+        QVERIFY(!Playback().ChipStop1->isEnabled());
+        QCOMPARE(Status(), QString());
+
+        Playback().Bell1->UseFiles(Path(QStringLiteral("edges-host")), Path("bell.elf"));
+        QSignalSpy rang(Playback().Bell1, &ui::BellRun::Rang);
+        Press(Qt::Key_F6);
+        QVERIFY(rang.wait(10000));
+        sound::PinSound pin(1000);
+        pin.Edge(5000, 1);
+        pin.Edge(6000, 0);
+        pin.Edge(7000, 1);
+        QCOMPARE(rang[0][0].value<std::vector<int16_t>>(), pin.Finish(9000));
+        QVERIFY(!Playback().Bell1->Running());
     }
 
 #ifdef ZELVARO_BELL_SIM
