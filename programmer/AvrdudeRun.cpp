@@ -1,10 +1,65 @@
 #include "programmer/AvrdudeRun.h"
 
+#include <QFile>
+
 #include <algorithm>
+#include <atomic>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace ui {
+
+// What a run leaves should the program end in its middle: its process group and its temporary
+// file. Read from a signal handler, so plain slots of fixed size.
+struct RunTrace {
+    std::atomic<pid_t> group{0};
+    std::atomic<bool> hasFile{false};
+    char file[4096] = {};
+};
+
+namespace {
+
+RunTrace traces[8];
+
+// Async-signal-safe: kill() and unlink() only.
+void EndTraces() {
+    for (RunTrace &trace : traces) {
+        if (const pid_t group = trace.group.load(); group > 0)
+            ::kill(-group, SIGKILL);
+        if (trace.hasFile.load())
+            ::unlink(trace.file);
+    }
+}
+
+void EndTracesAndDie(int signal) {
+    EndTraces();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// SIGTERM and SIGHUP (the session's end), and exit() (Qt's own when the X server goes away),
+// end the runs as a stop would; the signals then do what they did. A signal the program was
+// started to ignore stays ignored.
+void WatchTheProgramsEnd() {
+    static const bool watched = [] {
+        for (const int signal : {SIGTERM, SIGHUP}) {
+            struct sigaction old {};
+            if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+                continue;
+            struct sigaction action {};
+            action.sa_handler = EndTracesAndDie;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(signal, &action, nullptr);
+        }
+        std::atexit(EndTraces);
+        return true;
+    }();
+    (void)watched;
+}
+
+} // namespace
 
 void AvrdudeOutput::Append(QStringView text) {
     for (const QChar c : text) {
@@ -133,6 +188,15 @@ AvrdudeRun::~AvrdudeRun() {
         Signal(SIGKILL);
         process_->waitForFinished(2000);
     }
+    ReleaseTrace();
+}
+
+void AvrdudeRun::ReleaseTrace() {
+    if (!trace_)
+        return;
+    trace_->hasFile = false;
+    trace_->group = 0;
+    trace_ = nullptr;
 }
 
 void AvrdudeRun::Signal(int signal) {
@@ -165,7 +229,26 @@ void AvrdudeRun::Start(const AvrdudeSettings &settings, const QStringList &opera
     // A process group of its own, which a stop or a stall ends whole.
     process_->setChildProcessModifier([] { ::setpgid(0, 0); });
     group_ = 0;
-    connect(process_, &QProcess::started, this, [this] { group_ = pid_t(process_->processId()); });
+    connect(process_, &QProcess::started, this, [this] {
+        group_ = pid_t(process_->processId());
+        if (trace_)
+            trace_->group = group_;
+    });
+    WatchTheProgramsEnd();
+    for (RunTrace &trace : traces) {
+        pid_t none = 0;
+        // A slot of its own, taken with a mark that is no group.
+        if (trace.group.compare_exchange_strong(none, -1)) {
+            trace_ = &trace;
+            const QByteArray file = QFile::encodeName(traceFile_);
+            trace.hasFile = false;
+            if (!file.isEmpty() && size_t(file.size()) < sizeof trace.file) {
+                std::memcpy(trace.file, file.constData(), size_t(file.size()) + 1);
+                trace.hasFile = true;
+            }
+            break;
+        }
+    }
     connect(process_, &QProcess::readyRead, this, &AvrdudeRun::ReadOutput);
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -222,6 +305,7 @@ void AvrdudeRun::End(AvrdudeRunEnd::Exit exit, int exitCode) {
     if (exit == AvrdudeRunEnd::Stopped || exit == AvrdudeRunEnd::Stalled)
         Signal(SIGKILL);
     group_ = 0;
+    ReleaseTrace();
     AvrdudeRunEnd end;
     end.exit = exit;
     end.exitCode = exitCode;

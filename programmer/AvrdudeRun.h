@@ -66,6 +66,8 @@ private:
     qsizetype lineLength_ = 0;
 };
 
+struct RunTrace;
+
 class AvrdudeRun : public QObject {
     Q_OBJECT
 public:
@@ -79,6 +81,9 @@ public:
 
     // reading: the run reads memory back, so a stop loses nothing written.
     void Start(const AvrdudeSettings &settings, const QStringList &operations, bool reading);
+    // The temporary file the next run works on, removed should the program end in its middle
+    // (SIGTERM, SIGHUP, exit()), as its process group is ended then.
+    void SetTemporaryFile(const QString &path) { traceFile_ = path; }
     // The user's stop; Finished follows once the process is gone.
     void Stop();
     bool Running() const { return running_; }
@@ -95,6 +100,7 @@ private:
     void End(AvrdudeRunEnd::Exit exit, int exitCode);
     void Halt(AvrdudeRunEnd::Exit why);
     void Signal(int signal);
+    void ReleaseTrace();
 
     QProcess *process_ = nullptr;
     QTimer stall_;
@@ -107,6 +113,8 @@ private:
     QStringDecoder decoder_{QStringDecoder::System};
     int stallMs_ = DefaultStallMs;
     pid_t group_ = 0; // the run's process group, once started
+    QString traceFile_;
+    RunTrace *trace_ = nullptr; // where the program's end finds this run
     bool reading_ = false;
     bool running_ = false;
     AvrdudeRunEnd::Exit halted_ = AvrdudeRunEnd::Normal;

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
 #include <sys/file.h>
@@ -35,6 +36,15 @@ std::unique_ptr<QFile> TakePortLock(const AvrdudeSettings &settings, QString &re
         return nullptr;
     }
     return lock;
+}
+
+// The user's runtime folder where there is one: private, and emptied at the session's end,
+// so that no image outlives a run the program could not end.
+QString TemporaryFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()
+               ? runtime
+               : QDir::tempPath();
 }
 
 } // namespace
@@ -78,7 +88,7 @@ void AvrdudeSession::Write(const RingerImage &image, RingerRun run) {
     if (Busy())
         return Refuse(run, RingerBusyMessage());
     // Private to the user (QTemporaryFile makes it 0600), and gone when the run ends.
-    File = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+    File = std::make_unique<QTemporaryFile>(TemporaryFolder() +
                                             QStringLiteral("/zelvaro-eeprom-XXXXXX.bin"));
     if (!File->open() ||
         File->write(reinterpret_cast<const char *>(image.data()), qint64(image.size())) !=
@@ -115,7 +125,7 @@ void AvrdudeSession::Write(const RingerImage &image, RingerRun run) {
 void AvrdudeSession::Read(RingerRun run) {
     if (Busy())
         return Refuse(run, RingerBusyMessage());
-    File = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+    File = std::make_unique<QTemporaryFile>(TemporaryFolder() +
                                             QStringLiteral("/zelvaro-eeprom-XXXXXX.bin"));
     if (!File->open()) {
         const QString message =
@@ -143,6 +153,7 @@ void AvrdudeSession::Begin(RingerRun run, const QStringList &operations, bool re
         return Refuse(run, busy);
     }
     Caller = std::make_unique<RingerRun>(std::move(run));
+    Run.SetTemporaryFile(File ? File->fileName() : QString());
     Reading = reading;
     Position = 0;
     Run.Start(Settings_, operations, reading);

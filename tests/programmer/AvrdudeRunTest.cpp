@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -529,6 +531,48 @@ private slots:
         QTRY_COMPARE(ends.size(), 4);
     }
 
+    // The window ended in the middle of a run, by the session's end or a kill: the run ends as
+    // a stop ends it, its process group with it, and its temporary image is gone; the image
+    // was in the user's runtime folder.
+    void programsEndEndsTheRun() {
+        for (const int signal : {SIGTERM, SIGHUP}) {
+            QTemporaryDir runtime;
+            // Names its child and the image it was given, then waits with it.
+            const QString wrapper = runtime.filePath("wrapper");
+            QFile script(wrapper);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\nfor a; do echo \"$a\"; done >%1/args\n"
+                                        "sh -c 'trap \"\" TERM HUP; echo $$ >%1/child; "
+                                        "while :; do sleep 0.05; done' &\nwait\n")
+                             .arg(runtime.path())
+                             .toUtf8());
+            script.close();
+            QFile::setPermissions(wrapper, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            QProcess program;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("ZELVARO_HOLD_RUN", wrapper);
+            environment.insert("XDG_RUNTIME_DIR", runtime.path());
+            program.setProcessEnvironment(environment);
+            program.start(QCoreApplication::applicationFilePath(), {});
+            const auto read = [&](const char *name) {
+                QFile file(runtime.filePath(QString::fromLatin1(name)));
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            };
+            QTRY_VERIFY(read("child").endsWith('\n'));
+            const int child = read("child").trimmed().toInt();
+            const QString image = QString::fromLocal8Bit(read("args"))
+                                      .section("eeprom:w:", 1)
+                                      .section('\n', 0, 0)
+                                      .chopped(2);
+            QVERIFY2(image.startsWith(runtime.path() + "/zelvaro-eeprom-"), qPrintable(image));
+            QVERIFY(QFile::exists(image));
+            ::kill(pid_t(program.processId()), signal);
+            QVERIFY(program.waitForFinished(5000));
+            QTRY_VERIFY2(::kill(child, 0) != 0, qPrintable(QString::number(signal)));
+            QVERIFY2(!QFile::exists(image), qPrintable(image));
+        }
+    }
+
     // --- The real avrdude against the emulator ---
 
     void writtenAndReadBackByteExact() {
@@ -717,5 +761,25 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AvrdudeRunTest)
+// The program with a write in progress, for the test of its end by a signal: the program in
+// the settings is the one named by ZELVARO_HOLD_RUN.
+int HoldARun(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+    settings.Program = qEnvironmentVariable("ZELVARO_HOLD_RUN");
+    ui::AvrdudeSession session;
+    session.SetSettings(settings);
+    session.Write(RingerImage{}, ui::RingerRun{});
+    return QCoreApplication::exec();
+}
+
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsSet("ZELVARO_HOLD_RUN"))
+        return HoldARun(argc, argv);
+    QCoreApplication application(argc, argv);
+    AvrdudeRunTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "AvrdudeRunTest.moc"
