@@ -47,7 +47,28 @@ QString TemporaryFolder() {
                : QDir::tempPath();
 }
 
+// A write in progress leaves a mark, locked while its program holds it, which only the run's
+// own end removes: one found unlocked at the next start is a run that could not end.
+QString MarkPattern() {
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
+           QStringLiteral("/zelvaro-run-XXXXXX");
+}
+
 } // namespace
+
+bool AvrdudeSession::TakeInterruptedRun() {
+    const QFileInfo pattern(MarkPattern());
+    const QDir folder = pattern.dir();
+    bool found = false;
+    for (const QString &name : folder.entryList({QStringLiteral("zelvaro-run-*")}, QDir::Files)) {
+        QFile mark(folder.filePath(name));
+        if (mark.open(QIODevice::ReadWrite) && ::flock(mark.handle(), LOCK_EX | LOCK_NB) == 0) {
+            mark.remove();
+            found = true;
+        }
+    }
+    return found;
+}
 
 AvrdudeSession::AvrdudeSession(QObject *parent) : QObject(parent) {
     connect(&Run, &AvrdudeRun::PhaseStarted, this, [this](AvrdudeProgress::Phase phase) {
@@ -152,6 +173,12 @@ void AvrdudeSession::Begin(RingerRun run, const QStringList &operations, bool re
         Then.clear();
         return Refuse(run, busy);
     }
+    if (!reading && !Mark) {
+        Mark = std::make_unique<QTemporaryFile>(MarkPattern());
+        // Asked for its name, the file gets one: a mark must be found by it.
+        if (Mark->open() && !Mark->fileName().isEmpty())
+            ::flock(Mark->handle(), LOCK_EX | LOCK_NB);
+    }
     Caller = std::make_unique<RingerRun>(std::move(run));
     Run.SetTemporaryFile(File ? File->fileName() : QString());
     Reading = reading;
@@ -225,6 +252,7 @@ void AvrdudeSession::Ended(const AvrdudeOutcome &ran) {
     }
     File.reset();
     Lock.reset();
+    Mark.reset();
     // The caller may start the next run from finished.
     const std::unique_ptr<RingerRun> caller = std::move(Caller);
     if (caller->finished)

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 namespace ui {
@@ -37,6 +38,14 @@ ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status
     ringer.FollowBusy([this](bool busy) { BusyChanged(busy); });
 
     Apply(LoadRingerSettings());
+    if (AvrdudeSession::TakeInterruptedRun())
+        QTimer::singleShot(0, document.Window(), [this] {
+            ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
+                           QStringLiteral("Ostatnie programowanie dzwonka zostało przerwane, "
+                                          "zanim się skończyło: dzwonek może być zapisany tylko "
+                                          "częściowo. Zaprogramuj go jeszcze raz."),
+                           QMessageBox::Ok, QMessageBox::Ok);
+        });
 }
 
 void ProgrammerCommand::Apply(const RingerSettings &settings) {

@@ -566,10 +566,18 @@ private slots:
                                       .chopped(2);
             QVERIFY2(image.startsWith(runtime.path() + "/zelvaro-eeprom-"), qPrintable(image));
             QVERIFY(QFile::exists(image));
+            // A write going on in another program is no interrupted one.
+            const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+            qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+            QVERIFY(!ui::AvrdudeSession::TakeInterruptedRun());
             ::kill(pid_t(program.processId()), signal);
             QVERIFY(program.waitForFinished(5000));
             QTRY_VERIFY2(::kill(child, 0) != 0, qPrintable(QString::number(signal)));
             QVERIFY2(!QFile::exists(image), qPrintable(image));
+            // Nobody was told that the write was cut off: the next start is, once.
+            QVERIFY(ui::AvrdudeSession::TakeInterruptedRun());
+            QVERIFY(!ui::AvrdudeSession::TakeInterruptedRun());
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
         }
     }
 

@@ -292,6 +292,26 @@ private slots:
         QVERIFY(!form->Busy());
     }
 
+    // A write that an earlier program could not end (killed): its mark is found at the start,
+    // and the window says so, once.
+    void interruptedRunIsToldAtTheStart() {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        QVERIFY(QDir().mkpath(Path("runtime")));
+        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", Path("runtime").toLocal8Bit());
+        Write("runtime/zelvaro-run-Ab12Cd", "");
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        ui::ProgrammerCommand again(*form, form->Status(), form->Ringer());
+        QTRY_COMPARE(ui::testing::ShownBoxes().size(), 1);
+        QCOMPARE(ui::testing::ShownBoxes().first().text,
+                 QStringLiteral("Ostatnie programowanie dzwonka zostało przerwane, zanim się "
+                                "skończyło: dzwonek może być zapisany tylko częściowo. "
+                                "Zaprogramuj go jeszcze raz."));
+        QVERIFY(!QFile::exists(Path("runtime/zelvaro-run-Ab12Cd")));
+        qputenv("XDG_RUNTIME_DIR", saved);
+    }
+
     // Before avrdude's first bar, up to its timeout, the status says what goes on.
     void statusSaysWhileAvrdudeConnects() {
         Write("connecting", "#!/bin/sh\nexec sleep 30\n");
