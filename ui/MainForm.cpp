@@ -106,7 +106,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     Runs = new ui::RingerRuns(*this, *Panel, Pace, *Cable, std::move(window), this);
     connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
     Runs->AddRingerCommand(ChipProgramEEPROM1);
-    RtttlCommands = new ui::RtttlCommands(*this, Tempo);
+    RtttlCommands = new ui::RtttlCommands(*this, *Panel, Tempo);
     MidiCommands = new ui::MidiCommands(*this, Tempo);
     RingerReadback = new ui::RingerReadback(*this, *Panel, *Runs, Tempo);
     // The tempo dialog is made after the window; asked for, it is there.

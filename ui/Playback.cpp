@@ -39,6 +39,7 @@ QString NoSoundAdvice(const NoSound &why) {
 } // namespace
 
 const QString Playback::Simulating = QStringLiteral("Symulacja dzwonka...");
+const QString Playback::Exported = QStringLiteral("Plik WAV zapisany");
 
 Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo,
                    std::function<void()> askTempo)
@@ -58,7 +59,7 @@ Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &temp
     connect(Player1, &Player::Progress, this, &Playback::ShowProgress);
     connect(Player1, &Player::Stopped, this, &Playback::ShowStopped);
     // The slowest melodies take minutes of two digits.
-    status.AddStatusTexts({QStringLiteral("12:36,0 / 12:36,0")});
+    status.AddStatusTexts({QStringLiteral("12:36,0 / 12:36,0"), Exported});
 
     ExportDialog = std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
                                                 QStringLiteral("Pliki dźwiękowe (*.wav)"),
@@ -123,6 +124,7 @@ void Playback::FileExportWav1Execute() {
     // Written whole or not at all.
     platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(),
                           sound::WavFile(sound::Render(image)));
+    Status.ShowStatus(Exported);
 }
 
 RingerImage Playback::EditorImage() const {

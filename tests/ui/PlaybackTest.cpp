@@ -418,6 +418,7 @@ private slots:
         QCOMPARE(Read(QStringLiteral("dzwonek.wav")),
                  QByteArray::fromStdString(sound::WavFile(samples)));
         QCOMPARE(rec.starts, 0); // exporting plays nothing
+        QCOMPARE(Status(), QStringLiteral("Plik WAV zapisany"));
     }
 
     // A file that cannot be written shows the error and leaves nothing behind.
