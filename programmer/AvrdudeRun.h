@@ -87,6 +87,8 @@ public:
     // The user's stop; Finished follows once the process is gone.
     void Stop();
     bool Running() const { return running_; }
+    // The -U operations of the run going on or last ended.
+    const QStringList &Operations() const { return operations_; }
     QString Output() const { return output_.Text(); }
 
 signals:

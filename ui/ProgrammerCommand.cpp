@@ -11,16 +11,28 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace ui {
 
 const QString ProgrammerCommand::Connecting = QStringLiteral("Łączenie z programatorem...");
+const QString ProgrammerCommand::FirmwareSent = QStringLiteral("Firmware i dzwonek przesłane");
 
 ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status,
                                      WindowRingerSession &ringer)
     : QObject(document.Window()), Avrdude(new AvrdudeSession(this)), Document(document),
       Status(status), Ringer(ringer) {
-    status.AddStatusTexts({Connecting});
+    status.AddStatusTexts({Connecting, FirmwareSent});
+    // After the window's own status for the run: a firmware run that went through says that
+    // the bell's program went in too, not only its melody.
+    connect(&Avrdude->Process(), &AvrdudeRun::Finished, this, [this](const AvrdudeOutcome &end) {
+        const QStringList &operations = Avrdude->Process().Operations();
+        if (end.Succeeded() && !Avrdude->Busy() &&
+            std::any_of(operations.begin(), operations.end(), [](const QString &operation) {
+                return operation.startsWith(QLatin1String("flash:w:"));
+            }))
+            Status.ShowStatus(FirmwareSent);
+    });
     // With the ringer's own commands, after the read-back.
     ChipProgrammer1 = document.AddCommand(CommandMenu::RingerRun, QStringLiteral("&Programator..."),
                                           QKeySequence(), [this] { ChipProgrammer1Execute(); });

@@ -42,6 +42,8 @@ private:
 
     // The status while avrdude reaches the programmer, before its first phase.
     static const QString Connecting;
+    // The status after a firmware run that went through.
+    static const QString FirmwareSent;
 
     DocumentGate &Document;
     StatusPanel &Status;

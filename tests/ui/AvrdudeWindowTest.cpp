@@ -360,7 +360,8 @@ private slots:
         ui::testing::SetNextAnswer(QMessageBox::Yes);
         ConfirmTempoWhenAsked();
         firmware.ChipFirmware1->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(Status(), Sent, 30000);
+        // The status says that the program went in with the melody.
+        QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Firmware i dzwonek przesłane"), 30000);
         const QString warning = ui::testing::ShownBoxes().first().text;
         QVERIFY2(warning.contains("zapisze program układu") && warning.contains(Path("bell.hex")),
                  qPrintable(warning));
@@ -422,7 +423,8 @@ private slots:
         ConfirmTempoWhenAsked();
         if (fix.isEmpty()) {
             firmware.ChipFirmware1->trigger();
-            QTRY_COMPARE_WITH_TIMEOUT(Status(), Sent, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Firmware i dzwonek przesłane"),
+                                      30000);
             QCOMPARE(emulator->ChipErases(), 1);
             QCOMPARE(Bytes(emulator->EepromContents()), Bytes(Expected()));
             return;
