@@ -107,7 +107,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
     Runs->AddRingerCommand(ChipProgramEEPROM1);
     RtttlCommands = new ui::RtttlCommands(*this, *Panel, Tempo);
-    MidiCommands = new ui::MidiCommands(*this, Tempo);
+    MidiCommands = new ui::MidiCommands(*this, *Panel, Tempo);
     RingerReadback = new ui::RingerReadback(*this, *Panel, *Runs, Tempo);
     // The tempo dialog is made after the window; asked for, it is there.
     Playback = new ui::Playback(*this, *Panel, Tempo, [] {
@@ -368,6 +368,7 @@ void TForm1::Memo1Change() {
 void TForm1::FileNew1Execute() {
     if (!SaveOrDiscardChanges())
         return;
+    Panel->ForgetDocumentStatus();
     ClearingForNew = true;
     Memo1->clear();
     ClearingForNew = false;
@@ -404,6 +405,7 @@ void TForm1::LoadFile(const QString &path, bool prompted) {
     NameDocument(cut ? UntitledName : path, !cut);
     SetCaption();
     Modified = false;
+    Panel->ForgetDocumentStatus();
     if (prompted)
         Label1->setText(QStringLiteral("Gotów"));
     if (cut)

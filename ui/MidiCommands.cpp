@@ -7,6 +7,7 @@
 #include "ui/DocumentNames.h"
 #include "ui/MelodyDocument.h"
 #include "ui/MidiPartDialog.h"
+#include "ui/StatusPanel.h"
 #include "ui/TempoValue.h"
 
 #include <QAction>
@@ -19,11 +20,13 @@ namespace {
 
 const QString ImportedLead = QStringLiteral("Import MIDI zmienił melodię:");
 const QString ExportedLead = QStringLiteral("Eksport MIDI zmienił melodię:");
+const QString Exported = QStringLiteral("Plik MIDI zapisany");
 
 } // namespace
 
-MidiCommands::MidiCommands(DocumentGate &document, TempoValue &tempo)
-    : QObject(document.Window()), Document(document), Tempo(tempo) {
+MidiCommands::MidiCommands(DocumentGate &document, StatusPanel &status, TempoValue &tempo)
+    : QObject(document.Window()), Document(document), Status(status), Tempo(tempo) {
+    status.AddStatusTexts({Exported});
     FileImportMidi1 = document.AddCommand(CommandMenu::File, QStringLiteral("Importuj &MIDI..."),
                                           QKeySequence(), [this] { FileImportMidi1Execute(); });
     FileExportMidi1 = document.AddCommand(CommandMenu::File, QStringLiteral("E&ksportuj MIDI..."),
@@ -75,6 +78,7 @@ void MidiCommands::FileExportMidi1Execute() {
         return;
     // Written whole or not at all.
     platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(), midi);
+    Status.ShowStatus(Exported);
     ShowChanges(Document, melody.changes, ExportedLead);
 }
 
