@@ -8,13 +8,18 @@
 #include "ui/TempoDialog1.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iterator>
 #include <string_view>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,25 +28,68 @@ void ShowStartError(const QString &title, const QString &message) {
                        QMessageBox::Ok);
 }
 
-// What is left of the command line once Qt has taken its own options out of it.
+// What is left of the command line once Qt has taken its own options out of it. The file
+// names are their bytes: a name that is not in the system's encoding still names its file.
 struct CommandLine {
-    QStringList files;
+    QList<QByteArray> files;
     QString unknown; // the first option neither Qt nor the program knows
 };
 
-CommandLine ReadCommandLine(const QStringList &arguments) {
+CommandLine ReadCommandLine(int argc, char **argv) {
     CommandLine line;
     bool optionsEnd = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (optionsEnd || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-"))
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const QByteArray a(argv[i]);
+        if (optionsEnd || !a.startsWith('-') || a == "-")
             line.files << a;
-        else if (a == QLatin1String("--"))
+        else if (a == "--")
             optionsEnd = true;
         else if (line.unknown.isEmpty())
-            line.unknown = a;
+            line.unknown = QString::fromLocal8Bit(a);
     }
     return line;
+}
+
+// The program started again on file, detached from this one as QProcess::startDetached starts
+// it, but with the name's bytes as they are: QProcess's arguments are text, and would spell a
+// name that is not in the system's encoding as another one. False when it could not start.
+bool StartWindowFor(const QByteArray &file) {
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    QByteArray optionsEnd("--"), name(file);
+    char *const argv[] = {const_cast<char *>(program.constData()), optionsEnd.data(), name.data(),
+                          nullptr};
+    // The exec's failure comes back through a pipe that a successful exec closes.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const pid_t middle = ::fork();
+    if (middle == 0) {
+        // Only what is safe between fork and exec: the middle process ends at once, so the
+        // window's program is no child of this one and is reaped by the system.
+        ::setsid();
+        const pid_t window = ::fork();
+        if (window == 0)
+            ::execv(argv[0], argv);
+        if (window <= 0) {
+            const int error = errno;
+            (void)!::write(report[1], &error, sizeof error);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    int error = 0;
+    bool started = middle > 0;
+    if (started) {
+        int status = 0;
+        while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+        }
+        ssize_t got;
+        while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        started = got == 0;
+    }
+    ::close(report[0]);
+    return started;
 }
 
 // Qt's own options, as QApplication, QGuiApplication and the X11 platform take them out of the
@@ -148,7 +196,7 @@ int RunProgram(int &argc, char **argv, const QString &designedCaption,
     }
     // Qt takes its own options (-style, -stylesheet, -platform and the rest) out of argv.
     QApplication application(argc, argv);
-    const CommandLine line = ReadCommandLine(QCoreApplication::arguments());
+    const CommandLine line = ReadCommandLine(argc, argv);
     if (!line.unknown.isEmpty()) {
         Print(stderr, UnknownOption(program, line.unknown));
         return 2;
@@ -184,12 +232,11 @@ int RunProgram(int &argc, char **argv, const QString &designedCaption,
         if (!line.files.isEmpty())
             document.OpenFile(line.files.constFirst());
         for (qsizetype i = 1; i < opened; ++i)
-            if (!QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                                         {QStringLiteral("--"), line.files[i]}))
+            if (!StartWindowFor(line.files[i]))
                 ui::ShowMessageBox(document.Window(), QMessageBox::Warning, document.Caption(),
                                    QStringLiteral("Nie można otworzyć pliku %1 w nowym oknie: "
                                                   "programu nie udało się uruchomić.")
-                                       .arg(line.files[i]),
+                                       .arg(QFile::decodeName(line.files[i])),
                                    QMessageBox::Ok, QMessageBox::Ok);
         QApplication::exec();
         if (finish)

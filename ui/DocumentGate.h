@@ -3,6 +3,7 @@
 // marked; never the editor itself) and its file's name, the unsaved-changes gate a command passes
 // before the document gives way, New's own steps, and the error guard every command the user starts
 // runs inside.
+#include <QByteArray>
 #include <QKeySequence>
 #include <QString>
 #include <functional>
@@ -47,9 +48,9 @@ public:
     // The prompt before unsaved changes are lost, with its answer carried out: false when the
     // user cancelled it or the save it asked for. A failed save throws: the command ends.
     virtual bool SaveOrDiscardChanges() = 0;
-    // A file named on the program's command line: opened as Open opens the file its dialog
-    // returns, inside the error guard; the next Open dialog starts from it.
-    virtual void OpenFile(const QString &path) = 0;
+    // A file named on the program's command line, path its name's bytes: opened as Open opens
+    // the file its dialog returns, inside the error guard; the next Open dialog starts from it.
+    virtual void OpenFile(const QByteArray &path) = 0;
     // New's own steps, once the gate has let the command through: an empty untitled document,
     // named name when one is given (the caption, Save As in its last folder and the exports
     // then offer it), otherwise New's default name.

@@ -386,23 +386,33 @@ void TForm1::FileOpen1Execute() {
     LoadFile(OpenDialog1->FileName, prompted);
 }
 
-void TForm1::OpenFile(const QString &path) {
+void TForm1::OpenFile(const QByteArray &path) {
     Guard([&] {
-        OpenDialog1->FileName = QFileInfo(path).absoluteFilePath();
-        LoadFile(OpenDialog1->FileName, false);
+        OpenDialog1->FileName = QFileInfo(QFile::decodeName(path)).absoluteFilePath();
+        // A name that is not in the system's encoding has no QString that names the same file:
+        // the file is read by its bytes, and its document stays untitled, so that a save does
+        // not write another file under the name shown.
+        if (QFile::encodeName(QFile::decodeName(path)) == path)
+            LoadFile(OpenDialog1->FileName, false);
+        else
+            LoadFile(OpenDialog1->FileName, false, path);
     });
 }
 
-void TForm1::LoadFile(const QString &path, bool prompted) {
+void TForm1::LoadFile(const QString &path, bool prompted, const QByteArray &bytes) {
     bool cut = false;
-    const std::string utf8 = platform::LoadTextFile(QFile::encodeName(path).toStdString(), &cut);
+    const std::string utf8 = platform::LoadTextFile(
+        (bytes.isEmpty() ? QFile::encodeName(path) : bytes).toStdString(), &cut);
     // The editor's line breaks are LF.
     const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))
                              .replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (text != EditorText())
         Memo1->setPlainText(text);
     // A text cut at a zero byte keeps no file name, so no plain Save can shorten the file.
-    NameDocument(cut ? UntitledName : path, !cut);
+    if (bytes.isEmpty() || cut)
+        NameDocument(cut ? UntitledName : path, !cut);
+    else
+        NewName(QFileInfo(path).fileName());
     SetCaption();
     Modified = false;
     Panel->ForgetDocumentStatus();
@@ -478,8 +488,12 @@ void TForm1::NewUntitled(const QString &name) {
     Commands->ExecuteAction(FileNew1);
     if (name.isEmpty())
         return;
-    NameDocument(name, false);
+    NewName(name);
     SetCaption();
+}
+
+void TForm1::NewName(const QString &name) {
+    NameDocument(name, false);
     // Save As offers it in the folder last chosen there.
     QString &saveAs = FileSaveAs1Dialog->FileName;
     saveAs = saveAs.isEmpty() ? name : QFileInfo(saveAs).dir().filePath(name);

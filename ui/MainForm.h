@@ -113,7 +113,7 @@ public:
     // false when the user cancelled the prompt or the save it asked for.
     bool SaveOrDiscardChanges() override;
     void NewUntitled(const QString &name = QString()) override;
-    void OpenFile(const QString &path) override;
+    void OpenFile(const QByteArray &path) override;
     // Runs a command the user started; an error it throws ends it and shows the error box.
     void Guard(const std::function<void()> &command) override;
     QAction *AddCommand(ui::CommandMenu menu, const QString &caption, const QKeySequence &shortcut,
@@ -153,8 +153,10 @@ private:
     void Memo1Change();
     void FileNew1Execute();
     void FileOpen1Execute();
-    // Open's steps once it has the path; prompted: the unsaved-changes prompt came first.
-    void LoadFile(const QString &path, bool prompted);
+    // Open's steps once it has the path; prompted: the unsaved-changes prompt came first. A file
+    // read by bytes, the name's own where path cannot spell it, opens as an untitled document
+    // named after path.
+    void LoadFile(const QString &path, bool prompted, const QByteArray &bytes = {});
     void FileSave1Execute();
     void FileSaveAs1Accept();
     void EditUndo1Execute();
@@ -186,6 +188,8 @@ private:
     // The document's name and whether a file the user chose is behind it: the one place
     // that sets them.
     void NameDocument(const QString &name, bool hasFile);
+    // An untitled document named name, which Save As offers in the folder last chosen there.
+    void NewName(const QString &name);
     void SetCaption();         // AppTitle + " - " + FileName, without the mark
     void AppendModifiedMark(); // "*" after the present caption
     QString EditorText() const;
