@@ -159,7 +159,7 @@ int RunProgram(int &argc, char **argv, const QString &designedCaption,
     ui::InstallProgramStyle();
     int status = 0;
     try {
-        ui::InstallPolishTranslation(application);
+        ui::InstallTranslation(application, ui::ProgramLanguage());
         if (prepare)
             prepare();
         // The first window created is the main window: when it closes, the program ends.

@@ -1,8 +1,8 @@
 #pragma once
 // What both window programs do from start to end: the command line (-h, --help and --version,
 // and an option neither Qt nor the program knows, answered before Qt starts, so without a
-// display too; then Qt's options and the files to open), the Polish translation, the main window
-// and then the tempo dialog, the message loop; exit code 0, 1 after an error that ended the
+// display too; then Qt's options and the files to open), the language, the main window and
+// then the tempo dialog, the message loop; exit code 0, 1 after an error that ended the
 // start, 2 for an unknown option.
 #include "ui/WindowSeams.h"
 

@@ -46,8 +46,8 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-std::string Quoted(std::string_view text) {
-    std::string s = "„";
+std::string Quoted(std::string_view text, std::string_view open, std::string_view close) {
+    std::string s(open);
     for (const char c : text) {
         const uint8_t b = uint8_t(c);
         if (b < 0x20 || b == 0x7F) {
@@ -60,7 +60,7 @@ std::string Quoted(std::string_view text) {
             s += c;
         }
     }
-    return s + "”";
+    return s.append(close);
 }
 
 std::string HexByte(uint8_t byte) {

@@ -1,0 +1,108 @@
+#include "platform/Language.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace platform {
+
+namespace {
+
+// The language part of a locale name: "pl" of "pl_PL.UTF-8", "en" of "en@quot".
+std::string_view LanguagePart(std::string_view locale) {
+    return locale.substr(0, locale.find_first_of("_.@"));
+}
+
+bool IsCLocale(std::string_view locale) {
+    const std::string_view language = LanguagePart(locale);
+    return language.empty() || language == "C" || language == "POSIX";
+}
+
+std::string_view Trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t k = 0; k < a.size(); ++k)
+        if ((a[k] | 0x20) != (b[k] | 0x20))
+            return false;
+    return true;
+}
+
+} // namespace
+
+Language ChooseLanguage(std::string_view setting, const EnvironmentLookup &environment) {
+    setting = Trimmed(setting);
+    if (EqualsIgnoringCase(setting, "pl"))
+        return Language::Polish;
+    if (EqualsIgnoringCase(setting, "en"))
+        return Language::English;
+    std::string_view locale;
+    for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char *value = environment(name);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    if (IsCLocale(locale))
+        return Language::Polish;
+    if (const char *list = environment("LANGUAGE")) {
+        std::string_view rest = list;
+        while (!rest.empty()) {
+            const auto colon = rest.find(':');
+            const std::string_view language = LanguagePart(rest.substr(0, colon));
+            if (language == "pl")
+                return Language::Polish;
+            if (language == "en")
+                return Language::English;
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    }
+    return LanguagePart(locale) == "pl" ? Language::Polish : Language::English;
+}
+
+const char *LanguageCode(Language language) {
+    return language == Language::Polish ? "pl" : "en";
+}
+
+std::string ReadIniValue(const std::string &path, std::string_view section, std::string_view key) {
+    std::ifstream file(path);
+    bool inSection = false;
+    for (std::string line; std::getline(file, line);) {
+        const std::string_view text = Trimmed(line);
+        if (!text.empty() && text.front() == '[') {
+            inSection = text.back() == ']' && text.substr(1, text.size() - 2) == section;
+            continue;
+        }
+        const auto equals = text.find('=');
+        if (inSection && equals != std::string_view::npos && Trimmed(text.substr(0, equals)) == key)
+            return std::string(Trimmed(text.substr(equals + 1)));
+    }
+    return {};
+}
+
+std::string SettingsPath(const EnvironmentLookup &environment) {
+    // The XDG rule: a relative $XDG_CONFIG_HOME is ignored.
+    std::string base;
+    if (const char *config = environment("XDG_CONFIG_HOME"); config && config[0] == '/')
+        base = config;
+    else if (const char *home = environment("HOME"); home && *home)
+        base = std::string(home) + "/.config";
+    else
+        return {};
+    return base + "/zelvaro/zelvaro.conf";
+}
+
+Language ConfiguredLanguage() {
+    const EnvironmentLookup environment = [](const char *name) { return std::getenv(name); };
+    const std::string path = SettingsPath(environment);
+    return ChooseLanguage(path.empty() ? std::string() : ReadIniValue(path, "Window", "Language"),
+                          environment);
+}
+
+} // namespace platform
