@@ -2,6 +2,7 @@
 
 #include "melody/TempoHeader.h"
 #include "platform/CodePage1250.h"
+#include "platform/Language.h"
 #include "platform/PlatformError.h"
 
 #include <QLocale>
@@ -36,10 +37,12 @@ std::vector<ScannedNote> ScanText(QStringView text, uint32_t limit) {
 
 namespace {
 
+// In the program's language: "1,9 s", "1.9 s".
 QString Seconds(double seconds, int decimals) {
-    QLocale polish(QLocale::Polish, QLocale::Poland);
-    polish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return polish.toString(seconds, 'f', decimals) + QStringLiteral(" s");
+    QLocale locale(platform::SpokenLanguage() == platform::Language::Polish ? QLocale::Polish
+                                                                           : QLocale::English);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(seconds, 'f', decimals) + QStringLiteral(" s");
 }
 
 // A thirty-second note at this tempo, in seconds; none for a tempo without a beat.

@@ -1,5 +1,6 @@
 #include "platform/Language.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 
@@ -64,6 +65,20 @@ Language ChooseLanguage(std::string_view setting, const EnvironmentLookup &envir
         }
     }
     return LanguagePart(locale) == "pl" ? Language::Polish : Language::English;
+}
+
+namespace {
+
+std::atomic<Language> Spoken{Language::Polish};
+
+} // namespace
+
+Language SpokenLanguage() {
+    return Spoken;
+}
+
+void SetSpokenLanguage(Language language) {
+    Spoken = language;
 }
 
 const char *LanguageCode(Language language) {

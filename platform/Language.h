@@ -20,6 +20,11 @@ using EnvironmentLookup = std::function<const char *(const char *name)>;
 // one, the locale does: Polish for a Polish locale, English for every other.
 Language ChooseLanguage(std::string_view setting, const EnvironmentLookup &environment);
 
+// The language the program speaks now, as its start installed it; Polish, the programs' own,
+// until then. The pieces below the window write their numbers by it ("1,9 s", "1.9 s").
+Language SpokenLanguage();
+void SetSpokenLanguage(Language language);
+
 // "pl" or "en".
 const char *LanguageCode(Language language);
 

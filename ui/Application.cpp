@@ -43,6 +43,7 @@ bool InstallTranslation(QCoreApplication &application, platform::Language langua
     for (QTranslator *translator :
          application.findChildren<QTranslator *>(TranslatorName, Qt::FindDirectChildrenOnly))
         delete translator; // which removes it
+    platform::SetSpokenLanguage(language);
     QLocale::setDefault(LanguageLocale(language));
     const QString code = QString::fromLatin1(platform::LanguageCode(language));
     bool installed =
@@ -53,6 +54,10 @@ bool InstallTranslation(QCoreApplication &application, platform::Language langua
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
                     installed;
     return installed;
+}
+
+QLocale ProgramLocale() {
+    return LanguageLocale(platform::SpokenLanguage());
 }
 
 bool InstallPolishTranslation(QCoreApplication &application) {

@@ -21,6 +21,10 @@ platform::Language ProgramLanguage();
 // system's own when it is an English locale, else the United States'.
 QLocale LanguageLocale(platform::Language language);
 
+// The locale of the language installed last: Polish's until a translation is installed, as
+// the program's own texts are.
+QLocale ProgramLocale();
+
 // Installs the program's texts and Qt's own (buttons, file dialogs, the editor's menu) in the
 // language, and makes its locale the default, so that numbers read as the texts do. Polish
 // is the program's own language: its translation holds only the plural forms, and Qt's texts

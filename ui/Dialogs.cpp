@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include "ui/Application.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -95,7 +97,7 @@ private:
 } // namespace
 
 QString FileSize(qint64 bytes) {
-    const QLocale locale;
+    const QLocale locale = ProgramLocale();
     if (bytes < 0 || bytes >= 1024)
         return locale.formattedDataSize(bytes);
     // Qt's Polish data has one word for every count ("12 bajty"); the language has three.
@@ -121,7 +123,7 @@ bool FileDialog::Execute() {
     CheckedFileDialog dialog(Owner, Accepts);
     // Qt's own dialog everywhere: it speaks the program's language on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLocale(QLocale());
+    dialog.setLocale(ProgramLocale());
     dialog.setProxyModel(new FileColumnsInDialogLocale(&dialog));
     // The dialog measures its columns by English samples ("128.88 GB", "10/29/81 02:02PM"),
     // too narrow for "26 bajtów" or a Polish date: those columns follow their texts.

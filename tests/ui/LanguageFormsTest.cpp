@@ -1,0 +1,66 @@
+// Numbers and counted words in each language's own form, as the window writes them once its
+// language is installed: "1,9 s" and "1.9 s"; 1 bajt, 3 bajty, 5 bajtów and 1 byte, 3 bytes.
+#include "editor/MelodyText.h"
+#include "ui/Application.h"
+#include "ui/Dialogs.h"
+
+#include <QTest>
+
+using platform::Language;
+
+class LanguageFormsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanupTestCase() { QVERIFY(ui::InstallTranslation(*qApp, Language::Polish)); }
+
+    void fileSizes_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("shown");
+        const struct {
+            Language language;
+            qint64 bytes;
+            const char *shown;
+        } rows[] = {
+            {Language::Polish, 0, "0 bajtów"},     {Language::Polish, 1, "1 bajt"},
+            {Language::Polish, 2, "2 bajty"},      {Language::Polish, 5, "5 bajtów"},
+            {Language::Polish, 12, "12 bajtów"},   {Language::Polish, 22, "22 bajty"},
+            {Language::Polish, 1536, "1,50 KiB"},  {Language::English, 0, "0 bytes"},
+            {Language::English, 1, "1 byte"},      {Language::English, 2, "2 bytes"},
+            {Language::English, 22, "22 bytes"},   {Language::English, 1023, "1023 bytes"},
+            {Language::English, 1536, "1.50 KiB"},
+        };
+        for (const auto &row : rows)
+            QTest::addRow("%s %lld", platform::LanguageCode(row.language), row.bytes)
+                << row.language << row.bytes << QString::fromUtf8(row.shown);
+    }
+    void fileSizes() {
+        QFETCH(Language, language);
+        QFETCH(qint64, bytes);
+        QFETCH(QString, shown);
+        QVERIFY(ui::InstallTranslation(*qApp, language));
+        QCOMPARE(ui::FileSize(bytes), shown);
+    }
+
+    // The count line's length of the melody: 32 thirty-second notes at 125/min are 1.92 s.
+    void seconds_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("pl") << Language::Polish << QStringLiteral(" · 1,9 s ");
+        QTest::newRow("en") << Language::English << QStringLiteral(" · 1.9 s ");
+    }
+    void seconds() {
+        QFETCH(Language, language);
+        QFETCH(QString, shown);
+        QVERIFY(ui::InstallTranslation(*qApp, language));
+        MelodySummary summary{};
+        summary.notes = 4;
+        summary.thirtySeconds = 32;
+        const QString line = ui::DescribeMelody(summary, 125);
+        QVERIFY2(line.contains(shown), qPrintable(line));
+    }
+};
+
+QTEST_MAIN(LanguageFormsTest)
+#include "LanguageFormsTest.moc"
