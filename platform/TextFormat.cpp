@@ -1,5 +1,7 @@
 #include "platform/TextFormat.h"
 
+#include "platform/Translate.h"
+
 namespace platform {
 
 std::string ToCrLfText(std::string_view fileBytes) {
@@ -44,6 +46,10 @@ std::optional<int32_t> ParseInt32(std::string_view text) {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string Quoted(std::string_view text) {
+    return Quoted(text, Translate("platform", "„"), Translate("platform", "”"));
 }
 
 std::string Quoted(std::string_view text, std::string_view open, std::string_view close) {

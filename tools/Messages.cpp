@@ -24,12 +24,9 @@ std::string ProgramFolder() {
     return file.substr(0, file.rfind('/'));
 }
 
-} // namespace
-
-void SetUpMessages(platform::Language language) {
-    Chosen = language;
-    if (language == platform::Language::Polish)
-        return;
+// Opens the catalog when the first message is looked up, so that a run that says nothing,
+// writing its image to standard output, pays nothing for it.
+void OpenCatalog() {
     // gettext follows LANGUAGE only when the messages' locale is not C; C.UTF-8 is always
     // there, and its UTF-8 is the catalog's, so nothing is converted.
     ::setenv("LANGUAGE", "en", 1);
@@ -39,31 +36,35 @@ void SetUpMessages(platform::Language language) {
     ::bind_textdomain_codeset(MessageDomain, "UTF-8");
 }
 
+void OpenCatalogOnce() {
+    static const bool opened = (OpenCatalog(), true);
+    (void)opened;
+}
+
+// The libraries' messages, which carry their context as gettext's msgctxt does.
+const char *LookUpLibraryText(const char *context, const char *text) {
+    OpenCatalogOnce();
+    const std::string key = std::string(context) + '\004' + text;
+    const char *found = ::dgettext(MessageDomain, key.c_str());
+    return found == key.c_str() ? text : found;
+}
+
+} // namespace
+
+void SetUpMessages(platform::Language language) {
+    Chosen = language;
+    platform::SetTextLookup(language == platform::Language::Polish ? nullptr : LookUpLibraryText);
+}
+
 platform::Language MessageLanguage() {
     return Chosen;
 }
 
 const char *Tr(const char *text) {
-    return Chosen == platform::Language::Polish ? text : ::dgettext(MessageDomain, text);
-}
-
-std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> arguments) {
-    std::string s;
-    for (size_t k = 0; k < pattern.size(); ++k) {
-        const size_t index =
-            k + 1 < pattern.size() ? size_t(pattern[k + 1] - '1') : arguments.size();
-        if (pattern[k] == '%' && index < arguments.size()) {
-            s += arguments.begin()[index];
-            ++k;
-        } else {
-            s += pattern[k];
-        }
-    }
-    return s;
-}
-
-std::string Quote(std::string_view text) {
-    return platform::Quoted(text, Tr("„"), Tr("”"));
+    if (Chosen == platform::Language::Polish)
+        return text;
+    OpenCatalogOnce();
+    return ::dgettext(MessageDomain, text);
 }
 
 } // namespace imagetool

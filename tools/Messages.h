@@ -3,6 +3,8 @@
 // or English from the C library's gettext catalog, chosen by the window's rule
 // (platform::ChooseLanguage with [Window] Language of the configuration file).
 #include "platform/Language.h"
+#include "platform/TextFormat.h"
+#include "platform/Translate.h"
 
 #include <initializer_list>
 #include <string>
@@ -10,13 +12,15 @@
 
 namespace imagetool {
 
+using platform::Fill;
+
 // The catalog's name: share/locale/en/LC_MESSAGES/zelvaro-image.mo beside the program's bin.
 constexpr const char *MessageDomain = "zelvaro-image";
 
-// Chooses the language for the process and, for English, opens the catalog found relative to
-// the program's own file (never the working folder). English is read from the catalog even
-// where no English locale is generated: the messages' locale becomes C.UTF-8 and LANGUAGE en
-// inside the process, which the C library then follows.
+// Chooses the language for the process. For English, Tr opens the catalog found relative to
+// the program's own file (never the working folder) at its first message; English is read from
+// it even where no English locale is generated: the messages' locale becomes C.UTF-8 and
+// LANGUAGE en inside the process, which the C library then follows.
 void SetUpMessages(platform::Language language);
 
 // The language SetUpMessages chose; Polish until it is called.
@@ -29,10 +33,9 @@ platform::Language MessageLanguage();
 // The message in the chosen language: the Polish text itself, or its English.
 const char *Tr(const char *text);
 
-// The pattern (already translated) with %1, %2 ... replaced by the arguments in order.
-std::string Fill(std::string_view pattern, std::initializer_list<std::string_view> arguments);
-
 // The text between the language's quotation marks: „text” in Polish, “text” in English.
-std::string Quote(std::string_view text);
+inline std::string Quote(std::string_view text) {
+    return platform::Quoted(text);
+}
 
 } // namespace imagetool

@@ -1,8 +1,15 @@
 #include "ui/Application.h"
 
+#include "platform/Translate.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <tuple>
 
 namespace ui {
 
@@ -37,6 +44,18 @@ bool Install(QCoreApplication &application, const QString &name, const QString &
     return QCoreApplication::installTranslator(translator);
 }
 
+// The libraries' messages through Qt's translators, as the window's own texts are. Each
+// translation is kept for the program's life, as platform::Translate promises, per language.
+const char *LookUpLibraryText(const char *context, const char *text) {
+    static std::mutex mutex;
+    static std::map<std::tuple<platform::Language, std::string, std::string>, QByteArray> kept;
+    const std::lock_guard<std::mutex> lock(mutex);
+    QByteArray &translation = kept[{platform::SpokenLanguage(), context, text}];
+    if (translation.isNull())
+        translation = QCoreApplication::translate(context, text).toUtf8();
+    return translation.constData();
+}
+
 } // namespace
 
 bool InstallTranslation(QCoreApplication &application, platform::Language language) {
@@ -44,6 +63,7 @@ bool InstallTranslation(QCoreApplication &application, platform::Language langua
          application.findChildren<QTranslator *>(TranslatorName, Qt::FindDirectChildrenOnly))
         delete translator; // which removes it
     platform::SetSpokenLanguage(language);
+    platform::SetTextLookup(LookUpLibraryText);
     QLocale::setDefault(LanguageLocale(language));
     const QString code = QString::fromLatin1(platform::LanguageCode(language));
     bool installed =

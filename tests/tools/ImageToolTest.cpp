@@ -498,6 +498,13 @@ TEST_F(ImageToolFiles, TheProgramSpeaksTheLanguageOfItsLocale) {
         {"LANG=en_US.UTF-8", "pl", "-o '' m", "pusta nazwa pliku po opcji „-o”."},
         {"LANG=en_US.UTF-8", "", "--help", "Usage: zelvaro-image [--input notes|rtttl|image]"},
         {"LANG=C.UTF-8", "", "--help", "Użycie: zelvaro-image [--input notes|rtttl|image]"},
+        // The libraries' messages speak the same language.
+        {"LANG=en_US.UTF-8", "", "/nonexistent/m.txt",
+         "zelvaro-image: cannot open the file “/nonexistent/m.txt”: no such file or folder."},
+        {"LANG=C", "", "/nonexistent/m.txt",
+         "zelvaro-image: nie można otworzyć pliku „/nonexistent/m.txt”: nie ma takiego pliku"},
+        {"LANG=en_US.UTF-8", "", "--tempo 1 '" + melody.string() + "' -o /dev/null",
+         "zelvaro-image: warning: the tempo 1 lies outside the tempo window's range (30 to 300)"},
     };
     for (const auto &c : cases) {
         if (c.setting.empty())

@@ -4,7 +4,7 @@
 # scratch copy, as their update targets would, and nothing may be left unfinished, vanished or
 # obsolete there.
 #   catalogs_complete.sh ts  TS_FILE LUPDATE SOURCE_LIST [LUPDATE_OPTION...]
-#   catalogs_complete.sh po  PO_FILE SOURCE_FOLDER SOURCE...
+#   catalogs_complete.sh po  PO_FILE SOURCE_FOLDER XGETTEXT_KEYWORDS SOURCE...
 set -euo pipefail
 kind=$1 catalog=$2
 shift 2
@@ -28,9 +28,11 @@ ts)
     fi
     ;;
 po)
-    folder=$1
-    shift
-    (cd "$folder" && xgettext --language=C++ --from-code=UTF-8 --keyword=Tr --keyword=N_ \
+    folder=$1 keywords=$2
+    shift 2
+    # The keywords come as one argument, separated as CMake lists are.
+    IFS=';' read -r -a keywords <<<"$keywords"
+    (cd "$folder" && xgettext --language=C++ --from-code=UTF-8 "${keywords[@]}" \
         -o "$scratch/catalog.pot" "$@")
     msgmerge --quiet --no-fuzzy-matching -o "$scratch/catalog.po" "$catalog" "$scratch/catalog.pot"
     for attribute in --untranslated --only-fuzzy --only-obsolete; do

@@ -4,6 +4,11 @@
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 
+#include "convert/NotePairs.h"
+#include "platform/ErrnoReason.h"
+
+#include <cerrno>
+
 #include <QTest>
 
 using platform::Language;
@@ -59,6 +64,29 @@ private slots:
         summary.thirtySeconds = 32;
         const QString line = ui::DescribeMelody(summary, 125);
         QVERIFY2(line.contains(shown), qPrintable(line));
+    }
+
+    // The libraries' messages come through the window's translators, numbers and all.
+    void libraryMessages_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("remark");
+        QTest::newRow("pl") << Language::Polish
+                            << QStringLiteral("nie ma takiego pliku ani folderu")
+                            << QStringLiteral("dzwonek zagra je z ćwierćnutą 149,5 ms (około 401 "
+                                              "na minutę).");
+        QTest::newRow("en") << Language::English << QStringLiteral("no such file or folder")
+                            << QStringLiteral("the ringer will play it with a quarter note of "
+                                              "149.5 ms (about 401 a minute).");
+    }
+    void libraryMessages() {
+        QFETCH(Language, language);
+        QFETCH(QString, reason);
+        QFETCH(QString, remark);
+        QVERIFY(ui::InstallTranslation(*qApp, language));
+        QCOMPARE(QString::fromStdString(platform::ErrnoReason(ENOENT)), reason);
+        const QString said = QString::fromStdString(convert::TempoRemark(400));
+        QVERIFY2(said.endsWith(remark), qPrintable(said));
     }
 };
 
