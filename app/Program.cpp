@@ -8,6 +8,7 @@
 #include "ui/TempoDialog1.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
@@ -17,6 +18,11 @@
 #include <string_view>
 
 namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(Program)
+};
 
 void ShowStartError(const QString &title, const QString &message) {
     ui::ShowMessageBox(nullptr, QMessageBox::Critical, title, message, QMessageBox::Ok,
@@ -92,13 +98,13 @@ EarlyAnswer ReadEarly(int argc, char **argv) {
 }
 
 QString Usage(const QString &program) {
-    return QStringLiteral("Użycie: %1 [-style STYL] [-stylesheet PLIK] [-platform PLATFORMA] "
-                          "[--] [PLIK...]\n")
+    return Texts::tr("Użycie: %1 [-style STYL] [-stylesheet PLIK] [-platform PLATFORMA] "
+                     "[--] [PLIK...]\n")
         .arg(program);
 }
 
 QString UnknownOption(const QString &program, const QString &option) {
-    return QStringLiteral("%1: nieznana opcja „%2”\n").arg(program, option) + Usage(program);
+    return Texts::tr("%1: nieznana opcja „%2”\n").arg(program, option) + Usage(program);
 }
 
 // Windows the command line opens without asking.
@@ -122,20 +128,20 @@ int RunProgram(int &argc, char **argv, const QString &designedCaption,
     case EarlyAnswer::Help:
         Print(stdout,
               Usage(program) +
-                  QStringLiteral("Otwiera okno melodii, a w nim PLIK, jak polecenie Otwórz; każdy "
-                                 "następny PLIK w oknie obok.\n"
-                                 "\n"
-                                 "Opcje:\n"
-                                 "  -style STYL          styl okna Qt, na przykład Fusion\n"
-                                 "  -stylesheet PLIK     arkusz stylów Qt z pliku\n"
-                                 "  -platform PLATFORMA  platforma okien Qt, na przykład xcb "
-                                 "albo wayland\n"
-                                 "  --                   koniec opcji: dalej same nazwy plików\n"
-                                 "  -h, --help           wyświetl tę pomoc\n"
-                                 "  --version            wyświetl wersję programu i jego "
-                                 "licencję\n"
-                                 "\n"
-                                 "Inne opcje Qt działają jak w każdym programie Qt.\n"));
+                  Texts::tr("Otwiera okno melodii, a w nim PLIK, jak polecenie Otwórz; każdy "
+                            "następny PLIK w oknie obok.\n"
+                            "\n"
+                            "Opcje:\n"
+                            "  -style STYL          styl okna Qt, na przykład Fusion\n"
+                            "  -stylesheet PLIK     arkusz stylów Qt z pliku\n"
+                            "  -platform PLATFORMA  platforma okien Qt, na przykład xcb "
+                            "albo wayland\n"
+                            "  --                   koniec opcji: dalej same nazwy plików\n"
+                            "  -h, --help           wyświetl tę pomoc\n"
+                            "  --version            wyświetl wersję programu i jego "
+                            "licencję\n"
+                            "\n"
+                            "Inne opcje Qt działają jak w każdym programie Qt.\n"));
         return 0;
     case EarlyAnswer::Version:
         Print(stdout, QString::fromUtf8(platform::VersionText));
@@ -187,8 +193,8 @@ int RunProgram(int &argc, char **argv, const QString &designedCaption,
             if (!QProcess::startDetached(QCoreApplication::applicationFilePath(),
                                          {QStringLiteral("--"), line.files[i]}))
                 ui::ShowMessageBox(document.Window(), QMessageBox::Warning, document.Caption(),
-                                   QStringLiteral("Nie można otworzyć pliku %1 w nowym oknie: "
-                                                  "programu nie udało się uruchomić.")
+                                   Texts::tr("Nie można otworzyć pliku %1 w nowym oknie: "
+                                             "programu nie udało się uruchomić.")
                                        .arg(line.files[i]),
                                    QMessageBox::Ok, QMessageBox::Ok);
         QApplication::exec();

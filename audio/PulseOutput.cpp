@@ -9,6 +9,7 @@
 // tuning's thread as they come.
 #include "playback/AudioOutput.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QMetaObject>
 #include <QPointer>
@@ -20,6 +21,11 @@
 #include <vector>
 
 namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(PulseOutput)
+};
 
 // The server's buffer for the stream: sound starts as soon as this much is written (at once,
 // the samples are all there), so it is also about the delay between the key and the sound.
@@ -50,7 +56,7 @@ protected:
         Close();
         Loop = pa_threaded_mainloop_new();
         if (!Loop || pa_threaded_mainloop_start(Loop) < 0) {
-            reason = QStringLiteral("nie można uruchomić obsługi dźwięku.");
+            reason = Texts::tr("nie można uruchomić obsługi dźwięku.");
             Close();
             return false;
         }
@@ -67,7 +73,7 @@ protected:
         pa_mainloop_api *api = pa_threaded_mainloop_get_api(Loop);
         Context = pa_context_new(api, "Zelvaro");
         if (!Context) {
-            reason = QStringLiteral("nie można uruchomić obsługi dźwięku.");
+            reason = Texts::tr("nie można uruchomić obsługi dźwięku.");
             return false;
         }
         pa_context_set_state_callback(Context, &PulseClient::ContextState, this);

@@ -21,7 +21,7 @@ namespace ui {
 struct NoSound {
     enum class Cause { Installation, Desktop };
     Cause cause = Cause::Desktop;
-    QString reason; // a short Polish phrase
+    QString reason; // a short phrase in the program's language
 };
 
 class AudioOutput : public QObject {

@@ -2,6 +2,864 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl_PL">
 <context>
+    <name>Application</name>
+    <message>
+        <source>Syntezator dzwonków Zelvaro</source>
+        <translation>Zelvaro Ringtone Synthesizer</translation>
+    </message>
+</context>
+<context>
+    <name>AudioOutput</name>
+    <message>
+        <source>brak modułu dźwięku %1.</source>
+        <translation>the sound module %1 is missing.</translation>
+    </message>
+    <message>
+        <source>nie można wczytać modułu dźwięku %1: %2</source>
+        <translation>cannot load the sound module %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>AvrdudeCatalog</name>
+    <message>
+        <source>USBasp na USB. Starsze oprogramowanie USBasp pomija -B: wtedy załóż zworkę wolnego zegara (slow SCK).</source>
+        <translation>USBasp on USB. Older USBasp firmware ignores -B: then fit the slow clock jumper (slow SCK).</translation>
+    </message>
+    <message>
+        <source>Arduino ze szkicem ArduinoISP: port szeregowy płytki, 19200 bodów, bez -B. Wysyła adresy EEPROM w słowach, jak oczekuje szkic.</source>
+        <translation>An Arduino with the ArduinoISP sketch: the board&apos;s serial port, 19200 baud, no -B. Sends EEPROM addresses in words, as the sketch expects.</translation>
+    </message>
+    <message>
+        <source>STK500 z oprogramowaniem 1.x i jego klony. Adresy EEPROM w bajtach: dla szkicu ArduinoISP wybierz arduino.</source>
+        <translation>An STK500 with 1.x firmware and its clones. EEPROM addresses in bytes: for the ArduinoISP sketch choose arduino.</translation>
+    </message>
+    <message>
+        <source>Atmel AVR ISP (protokół STK500 1.x). Adresy EEPROM w bajtach: dla szkicu ArduinoISP wybierz arduino.</source>
+        <translation>Atmel AVR ISP (the STK500 1.x protocol). EEPROM addresses in bytes: for the ArduinoISP sketch choose arduino.</translation>
+    </message>
+    <message>
+        <source>Atmel AVRISP mkII na USB.</source>
+        <translation>Atmel AVRISP mkII on USB.</translation>
+    </message>
+    <message>
+        <source>Płytka z FT232R w trybie bit-bang; linie według avrdude.conf.</source>
+        <translation>A board with an FT232R in bit-bang mode; the lines as in avrdude.conf.</translation>
+    </message>
+    <message>
+        <source>SPI Raspberry Pi; port: urządzenie SPI, układ GPIO i linia RESET.</source>
+        <translation>Raspberry Pi SPI; port: the SPI device, the GPIO chip and the RESET line.</translation>
+    </message>
+    <message>
+        <source>Linie GPIO Raspberry Pi (bit-bang), numery linii w avrdude.conf.</source>
+        <translation>Raspberry Pi GPIO lines (bit-bang), the line numbers in avrdude.conf.</translation>
+    </message>
+</context>
+<context>
+    <name>AvrdudeCommand</name>
+    <message>
+        <source>EEPROM dzwonka może być zapisany tylko częściowo: zaprogramuj go jeszcze raz.
+</source>
+        <translation>The ringer&apos;s EEPROM may be written only in part: program it once more.
+</translation>
+    </message>
+    <message>
+        <source>Nie znaleziono programatora %1 na porcie %2.
+Podłącz go i sprawdź w oknie Układ → „Programator...” wybrany programator i port (dla portu szeregowego także prędkość).</source>
+        <translation>The programmer %1 was not found on the port %2.
+Connect it, and check the programmer and port chosen in the window Chip → “Programmer...” (for a serial port also the speed).</translation>
+    </message>
+    <message>
+        <source>domyślnym</source>
+        <translation>the default</translation>
+    </message>
+    <message>
+        <source>
+Jeśli jest podłączony, sprawdź uprawnienia do niego (grupa plugdev i reguła udev, opisane w README).</source>
+        <translation>
+If it is connected, check the permissions for it (the plugdev group and the udev rule, described in the README).</translation>
+    </message>
+    <message>
+        <source>Nie podano programu avrdude.</source>
+        <translation>No avrdude program is given.</translation>
+    </message>
+    <message>
+        <source>„%1” nie jest nazwą programatora avrdude.</source>
+        <translation>“%1” is not the name of an avrdude programmer.</translation>
+    </message>
+    <message>
+        <source>„%1” nie jest nazwą układu avrdude.</source>
+        <translation>“%1” is not the name of an avrdude part.</translation>
+    </message>
+    <message>
+        <source>Nazwa portu zawiera znak nowego wiersza.</source>
+        <translation>The port&apos;s name contains a line break.</translation>
+    </message>
+    <message>
+        <source>Prędkość „%1” nie jest liczbą bodów.</source>
+        <translation>The speed “%1” is not a number of baud.</translation>
+    </message>
+    <message>
+        <source>Zegar ISP „%1” nie jest okresem w mikrosekundach ani częstotliwością (np. 8 albo 125kHz).</source>
+        <translation>The ISP clock “%1” is neither a period in microseconds nor a frequency (e.g. 8 or 125kHz).</translation>
+    </message>
+    <message>
+        <source>Nie można uruchomić programu %1.
+Zainstaluj avrdude (pakiet avrdude) albo podaj ścieżkę do niego w oknie Układ → „Programator...”.</source>
+        <translation>Cannot start the program %1.
+Install avrdude (the avrdude package) or give its path in the window Chip → “Programmer...”.</translation>
+    </message>
+    <message>
+        <source>Przerwano odczyt dzwonka.</source>
+        <translation>Reading the ringer was aborted.</translation>
+    </message>
+    <message>
+        <source>Przerwano programowanie dzwonka.
+</source>
+        <translation>Programming the ringer was aborted.
+</translation>
+    </message>
+    <message>
+        <source>Programator przestał odpowiadać: przez %1 s nie było postępu, więc avrdude został zatrzymany.
+</source>
+        <translation>The programmer stopped answering: there was no progress for %1 s, so avrdude was stopped.
+</translation>
+    </message>
+    <message>
+        <source>Sprawdź połączenie z programatorem i spróbuj ponownie.</source>
+        <translation>Check the connection to the programmer and try again.</translation>
+    </message>
+    <message>
+        <source>Brak uprawnień do portu %1.
+Dodaj swoje konto do grupy dialout (sudo usermod -aG dialout $USER), wyloguj się i zaloguj ponownie.</source>
+        <translation>No permission for the port %1.
+Add your account to the dialout group (sudo usermod -aG dialout $USER), log out and log in again.</translation>
+    </message>
+    <message>
+        <source>Brak uprawnień do urządzenia USB programatora %1.
+Dodaj regułę udev, która daje je grupie plugdev (opisaną w README), i swoje konto do tej grupy (sudo usermod -aG plugdev $USER); potem podłącz programator na nowo, wyloguj się i zaloguj ponownie.</source>
+        <translation>No permission for the USB device of the programmer %1.
+Add a udev rule that gives it to the plugdev group (described in the README), and your account to that group (sudo usermod -aG plugdev $USER); then plug the programmer in again, log out and log in again.</translation>
+    </message>
+    <message>
+        <source>Nie ma portu %1.
+Podłącz programator i wybierz jego port w oknie Układ → „Programator...”.</source>
+        <translation>There is no port %1.
+Connect the programmer and choose its port in the window Chip → “Programmer...”.</translation>
+    </message>
+    <message>
+        <source>avrdude nie zna programatora %1.
+Wybierz programator z listy w oknie Układ → „Programator...”.</source>
+        <translation>avrdude does not know the programmer %1.
+Choose a programmer from the list in the window Chip → “Programmer...”.</translation>
+    </message>
+    <message>
+        <source>Dzwonek nie odpowiada programatorowi.
+Sprawdź kabel ISP i jego ułożenie na złączu, zasilanie dzwonka i zegar ISP: dla układu 1 MHz -B 8 albo wolniej.</source>
+        <translation>The ringer does not answer the programmer.
+Check the ISP cable and its orientation on the connector, the ringer&apos;s power supply and the ISP clock: for a 1 MHz chip -B 8 or slower.</translation>
+    </message>
+    <message>
+        <source>nieznany układ</source>
+        <translation>an unknown chip</translation>
+    </message>
+    <message>
+        <source>układ %1</source>
+        <translation>the chip %1</translation>
+    </message>
+    <message>
+        <source>Programator znalazł inny układ: %1 (sygnatura %2), a wybrano %3 (%4, sygnatura %5).
+Sprawdź, czy programator jest dołączony do dzwonka, albo wybierz właściwy układ w oknie Układ → „Programator...”.</source>
+        <translation>The programmer found another chip: %1 (signature %2), and %3 was chosen (%4, signature %5).
+Check that the programmer is connected to the ringer, or choose the right chip in the window Chip → “Programmer...”.</translation>
+    </message>
+    <message>
+        <source>Bezpiecznik lfuse układu to %1, a firmware dzwonka potrzebuje 0x%2 (wewnętrzny zegar 8 MHz dzielony przez 8, czyli 1 MHz, jak w nowym układzie).
+Nic nie zapisano. Ustaw bezpiecznik poleceniem:
+%3</source>
+        <translation>The chip&apos;s lfuse is %1, and the ringer&apos;s firmware needs 0x%2 (the internal 8 MHz clock divided by 8, that is 1 MHz, as in a new chip).
+Nothing was written. Set the fuse with the command:
+%3</translation>
+    </message>
+    <message>
+        <source>inny</source>
+        <translation>another</translation>
+    </message>
+    <message>
+        <source> (pod adresem %1 jest %2 zamiast %3)</source>
+        <translation> (at the address %1 there is %2 instead of %3)</translation>
+    </message>
+    <message>
+        <source>Bład weryfikacji!
+Dzwonek oddał co innego, niż zapisano%1. Zaprogramuj go jeszcze raz; gdy błąd wraca, sprawdź zasilanie i kabel.</source>
+        <translation>Verification error!
+The ringer gave back something other than was written%1. Program it once more; when the error comes back, check the power supply and the cable.</translation>
+    </message>
+    <message>
+        <source>Programator nie przyjął danych, choć avrdude pisze, że je zapisał.
+</source>
+        <translation>The programmer did not take the data, although avrdude says it wrote them.
+</translation>
+    </message>
+    <message>
+        <source>Sprawdź, czy wybrany programator (-c) to ten, który jest podłączony.</source>
+        <translation>Check that the programmer chosen (-c) is the one connected.</translation>
+    </message>
+    <message>
+        <source>Programator przestał odpowiadać w trakcie pracy.
+</source>
+        <translation>The programmer stopped answering while working.
+</translation>
+    </message>
+    <message>
+        <source>avrdude zakończył się nieoczekiwanie.
+</source>
+        <translation>avrdude ended unexpectedly.
+</translation>
+    </message>
+    <message>
+        <source>avrdude zgłosił błąd (kod wyjścia %1).
+</source>
+        <translation>avrdude reported an error (exit code %1).
+</translation>
+    </message>
+    <message>
+        <source>Co się stało, mówią szczegóły.</source>
+        <translation>The details say what happened.</translation>
+    </message>
+</context>
+<context>
+    <name>AvrdudeSession</name>
+    <message>
+        <source>Nie można zapisać obrazu dzwonka w pliku tymczasowym %1: %2.</source>
+        <translation>Cannot write the ringer&apos;s image to the temporary file %1: %2.</translation>
+    </message>
+    <message>
+        <source>Nie można utworzyć pliku tymczasowego na odczyt dzwonka: %1.</source>
+        <translation>Cannot create a temporary file for reading the ringer: %1.</translation>
+    </message>
+    <message>
+        <source>
+Popraw to w oknie Układ → „Programator...”.</source>
+        <translation>
+Correct it in the window Chip → “Programmer...”.</translation>
+    </message>
+    <message>
+        <source>avrdude nie zapisał odczytu dzwonka (%1 bajtów zamiast %2).</source>
+        <translation>avrdude did not write what it read from the ringer (%1 bytes instead of %2).</translation>
+    </message>
+</context>
+<context>
+    <name>BellFirmware</name>
+    <message>
+        <source>Symulacja dzwonka trwała zbyt długo i została przerwana.</source>
+        <translation>The ringer&apos;s simulation took too long and was stopped.</translation>
+    </message>
+    <message>
+        <source>Nie można uruchomić symulatora dzwonka.</source>
+        <translation>Cannot start the ringer&apos;s simulator.</translation>
+    </message>
+    <message>
+        <source>Symulacja dzwonka nie powiodła się</source>
+        <translation>The ringer&apos;s simulation failed</translation>
+    </message>
+    <message>
+        <source>Symulacja dzwonka nie dobiegła końca.</source>
+        <translation>The ringer&apos;s simulation did not finish.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandHost</name>
+    <message>
+        <source>Za mało pamięci.</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source>Nieoczekiwany błąd.</source>
+        <translation>Unexpected error.</translation>
+    </message>
+</context>
+<context>
+    <name>FirmwareCommand</name>
+    <message>
+        <source>Zaprogramuj &amp;firmware dzwonka...</source>
+        <translation>Program the Ringer&apos;s &amp;Firmware...</translation>
+    </message>
+    <message>
+        <source>Firmware dzwonka zapisuje tylko avrdude: kabel równoległy programuje wyłącznie pamięć EEPROM.
+Wybierz avrdude i swój programator w oknie Układ → „Programator...”.</source>
+        <translation>Only avrdude writes the ringer&apos;s firmware: the parallel cable programs the EEPROM alone.
+Choose avrdude and your programmer in the window Chip → “Programmer...”.</translation>
+    </message>
+    <message>
+        <source>Nie ma pliku firmware dzwonka (zelvaro-bell.hex).
+Zainstaluj zelvaro z pakietu albo zbuduj firmware (potrzebny jest pakiet gcc-avr).</source>
+        <translation>The ringer&apos;s firmware file (zelvaro-bell.hex) is missing.
+Install zelvaro from its package or build the firmware (the gcc-avr package is needed).</translation>
+    </message>
+    <message>
+        <source>To polecenie zapisze program układu, nie tylko melodię.
+avrdude sprawdzi bezpiecznik zegara (lfuse 0x%1), wymaże cały układ (program i pamięć EEPROM), zapisze firmware dzwonka z pliku %2, a potem melodię z edytora, jak przy zwykłym programowaniu.
+Program, który był w układzie, przepadnie. Zaprogramować firmware?</source>
+        <translation>This command writes the chip&apos;s program, not only the melody.
+avrdude will check the clock fuse (lfuse 0x%1), erase the whole chip (program and EEPROM), write the ringer&apos;s firmware from the file %2, and then the melody from the editor, as a plain programming does.
+The program that was in the chip will be lost. Program the firmware?</translation>
+    </message>
+</context>
+<context>
+    <name>MainForm</name>
+    <message>
+        <source>Pliki tekstowe (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+    <message>
+        <source>Bez Nazwy.txt</source>
+        <translation>Untitled.txt</translation>
+    </message>
+    <message>
+        <source>Bez nazwy.txt</source>
+        <translation>Untitled.txt</translation>
+    </message>
+    <message>
+        <source>Otwórz plik</source>
+        <translation>Open a file</translation>
+    </message>
+    <message>
+        <source>Gotów</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>&amp;Nowy</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Otwórz</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>&amp;Zapisz</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Zapisz &amp;Jako...</source>
+        <translation>Save &amp;As...</translation>
+    </message>
+    <message>
+        <source>&amp;Wyjście</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Cofnij</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Ponów</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>Wytnij</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Kopiuj</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Wklej</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Zaznacz Wszystko</source>
+        <translation>Select All</translation>
+    </message>
+    <message>
+        <source>Programowanie &amp;Dzwonka</source>
+        <translation>Program the &amp;Ringer</translation>
+    </message>
+    <message>
+        <source>&amp;Plik</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Edycja</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Układ</source>
+        <translation>&amp;Chip</translation>
+    </message>
+    <message>
+        <source>Plik %1 zawiera bajt zerowy: tekst za nim pominięto.
+Dokument otwarto bez nazwy, aby zapis nie skrócił pliku; zapisz go poleceniem „Zapisz Jako...”.</source>
+        <translation>The file %1 contains a zero byte: the text after it was left out.
+The document was opened without a name, so that a save does not shorten the file; save it with the command “Save As...”.</translation>
+    </message>
+    <message>
+        <source>Plik %1 zmodyfikowany.
+Zapisać?</source>
+        <translation>The file %1 was modified.
+Save it?</translation>
+    </message>
+    <message>
+        <source>Brak dołączonego układu!
+Sprawdź kabel i zasilanie.</source>
+        <translation>No chip connected!
+Check the cable and the power supply.</translation>
+    </message>
+</context>
+<context>
+    <name>MelodyDocument</name>
+    <message>
+        <source>Plik %1 to plik otwartego dokumentu: eksport zastąpiłby jego melodię.
+Wybierz inną nazwę pliku.</source>
+        <translation>The file %1 is the open document&apos;s file: the export would replace its melody.
+Choose another file name.</translation>
+    </message>
+</context>
+<context>
+    <name>MelodyText</name>
+    <message>
+        <source>przy %1/min</source>
+        <translation>at %1/min</translation>
+    </message>
+    <message>
+        <source>cała nuta z kropką</source>
+        <translation>dotted whole note</translation>
+    </message>
+    <message>
+        <source>cała nuta</source>
+        <translation>whole note</translation>
+    </message>
+    <message>
+        <source>półnuta z kropką</source>
+        <translation>dotted half note</translation>
+    </message>
+    <message>
+        <source>półnuta</source>
+        <translation>half note</translation>
+    </message>
+    <message>
+        <source>ćwierćnuta z kropką</source>
+        <translation>dotted quarter note</translation>
+    </message>
+    <message>
+        <source>ćwierćnuta</source>
+        <translation>quarter note</translation>
+    </message>
+    <message>
+        <source>ósemka z kropką</source>
+        <translation>dotted eighth note</translation>
+    </message>
+    <message>
+        <source>ósemka</source>
+        <translation>eighth note</translation>
+    </message>
+    <message>
+        <source>szesnastka z kropką</source>
+        <translation>dotted sixteenth note</translation>
+    </message>
+    <message>
+        <source>szesnastka</source>
+        <translation>sixteenth note</translation>
+    </message>
+    <message>
+        <source>trzydziestodwójka</source>
+        <translation>thirty-second note</translation>
+    </message>
+    <message>
+        <source>Po literze %1 musi stać oktawa 1, 2 albo 3.</source>
+        <translation>The letter %1 must be followed by the octave 1, 2 or 3.</translation>
+    </message>
+    <message>
+        <source>Po wartości kończy się tekst, a wysokości nie ma.</source>
+        <translation>The text ends after the value, and there is no pitch.</translation>
+    </message>
+    <message>
+        <source>Po wartości kończy się wiersz: wysokość musi stać zaraz za wartością, w tym samym wierszu.</source>
+        <translation>The line ends after the value: the pitch must follow the value at once, in the same line.</translation>
+    </message>
+    <message>
+        <source>Między wartością a wysokością stoi odstęp: wysokość musi stać zaraz za wartością.</source>
+        <translation>There is a space between the value and the pitch: the pitch must follow the value at once.</translation>
+    </message>
+    <message>
+        <source>Druga kropka: wartość ma najwyżej jedną.</source>
+        <translation>A second dot: a value has one at most.</translation>
+    </message>
+    <message>
+        <source>Nuta %1 nie ma krzyżyka.</source>
+        <translation>The note %1 has no sharp.</translation>
+    </message>
+    <message>
+        <source>Po # musi stać litera nuty: c, d, f, g albo a.</source>
+        <translation># must be followed by a note&apos;s letter: c, d, f, g or a.</translation>
+    </message>
+    <message>
+        <source>„h” nie jest nazwą nuty: ten dźwięk zapisuje się jako b.</source>
+        <translation>“h” is not a note&apos;s name: this sound is written as b.</translation>
+    </message>
+    <message>
+        <source>„%1” nie zaczyna wysokości: po wartości musi stać pauza (-) albo nuta c, d, e, f, g, a, b z oktawą 1, 2 albo 3.</source>
+        <translation>“%1” does not start a pitch: the value must be followed by a rest (-) or a note c, d, e, f, g, a, b with the octave 1, 2 or 3.</translation>
+    </message>
+    <message>
+        <source>Czas nieznany </source>
+        <translation>Time unknown </translation>
+    </message>
+    <message>
+        <source>Od %1, trwa %2 %3</source>
+        <translation>From %1, lasts %2 %3</translation>
+    </message>
+    <message>
+        <source> (kropka nic nie zmienia)</source>
+        <translation> (the dot changes nothing)</translation>
+    </message>
+    <message>
+        <source>pauza</source>
+        <translation>rest</translation>
+    </message>
+    <message>
+        <source>Nuta %1: %2, %3: %4, %5</source>
+        <translation>Note %1: %2, %3: %4, %5</translation>
+    </message>
+    <message>
+        <source>Nuta %1 błędna: %2 bez wysokości</source>
+        <translation>Note %1 is wrong: %2 without a pitch</translation>
+    </message>
+    <message>
+        <source>Dzwonek dostanie %1, 255: bajt wysokości 0xFF.</source>
+        <translation>The ringer gets %1, 255: the pitch byte 0xFF.</translation>
+    </message>
+    <message>
+        <source>Za 63. nutą: dzwonek mieści 63 nuty i tego tekstu nie dostanie.</source>
+        <translation>After the 63rd note: the ringer holds 63 notes and will not get this text.</translation>
+    </message>
+    <message>
+        <source>Nuty: %1/%2</source>
+        <translation>Notes: %1/%2</translation>
+    </message>
+    <message>
+        <source>pominięte: %1</source>
+        <translation>left out: %1</translation>
+    </message>
+    <message>
+        <source>błędne: %1</source>
+        <translation>wrong: %1</translation>
+    </message>
+    <message>
+        <source>czas nieznany </source>
+        <translation>time unknown </translation>
+    </message>
+    <message>
+        <source>Tekst pomijany: nie zaczyna nuty.</source>
+        <translation>Text passed over: it does not start a note.</translation>
+    </message>
+</context>
+<context>
+    <name>Playback</name>
+    <message>
+        <source>Zainstaluj program ponownie.</source>
+        <translation>Install the program again.</translation>
+    </message>
+    <message>
+        <source>Uruchom serwer dźwięku pulpitu (PulseAudio albo PipeWire) lub wybierz wyjście dźwięku i spróbuj ponownie.</source>
+        <translation>Start the desktop&apos;s sound server (PulseAudio or PipeWire) or choose a sound output, and try again.</translation>
+    </message>
+    <message>
+        <source>
+Dźwięk można też zapisać do pliku: Plik → „Eksportuj WAV...”.</source>
+        <translation>
+The sound can also be saved to a file: File → “Export WAV...”.</translation>
+    </message>
+    <message>
+        <source>&amp;Odtwórz</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>&amp;Zatrzymaj</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>Te&amp;mpo...</source>
+        <translation>Te&amp;mpo...</translation>
+    </message>
+    <message>
+        <source>Eksportuj WA&amp;V...</source>
+        <translation>Export WA&amp;V...</translation>
+    </message>
+    <message>
+        <source>Pliki dźwiękowe (*.wav)</source>
+        <translation>Sound files (*.wav)</translation>
+    </message>
+    <message>
+        <source>Z&amp;adzwoń</source>
+        <translation>R&amp;ing</translation>
+    </message>
+    <message>
+        <source>Brak urządzenia dźwiękowego: %1</source>
+        <translation>No sound device: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Program</name>
+    <message>
+        <source>Użycie: %1 [-style STYL] [-stylesheet PLIK] [-platform PLATFORMA] [--] [PLIK...]
+</source>
+        <translation>Usage: %1 [-style STYLE] [-stylesheet FILE] [-platform PLATFORM] [--] [FILE...]
+</translation>
+    </message>
+    <message>
+        <source>Otwiera okno melodii, a w nim PLIK, jak polecenie Otwórz; każdy następny PLIK w oknie obok.
+Opcje Qt, między innymi -style, -stylesheet i -platform, działają jak w każdym programie Qt.
+</source>
+        <translation>Opens the melody window with FILE in it, as the Open command does; each further FILE in a window beside it.
+Qt&apos;s options, among them -style, -stylesheet and -platform, work as in every Qt program.
+</translation>
+    </message>
+    <message>
+        <source>%1: nieznana opcja „%2”
+</source>
+        <translation>%1: unknown option “%2”
+</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć pliku %1 w nowym oknie: programu nie udało się uruchomić.</source>
+        <translation>Cannot open the file %1 in a new window: the program could not be started.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgrammerCommand</name>
+    <message>
+        <source>&amp;Programator...</source>
+        <translation>&amp;Programmer...</translation>
+    </message>
+    <message>
+        <source>Przerwij</source>
+        <translation>Abort</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać ustawień w pliku %1.
+Wybrany programator działa do zamknięcia programu.</source>
+        <translation>Cannot save the settings in the file %1.
+The programmer chosen works until the program is closed.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgrammerDialog</name>
+    <message>
+        <source>Programator</source>
+        <translation>Programmer</translation>
+    </message>
+    <message>
+        <source>&amp;Kabel równoległy (LPT1)</source>
+        <translation>Parallel &amp;cable (LPT1)</translation>
+    </message>
+    <message>
+        <source>a&amp;vrdude</source>
+        <translation>a&amp;vrdude</translation>
+    </message>
+    <message>
+        <source>&amp;Programator (-c):</source>
+        <translation>&amp;Programmer (-c):</translation>
+    </message>
+    <message>
+        <source>P&amp;ort (-P):</source>
+        <translation>P&amp;ort (-P):</translation>
+    </message>
+    <message>
+        <source>&amp;Układ (-p):</source>
+        <translation>P&amp;art (-p):</translation>
+    </message>
+    <message>
+        <source>domyślna programatora</source>
+        <translation>the programmer&apos;s default</translation>
+    </message>
+    <message>
+        <source>Prędkość, &amp;bodów (-b):</source>
+        <translation>Speed, &amp;baud (-b):</translation>
+    </message>
+    <message>
+        <source>domyślny avrdude</source>
+        <translation>avrdude&apos;s default</translation>
+    </message>
+    <message>
+        <source>Okres zegara ISP w mikrosekundach (albo częstotliwość, np. 125kHz).
+Dzwonek pracuje z zegarem 1 MHz: 8 µs (125 kHz) jest bezpieczne.
+Domyślny zegar avrdude pasuje do układów od 4 MHz.</source>
+        <translation>The ISP clock&apos;s period in microseconds (or a frequency, e.g. 125kHz).
+The ringer runs on a 1 MHz clock: 8 µs (125 kHz) is safe.
+avrdude&apos;s default clock suits chips of 4 MHz and more.</translation>
+    </message>
+    <message>
+        <source>&amp;Zegar ISP, µs (-B):</source>
+        <translation>ISP c&amp;lock, µs (-B):</translation>
+    </message>
+    <message>
+        <source>Progr&amp;am avrdude:</source>
+        <translation>avrdude progr&amp;am:</translation>
+    </message>
+    <message>
+        <source>&amp;Sprawdź</source>
+        <translation>&amp;Check</translation>
+    </message>
+    <message>
+        <source>Sprawdzanie...</source>
+        <translation>Checking...</translation>
+    </message>
+    <message>
+        <source>Odpowiada %1 (sygnatura %2).</source>
+        <translation>%1 answers (signature %2).</translation>
+    </message>
+</context>
+<context>
+    <name>PulseOutput</name>
+    <message>
+        <source>nie można uruchomić obsługi dźwięku.</source>
+        <translation>the sound support cannot be started.</translation>
+    </message>
+    <message>
+        <source>nie ma połączenia z serwerem dźwięku (%1).</source>
+        <translation>there is no connection to the sound server (%1).</translation>
+    </message>
+    <message>
+        <source>serwer dźwięku nie odtwarza dźwięku 44 100 Hz, mono, 16 bitów.</source>
+        <translation>the sound server does not play 44 100 Hz, mono, 16-bit sound.</translation>
+    </message>
+    <message>
+        <source>nie można otworzyć wyjścia dźwięku (%1).</source>
+        <translation>the sound output cannot be opened (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>RingerReadback</name>
+    <message>
+        <source>Dzwonek odczytany</source>
+        <translation>Ringer read</translation>
+    </message>
+    <message>
+        <source>Dzwonek bez melodii</source>
+        <translation>Ringer without a melody</translation>
+    </message>
+    <message>
+        <source>Od&amp;czytaj dzwonek</source>
+        <translation>Rea&amp;d the Ringer</translation>
+    </message>
+    <message>
+        <source>Odczyt dzwonka zmienił melodię:</source>
+        <translation>Reading the ringer changed the melody:</translation>
+    </message>
+</context>
+<context>
+    <name>RingerRuns</name>
+    <message>
+        <source>Wysyłanie dzwonka...</source>
+        <translation>Sending the ringtone...</translation>
+    </message>
+    <message>
+        <source>Weryfikacja dzwonka...</source>
+        <translation>Verifying the ringtone...</translation>
+    </message>
+    <message>
+        <source>Odczytywanie dzwonka...</source>
+        <translation>Reading the ringer...</translation>
+    </message>
+    <message>
+        <source>Dzwonek przesłany</source>
+        <translation>Ringtone sent</translation>
+    </message>
+    <message>
+        <source>Bład weryfikacji!</source>
+        <translation>Verification error!</translation>
+    </message>
+    <message>
+        <source>Błąd!</source>
+        <translation>Error!</translation>
+    </message>
+</context>
+<context>
+    <name>RingerSession</name>
+    <message>
+        <source>Trwa już praca z dzwonkiem: poczekaj na jej koniec.</source>
+        <translation>Work with the ringer is already in progress: wait for its end.</translation>
+    </message>
+</context>
+<context>
+    <name>RtttlCommands</name>
+    <message>
+        <source>Import RTTTL zmienił melodię:</source>
+        <translation>The RTTTL import changed the melody:</translation>
+    </message>
+    <message>
+        <source>Eksport RTTTL zmienił melodię:</source>
+        <translation>The RTTTL export changed the melody:</translation>
+    </message>
+    <message>
+        <source>&amp;Importuj RTTTL...</source>
+        <translation>&amp;Import RTTTL...</translation>
+    </message>
+    <message>
+        <source>&amp;Eksportuj RTTTL...</source>
+        <translation>&amp;Export RTTTL...</translation>
+    </message>
+    <message>
+        <source>Wklej RTTTL</source>
+        <translation>Paste RTTTL</translation>
+    </message>
+    <message>
+        <source>Pliki RTTTL (*.rtttl *.rtx *.txt);;Wszystkie pliki (*)</source>
+        <translation>RTTTL files (*.rtttl *.rtx *.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Pliki RTTTL (*.rtttl)</source>
+        <translation>RTTTL files (*.rtttl)</translation>
+    </message>
+    <message>
+        <source>Schowek nie zawiera tekstu: skopiuj do niego melodię RTTTL i wklej ją jeszcze raz.</source>
+        <translation>The clipboard holds no text: copy an RTTTL melody into it and paste it again.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusPanelWidget</name>
+    <message>
+        <source>Otwórz plik</source>
+        <translation>Open a file</translation>
+    </message>
+</context>
+<context>
+    <name>TempoDialog1</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Tempo musi zawiera się w granicy
+od 30 do 300</source>
+        <translation>The tempo must lie in the range
+from 30 to 300</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualMain</name>
+    <message>
+        <source> (dzwonek wirtualny)</source>
+        <translation> (virtual ringer)</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualRingerInfo</name>
+    <message>
+        <source>Ten program nie łączy się z prawdziwym dzwonkiem: programuje dzwonek wirtualny.
+Jego pamięć EEPROM jest zapisywana w pliku:
+%1</source>
+        <translation>This program does not connect to a real ringer: it programs a virtual ringer.
+Its EEPROM is kept in the file:
+%1</translation>
+    </message>
+    <message>
+        <source>Dzwonek &amp;wirtualny...</source>
+        <translation>&amp;Virtual Ringer...</translation>
+    </message>
+</context>
+<context>
     <name>convert</name>
     <message>
         <source>Plik Intel HEX, wiersz %1: </source>

@@ -13,8 +13,17 @@
 
 namespace ui {
 
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(Application)
+};
+
+} // namespace
+
 QString ApplicationTitle() {
-    return QStringLiteral("Syntezator dzwonków Zelvaro");
+    return Texts::tr("Syntezator dzwonków Zelvaro");
 }
 
 platform::Language ProgramLanguage() {

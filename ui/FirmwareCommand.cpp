@@ -8,11 +8,21 @@
 #include "ui/ProgrammerCommand.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
 namespace ui {
+
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(FirmwareCommand)
+};
+
+} // namespace
 
 FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
                                  ProgrammerCommand &programmer)
@@ -23,22 +33,22 @@ FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ri
     : QObject(document.Window()), FirmwarePath(hexFile), Document(document),
       Programmer(programmer) {
     // After "Programator...", with the other commands that reach the ringer.
-    ChipFirmware1 = document.AddCommand(CommandMenu::RingerRun,
-                                        QStringLiteral("Zaprogramuj &firmware dzwonka..."),
-                                        QKeySequence(), [this] { ChipFirmware1Execute(); });
+    ChipFirmware1 =
+        document.AddCommand(CommandMenu::RingerRun, Texts::tr("Zaprogramuj &firmware dzwonka..."),
+                            QKeySequence(), [this] { ChipFirmware1Execute(); });
     ringer.AddRingerCommand(ChipFirmware1);
 }
 
 QString FirmwareRefusal(const ProgrammerCommand &programmer, const QString &hexFile) {
     if (programmer.Current().Cable != RingerCable::Avrdude)
-        return QStringLiteral("Firmware dzwonka zapisuje tylko avrdude: kabel równoległy "
-                              "programuje wyłącznie pamięć EEPROM.\n"
-                              "Wybierz avrdude i swój programator w oknie Układ → "
-                              "„Programator...”.");
+        return Texts::tr("Firmware dzwonka zapisuje tylko avrdude: kabel równoległy "
+                         "programuje wyłącznie pamięć EEPROM.\n"
+                         "Wybierz avrdude i swój programator w oknie Układ → "
+                         "„Programator...”.");
     if (hexFile.isEmpty() || !QFileInfo(hexFile).isFile())
-        return QStringLiteral("Nie ma pliku firmware dzwonka (zelvaro-bell.hex).\n"
-                              "Zainstaluj zelvaro z pakietu albo zbuduj firmware "
-                              "(potrzebny jest pakiet gcc-avr).");
+        return Texts::tr("Nie ma pliku firmware dzwonka (zelvaro-bell.hex).\n"
+                         "Zainstaluj zelvaro z pakietu albo zbuduj firmware "
+                         "(potrzebny jest pakiet gcc-avr).");
     return QString();
 }
 

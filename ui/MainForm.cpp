@@ -65,13 +65,18 @@ void DestroyForms() {
 
 namespace {
 
-const QString FilterTxt = QStringLiteral("Pliki tekstowe (*.txt)");
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(MainForm)
+};
+
+const char *const FilterTxt = QT_TRANSLATE_NOOP("MainForm", "Pliki tekstowe (*.txt)");
 // The untitled document's two names. The window has opened on "Bez Nazwy.txt", with the capital
 // N of its designed caption, since its first version, while New's own step has always named
 // the cleared document "Bez nazwy.txt"; both are what users see and look for in the caption
 // and the save prompt, so neither is made to match the other.
-const QString StartName = QStringLiteral("Bez Nazwy.txt");
-const QString UntitledName = QStringLiteral("Bez nazwy.txt");
+const char *const StartName = QT_TRANSLATE_NOOP("MainForm", "Bez Nazwy.txt");
+const char *const UntitledName = QT_TRANSLATE_NOOP("MainForm", "Bez nazwy.txt");
 // Left 304, top 120, outer size 602 x 567: where the window has always opened.
 constexpr QRect WindowFrame(304, 120, 602, 567);
 
@@ -153,7 +158,7 @@ void TForm1::CreateComponents() {
     Label1 = Panel->Label();
     ProgressBar1 = Panel->Bar();
     column->addWidget(Panel1);
-    Panel->AddStatusTexts({QStringLiteral("Otwórz plik"), QStringLiteral("Gotów")});
+    Panel->AddStatusTexts({Texts::tr("Otwórz plik"), Texts::tr("Gotów")});
 
     setCentralWidget(client);
     // The editor is the only control that takes the keyboard focus.
@@ -167,9 +172,10 @@ void TForm1::CreateComponents() {
     });
 
     // Settings and the last name only: each showing builds its own dialog.
-    OpenDialog1 = std::make_unique<ui::FileDialog>(this, QFileDialog::AcceptOpen, FilterTxt);
-    FileSaveAs1Dialog = std::make_unique<ui::FileDialog>(this, QFileDialog::AcceptSave, FilterTxt,
-                                                         QStringLiteral("txt"));
+    OpenDialog1 =
+        std::make_unique<ui::FileDialog>(this, QFileDialog::AcceptOpen, Texts::tr(FilterTxt));
+    FileSaveAs1Dialog = std::make_unique<ui::FileDialog>(
+        this, QFileDialog::AcceptSave, Texts::tr(FilterTxt), QStringLiteral("txt"));
 }
 
 void TForm1::CreateActions() {
@@ -179,20 +185,20 @@ void TForm1::CreateActions() {
     const auto action = [this](const QString &caption, const QKeySequence &shortcut) {
         return Commands->NewAction(caption, shortcut);
     };
-    FileNew1 = action(QStringLiteral("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    FileOpen1 = action(QStringLiteral("&Otwórz"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    FileSave1 = action(QStringLiteral("&Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    FileSaveAs1 = action(QStringLiteral("Zapisz &Jako..."), QKeySequence());
-    FileExit1 = action(QStringLiteral("&Wyjście"), QKeySequence(Qt::ALT | Qt::Key_F4));
-    EditUndo1 = action(QStringLiteral("Cofnij"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EditRedo1 = action(QStringLiteral("Ponów"), QKeySequence());
+    FileNew1 = action(Texts::tr("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    FileOpen1 = action(Texts::tr("&Otwórz"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileSave1 = action(Texts::tr("&Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveAs1 = action(Texts::tr("Zapisz &Jako..."), QKeySequence());
+    FileExit1 = action(Texts::tr("&Wyjście"), QKeySequence(Qt::ALT | Qt::Key_F4));
+    EditUndo1 = action(Texts::tr("Cofnij"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EditRedo1 = action(Texts::tr("Ponów"), QKeySequence());
     EditRedo1->setShortcuts(QKeySequence::Redo);
-    EditCut1 = action(QStringLiteral("Wytnij"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    EditCopy1 = action(QStringLiteral("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    EditPaste1 = action(QStringLiteral("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    EditSelectAll1 = action(QStringLiteral("Zaznacz Wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    EditCut1 = action(Texts::tr("Wytnij"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EditCopy1 = action(Texts::tr("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditPaste1 = action(Texts::tr("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EditSelectAll1 = action(Texts::tr("Zaznacz Wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
     ChipProgramEEPROM1 =
-        action(QStringLiteral("Programowanie &Dzwonka"), QKeySequence(Qt::CTRL | Qt::Key_D));
+        action(Texts::tr("Programowanie &Dzwonka"), QKeySequence(Qt::CTRL | Qt::Key_D));
 
     Commands->BindOwn(FileNew1, [this] { FileNew1Execute(); });
     Commands->BindOwn(FileOpen1, [this] { FileOpen1Execute(); });
@@ -260,18 +266,18 @@ void TForm1::FollowSessionEnd() {
 
 void TForm1::CreateMenus() {
     MainMenu1 = menuBar();
-    File1 = MainMenu1->addMenu(QStringLiteral("&Plik"));
+    File1 = MainMenu1->addMenu(Texts::tr("&Plik"));
     File1->addActions({FileNew1, FileOpen1, FileSave1, FileSaveAs1});
     File1->addSeparator();
     File1->addAction(FileExit1);
-    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edycja"));
+    Edit1 = MainMenu1->addMenu(Texts::tr("&Edycja"));
     Edit1->addActions({EditUndo1, EditRedo1});
     Edit1->addSeparator();
     Edit1->addAction(EditSelectAll1);
     Edit1->addSeparator();
     Edit1->addActions({EditCut1, EditCopy1, EditPaste1});
     connect(Edit1, &QMenu::aboutToShow, this, &TForm1::UpdatePasteAction);
-    Ukad1 = MainMenu1->addMenu(QStringLiteral("&Układ"));
+    Ukad1 = MainMenu1->addMenu(Texts::tr("&Układ"));
     Ukad1->addAction(ChipProgramEEPROM1);
     Commands->SetMenus({File1, FileExit1, Edit1, Ukad1,
                         [this](QAction *action) { return Runs->IsRingerCommand(action); }});
@@ -295,7 +301,7 @@ void TForm1::FormCreate() {
     // The task bar names the program, while the caption names the document.
     setWindowIconText(AppTitle);
     Modified = false;
-    NameDocument(StartName, false);
+    NameDocument(Texts::tr(StartName), false);
     SetCaption();
     Ringtone = new TBuffer(128);
     Tempo = 125;
@@ -372,7 +378,7 @@ void TForm1::FileNew1Execute() {
     Memo1->clear();
     ClearingForNew = false;
     Memo1->document()->clearUndoRedoStacks();
-    NameDocument(UntitledName, false);
+    NameDocument(Texts::tr(UntitledName), false);
     SetCaption();
 }
 
@@ -401,16 +407,16 @@ void TForm1::LoadFile(const QString &path, bool prompted) {
     if (text != EditorText())
         Memo1->setPlainText(text);
     // A text cut at a zero byte keeps no file name, so no plain Save can shorten the file.
-    NameDocument(cut ? UntitledName : path, !cut);
+    NameDocument(cut ? Texts::tr(UntitledName) : path, !cut);
     SetCaption();
     Modified = false;
     if (prompted)
-        Label1->setText(QStringLiteral("Gotów"));
+        Label1->setText(Texts::tr("Gotów"));
     if (cut)
         ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
-                           QStringLiteral("Plik %1 zawiera bajt zerowy: tekst za nim pominięto.\n"
-                                          "Dokument otwarto bez nazwy, aby zapis nie skrócił "
-                                          "pliku; zapisz go poleceniem „Zapisz Jako...”.")
+                           Texts::tr("Plik %1 zawiera bajt zerowy: tekst za nim pominięto.\n"
+                                     "Dokument otwarto bez nazwy, aby zapis nie skrócił "
+                                     "pliku; zapisz go poleceniem „Zapisz Jako...”.")
                                .arg(path),
                            QMessageBox::Ok, QMessageBox::Ok);
 }
@@ -447,8 +453,7 @@ void TForm1::EditRedo1Execute() {
 }
 
 QMessageBox::StandardButton TForm1::AskToSave() {
-    const QString text =
-        QStringLiteral("Plik ") + FileName + QStringLiteral(" zmodyfikowany.\nZapisać?");
+    const QString text = Texts::tr("Plik %1 zmodyfikowany.\nZapisać?").arg(FileName);
     const auto answer = ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle, text,
                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                            QMessageBox::Yes);
@@ -565,7 +570,7 @@ bool TForm1::EnterRinger() {
         return true;
     // The ringer stays held in reset while the box is up.
     ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
-                       QStringLiteral("Brak dołączonego układu!\nSprawdź kabel i zasilanie."),
+                       Texts::tr("Brak dołączonego układu!\nSprawdź kabel i zasilanie."),
                        QMessageBox::Ok, QMessageBox::Ok);
     return false;
 }

@@ -16,6 +16,7 @@
 #include "ui/TempoValue.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextDocument>
 #include <QWidget>
@@ -24,16 +25,25 @@ namespace ui {
 
 namespace {
 
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(Playback)
+};
+
+} // namespace
+
+namespace {
+
 // What the user can do about a play that found no sound: mend the installation, or the
 // desktop's sound. The WAV export works either way.
 QString NoSoundAdvice(const NoSound &why) {
     const QString what = why.cause == NoSound::Cause::Installation
-                             ? QStringLiteral("Zainstaluj program ponownie.")
-                             : QStringLiteral("Uruchom serwer dźwięku pulpitu (PulseAudio albo "
-                                              "PipeWire) lub wybierz wyjście dźwięku i spróbuj "
-                                              "ponownie.");
+                             ? Texts::tr("Zainstaluj program ponownie.")
+                             : Texts::tr("Uruchom serwer dźwięku pulpitu (PulseAudio albo "
+                                         "PipeWire) lub wybierz wyjście dźwięku i spróbuj "
+                                         "ponownie.");
     return QLatin1Char('\n') + what +
-           QStringLiteral("\nDźwięk można też zapisać do pliku: Plik → „Eksportuj WAV...”.");
+           Texts::tr("\nDźwięk można też zapisać do pliku: Plik → „Eksportuj WAV...”.");
 }
 
 } // namespace
@@ -46,14 +56,14 @@ Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &temp
     : QObject(document.Window()), Player1(new Player(this)), Document(document), Status(status),
       Tempo(tempo), AskTempo(std::move(askTempo)) {
     document.AddSeparator(CommandMenu::Ringer);
-    ChipPlay1 = document.AddCommand(CommandMenu::Ringer, QStringLiteral("&Odtwórz"),
+    ChipPlay1 = document.AddCommand(CommandMenu::Ringer, Texts::tr("&Odtwórz"),
                                     QKeySequence(Qt::Key_F5), [this] { ChipPlay1Execute(); });
-    ChipStop1 = document.AddCommand(CommandMenu::Ringer, QStringLiteral("&Zatrzymaj"),
+    ChipStop1 = document.AddCommand(CommandMenu::Ringer, Texts::tr("&Zatrzymaj"),
                                     QKeySequence(Qt::SHIFT | Qt::Key_F5), [this] { Stop(); });
     ChipTempo1 =
-        document.AddCommand(CommandMenu::Ringer, QStringLiteral("Te&mpo..."),
+        document.AddCommand(CommandMenu::Ringer, Texts::tr("Te&mpo..."),
                             QKeySequence(Qt::CTRL | Qt::Key_T), [this] { ChipTempo1Execute(); });
-    FileExportWav1 = document.AddCommand(CommandMenu::File, QStringLiteral("Eksportuj WA&V..."),
+    FileExportWav1 = document.AddCommand(CommandMenu::File, Texts::tr("Eksportuj WA&V..."),
                                          QKeySequence(), [this] { FileExportWav1Execute(); });
     ChipStop1->setEnabled(false);
     connect(Player1, &Player::Progress, this, &Playback::ShowProgress);
@@ -61,9 +71,9 @@ Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &temp
     // The slowest melodies take minutes of two digits.
     status.AddStatusTexts({QStringLiteral("12:36,0 / 12:36,0"), Exported});
 
-    ExportDialog = std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
-                                                QStringLiteral("Pliki dźwiękowe (*.wav)"),
-                                                QStringLiteral("wav"));
+    ExportDialog =
+        std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
+                                     Texts::tr("Pliki dźwiękowe (*.wav)"), QStringLiteral("wav"));
     ExportDialog->Accepts = [this](QWidget *parent, const QString &path) {
         return MayExportTo(Document, parent, path);
     };
@@ -94,8 +104,8 @@ QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
         ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), reason,
                        QMessageBox::Ok, QMessageBox::Ok);
     });
-    return Document.AddCommand(CommandMenu::Ringer, QStringLiteral("Z&adzwoń"),
-                               QKeySequence(Qt::Key_F6), [this, eeprom] {
+    return Document.AddCommand(CommandMenu::Ringer, Texts::tr("Z&adzwoń"), QKeySequence(Qt::Key_F6),
+                               [this, eeprom] {
                                    const RingerImage image = eeprom();
                                    if (!Bell1->Start(image))
                                        return PlayImage(image, false);
@@ -151,7 +161,7 @@ bool Playback::PlaySamples(const std::function<bool(NoSound &)> &play,
     NoSound why;
     if (!play(why)) {
         ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
-                       QStringLiteral("Brak urządzenia dźwiękowego: ") + why.reason +
+                       Texts::tr("Brak urządzenia dźwiękowego: %1").arg(why.reason) +
                            NoSoundAdvice(why),
                        QMessageBox::Ok, QMessageBox::Ok);
         return false;

@@ -8,6 +8,7 @@
 #include "ui/StatusPanel.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -15,8 +16,17 @@
 
 namespace ui {
 
-const QString ProgrammerCommand::Connecting = QStringLiteral("Łączenie z programatorem...");
-const QString ProgrammerCommand::FirmwareSent = QStringLiteral("Firmware i dzwonek przesłane");
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(ProgrammerCommand)
+};
+
+} // namespace
+
+const QString ProgrammerCommand::Connecting = Texts::tr("Łączenie z programatorem...");
+const QString ProgrammerCommand::FirmwareSent = Texts::tr("Firmware i dzwonek przesłane");
 
 ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status,
                                      WindowRingerSession &ringer)
@@ -34,15 +44,15 @@ ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status
             Status.ShowStatus(FirmwareSent);
     });
     // With the ringer's own commands, after the read-back.
-    ChipProgrammer1 = document.AddCommand(CommandMenu::RingerRun, QStringLiteral("&Programator..."),
+    ChipProgrammer1 = document.AddCommand(CommandMenu::RingerRun, Texts::tr("&Programator..."),
                                           QKeySequence(), [this] { ChipProgrammer1Execute(); });
     // Not while a run is in progress: its programmer stays until its end.
     ringer.AddRingerCommand(ChipProgrammer1);
 
-    ChipAbort1 = document.AddCommand(CommandMenu::None, QStringLiteral("Przerwij"),
+    ChipAbort1 = document.AddCommand(CommandMenu::None, Texts::tr("Przerwij"),
                                      QKeySequence(Qt::Key_Escape), [this] { Ringer.Stop(); });
     ChipAbort1->setEnabled(false);
-    StopButton = new QPushButton(QStringLiteral("Przerwij"), document.Window());
+    StopButton = new QPushButton(Texts::tr("Przerwij"), document.Window());
     StopButton->setFocusPolicy(Qt::NoFocus);
     StopButton->hide();
     status.AddPanelWidget(StopButton);
@@ -53,9 +63,9 @@ ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status
     if (AvrdudeSession::TakeInterruptedRun())
         QTimer::singleShot(0, document.Window(), [this] {
             ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
-                           QStringLiteral("Ostatnie programowanie dzwonka zostało przerwane, "
-                                          "zanim się skończyło: dzwonek może być zapisany tylko "
-                                          "częściowo. Zaprogramuj go jeszcze raz."),
+                           Texts::tr("Ostatnie programowanie dzwonka zostało przerwane, "
+                                     "zanim się skończyło: dzwonek może być zapisany tylko "
+                                     "częściowo. Zaprogramuj go jeszcze raz."),
                            QMessageBox::Ok, QMessageBox::Ok);
         });
 }
@@ -85,8 +95,8 @@ void ProgrammerCommand::ChipProgrammer1Execute() {
     const QString path = RingerSettingsPath();
     if (!SaveRingerSettings(chosen, path))
         ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
-                       QStringLiteral("Nie można zapisać ustawień w pliku %1.\n"
-                                      "Wybrany programator działa do zamknięcia programu.")
+                       Texts::tr("Nie można zapisać ustawień w pliku %1.\n"
+                                 "Wybrany programator działa do zamknięcia programu.")
                            .arg(path),
                        QMessageBox::Ok, QMessageBox::Ok);
 }

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,8 +23,17 @@ namespace ui {
 
 namespace {
 
-const QString ImportedLead = QStringLiteral("Import RTTTL zmienił melodię:");
-const QString ExportedLead = QStringLiteral("Eksport RTTTL zmienił melodię:");
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(RtttlCommands)
+};
+
+} // namespace
+
+namespace {
+
+const QString ImportedLead = Texts::tr("Import RTTTL zmienił melodię:");
+const QString ExportedLead = Texts::tr("Eksport RTTTL zmienił melodię:");
 const QString Exported = QStringLiteral("Plik RTTTL zapisany");
 
 // The document's name with .rtttl in place of .txt.
@@ -32,21 +42,21 @@ const QString Exported = QStringLiteral("Plik RTTTL zapisany");
 RtttlCommands::RtttlCommands(DocumentGate &document, StatusPanel &status, TempoValue &tempo)
     : QObject(document.Window()), Document(document), Status(status), Tempo(tempo) {
     status.AddStatusTexts({Exported});
-    FileImportRtttl1 = document.AddCommand(CommandMenu::File, QStringLiteral("&Importuj RTTTL..."),
+    FileImportRtttl1 = document.AddCommand(CommandMenu::File, Texts::tr("&Importuj RTTTL..."),
                                            QKeySequence(), [this] { FileImportRtttl1Execute(); });
-    FileExportRtttl1 = document.AddCommand(CommandMenu::File, QStringLiteral("&Eksportuj RTTTL..."),
+    FileExportRtttl1 = document.AddCommand(CommandMenu::File, Texts::tr("&Eksportuj RTTTL..."),
                                            QKeySequence(), [this] { FileExportRtttl1Execute(); });
     // Beside Ctrl+V, as desktop programs put their other kind of paste.
-    EditPasteRtttl1 = document.AddCommand(CommandMenu::Edit, QStringLiteral("Wklej RTTTL"),
+    EditPasteRtttl1 = document.AddCommand(CommandMenu::Edit, Texts::tr("Wklej RTTTL"),
                                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
                                           [this] { EditPasteRtttl1Execute(); });
 
     ImportDialog = std::make_unique<FileDialog>(
         document.Window(), QFileDialog::AcceptOpen,
-        QStringLiteral("Pliki RTTTL (*.rtttl *.rtx *.txt);;Wszystkie pliki (*)"));
-    ExportDialog = std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
-                                                QStringLiteral("Pliki RTTTL (*.rtttl)"),
-                                                QStringLiteral("rtttl"));
+        Texts::tr("Pliki RTTTL (*.rtttl *.rtx *.txt);;Wszystkie pliki (*)"));
+    ExportDialog =
+        std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
+                                     Texts::tr("Pliki RTTTL (*.rtttl)"), QStringLiteral("rtttl"));
     ExportDialog->Accepts = [this](QWidget *parent, const QString &path) {
         return MayExportTo(Document, parent, path);
     };
