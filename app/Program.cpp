@@ -120,6 +120,13 @@ void Print(FILE *stream, const QString &text) {
 int RunProgram(int &argc, char **argv, const QString &designedCaption,
                const std::function<void()> &prepare, const std::function<void()> &finish,
                const std::function<void(const ui::WindowSeams &)> &created) {
+    return RunProgram(
+        argc, argv, [designedCaption] { return designedCaption; }, prepare, finish, created);
+}
+
+int RunProgram(int &argc, char **argv, const std::function<QString()> &designedCaption,
+               const std::function<void()> &prepare, const std::function<void()> &finish,
+               const std::function<void(const ui::WindowSeams &)> &created) {
     const QString program =
         QFileInfo(argc > 0 && argv[0] ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("zelvaro"))
             .fileName();
@@ -164,12 +171,13 @@ int RunProgram(int &argc, char **argv, const QString &designedCaption,
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvaro"));
     ui::InstallProgramStyle();
     int status = 0;
+    ui::InstallTranslation(application, ui::ProgramLanguage());
+    const QString caption = designedCaption();
     try {
-        ui::InstallTranslation(application, ui::ProgramLanguage());
         if (prepare)
             prepare();
         // The first window created is the main window: when it closes, the program ends.
-        const ui::WindowSeams window = CreateForms(designedCaption);
+        const ui::WindowSeams window = CreateForms(caption);
         ui::DocumentGate &document = window.document;
         if (created)
             created(window);
@@ -201,10 +209,10 @@ int RunProgram(int &argc, char **argv, const QString &designedCaption,
         if (finish)
             finish();
     } catch (const std::exception &e) {
-        ShowStartError(designedCaption, QString::fromUtf8(e.what()));
+        ShowStartError(caption, QString::fromUtf8(e.what()));
         status = 1;
     } catch (...) {
-        ShowStartError(designedCaption, QString());
+        ShowStartError(caption, QString());
         status = 1;
     }
     DestroyForms();

@@ -14,7 +14,12 @@
 // runs once they exist, given the window's seams, before the main window is shown and the first
 // file is opened in it;
 // finish runs after the loop ends. An error any of them throws is shown in an error box, and
-// the program ends with status 1.
+// the program ends with status 1. The caption is asked for once the program's language is
+// installed, so that it reads in that language.
+int RunProgram(int &argc, char **argv, const std::function<QString()> &designedCaption,
+               const std::function<void()> &prepare = {}, const std::function<void()> &finish = {},
+               const std::function<void(const ui::WindowSeams &)> &created = {});
+// The same with a caption given as it stands.
 int RunProgram(int &argc, char **argv, const QString &designedCaption,
                const std::function<void()> &prepare = {}, const std::function<void()> &finish = {},
                const std::function<void(const ui::WindowSeams &)> &created = {});

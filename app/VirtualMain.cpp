@@ -32,7 +32,7 @@ int main(int argc, char *argv[]) {
     sim::VirtualRinger ringer;
     QString path;
     const int result = RunProgram(
-        argc, argv, ui::ApplicationTitle() + Texts::tr(" (dzwonek wirtualny)"),
+        argc, argv, [] { return ui::ApplicationTitle() + Texts::tr(" (dzwonek wirtualny)"); },
         [&] {
             path = QDir::toNativeSeparators(EepromPath());
             const std::string file = QFile::encodeName(path).toStdString();
