@@ -1,6 +1,8 @@
 // Numbers and counted words in each language's own form, as the window writes them once its
 // language is installed: "1,9 s" and "1.9 s"; 1 bajt, 3 bajty, 5 bajtów and 1 byte, 3 bytes.
 #include "editor/MelodyText.h"
+#include "playback/TimeText.h"
+#include "sound/RingerSound.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 
@@ -64,6 +66,20 @@ private slots:
         summary.thirtySeconds = 32;
         const QString line = ui::DescribeMelody(summary, 125);
         QVERIFY2(line.contains(shown), qPrintable(line));
+    }
+
+    // The player's time: 3.4 s of 7.25 s at the player's rate.
+    void playedTime_data() {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("pl") << Language::Polish << QStringLiteral("0:03,4 / 0:07,3");
+        QTest::newRow("en") << Language::English << QStringLiteral("0:03.4 / 0:07.3");
+    }
+    void playedTime() {
+        QFETCH(Language, language);
+        QFETCH(QString, shown);
+        QVERIFY(ui::InstallTranslation(*qApp, language));
+        QCOMPARE(ui::TimeText(sound::SampleRate * 34 / 10, sound::SampleRate * 725 / 100), shown);
     }
 
     // The libraries' messages come through the window's translators, numbers and all.
