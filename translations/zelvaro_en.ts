@@ -7,6 +7,20 @@
         <source>Syntezator dzwonków Zelvaro</source>
         <translation>Zelvaro Ringtone Synthesizer</translation>
     </message>
+    <message>
+        <source>%1
+wersja %2
+
+Pisanie melodii dla dzwonka na mikrokontrolerze AVR i programowanie ich w jego pamięci EEPROM, przez kabel na porcie równoległym albo programatorem avrdude.
+
+Licencja: GPL-3.0-or-later (GNU General Public License, wersja 3 albo późniejsza).</source>
+        <translation>%1
+version %2
+
+Writes melodies for a ringer built on an AVR microcontroller and programs them into its EEPROM, through a cable on the parallel port or with an avrdude programmer.
+
+Licence: GPL-3.0-or-later (GNU General Public License, version 3 or later).</translation>
+    </message>
 </context>
 <context>
     <name>AudioOutput</name>
@@ -405,6 +419,22 @@ Sprawdź kabel i zasilanie.</source>
         <translation>No chip connected!
 Check the cable and the power supply.</translation>
     </message>
+    <message>
+        <source>&amp;O programie...</source>
+        <translation>&amp;About Zelvaro...</translation>
+    </message>
+    <message>
+        <source>O &amp;Qt</source>
+        <translation>About &amp;Qt</translation>
+    </message>
+    <message>
+        <source>O&amp;statnio otwierane</source>
+        <translation>Open &amp;Recent</translation>
+    </message>
+    <message>
+        <source>Pomo&amp;c</source>
+        <translation>&amp;Help</translation>
+    </message>
 </context>
 <context>
     <name>MelodyDocument</name>
@@ -630,7 +660,7 @@ Qt&apos;s options, among them -style, -stylesheet and -platform, work as in ever
     <name>ProgrammerCommand</name>
     <message>
         <source>&amp;Programator...</source>
-        <translation>&amp;Programmer...</translation>
+        <translation>Pro&amp;grammer...</translation>
     </message>
     <message>
         <source>Przerwij</source>
@@ -727,6 +757,17 @@ avrdude&apos;s default clock suits chips of 4 MHz and more.</translation>
     <message>
         <source>nie można otworzyć wyjścia dźwięku (%1).</source>
         <translation>the sound output cannot be opened (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>RecentMenu</name>
+    <message>
+        <source>&amp;Wyczyść listę</source>
+        <translation>&amp;Clear the List</translation>
+    </message>
+    <message>
+        <source>Pliku %1 już nie ma: usunięto go z listy ostatnio otwieranych.</source>
+        <translation>The file %1 is gone: it was taken off the list of recent files.</translation>
     </message>
 </context>
 <context>

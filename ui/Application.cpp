@@ -26,6 +26,18 @@ QString ApplicationTitle() {
     return Texts::tr("Syntezator dzwonków Zelvaro");
 }
 
+QString ProgramVersion() {
+    return QStringLiteral(ZELVARO_VERSION);
+}
+
+QString AboutText() {
+    return Texts::tr("%1\nwersja %2\n\nPisanie melodii dla dzwonka na mikrokontrolerze AVR i "
+                     "programowanie ich w jego pamięci EEPROM, przez kabel na porcie równoległym "
+                     "albo programatorem avrdude.\n\nLicencja: GPL-3.0-or-later (GNU General "
+                     "Public License, wersja 3 albo późniejsza).")
+        .arg(ApplicationTitle(), ProgramVersion());
+}
+
 platform::Language ProgramLanguage() {
     return platform::ConfiguredLanguage();
 }

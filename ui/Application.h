@@ -13,6 +13,13 @@ namespace ui {
 // the program, not given to Qt as a display name, which would be appended to every title.
 QString ApplicationTitle();
 
+// The program's version, as the build names it ("0.2").
+QString ProgramVersion();
+
+// The text of Pomoc → "O programie...": the program's name and version, what it does, and its
+// licence.
+QString AboutText();
+
 // The language the window speaks: [Window] Language in the configuration file (pl or en), or
 // else the desktop's, as platform::ChooseLanguage reads it.
 platform::Language ProgramLanguage();

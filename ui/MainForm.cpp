@@ -9,6 +9,7 @@
 #include "platform/CodePage1250.h"
 #include "platform/TextFile.h"
 #include "platform/Ticks.h"
+#include "programmer/AvrdudeSettings.h"
 #include "ringer/RingerProtocol.h"
 #include "ringer/TSPI.h"
 #include "ui/Application.h"
@@ -17,6 +18,7 @@
 #include "ui/Dialogs.h"
 #include "ui/MidiCommands.h"
 #include "ui/Playback.h"
+#include "ui/RecentMenu.h"
 #include "ui/RingerReadback.h"
 #include "ui/RingerRuns.h"
 #include "ui/RtttlCommands.h"
@@ -25,6 +27,7 @@
 #include "ui/WindowFit.h"
 #include "ui/icons/bell.xpm"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -190,6 +193,14 @@ void TForm1::CreateActions() {
     FileSave1 = action(Texts::tr("&Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S));
     FileSaveAs1 = action(Texts::tr("Zapisz &Jako..."), QKeySequence());
     FileExit1 = action(Texts::tr("&Wyjście"), QKeySequence(Qt::ALT | Qt::Key_F4));
+    // And the platform's quit keys (Ctrl+Q), through the same close query; Ctrl+Q where the
+    // platform names none.
+    QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quit.isEmpty())
+        quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    FileExit1->setShortcuts(QList<QKeySequence>{FileExit1->shortcut()} + quit);
+    HelpAbout1 = action(Texts::tr("&O programie..."), QKeySequence());
+    HelpAboutQt1 = action(Texts::tr("O &Qt"), QKeySequence());
     EditUndo1 = action(Texts::tr("Cofnij"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     EditRedo1 = action(Texts::tr("Ponów"), QKeySequence());
     EditRedo1->setShortcuts(QKeySequence::Redo);
@@ -207,6 +218,11 @@ void TForm1::CreateActions() {
     Commands->BindOwn(EditUndo1, [this] { EditUndo1Execute(); });
     Commands->BindOwn(EditRedo1, [this] { EditRedo1Execute(); });
     Commands->BindOwn(ChipProgramEEPROM1, [this] { ChipProgramEEPROM1Execute(); });
+    Commands->BindOwn(HelpAbout1, [this] {
+        ui::ShowMessageBox(this, QMessageBox::Information, AppTitle, ui::AboutText(),
+                           QMessageBox::Ok, QMessageBox::Ok);
+    });
+    connect(HelpAboutQt1, &QAction::triggered, qApp, &QApplication::aboutQt);
     // The close button's way: the close query decides.
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
     connect(EditCut1, &QAction::triggered, Memo1, &QPlainTextEdit::cut);
@@ -267,7 +283,11 @@ void TForm1::FollowSessionEnd() {
 void TForm1::CreateMenus() {
     MainMenu1 = menuBar();
     File1 = MainMenu1->addMenu(Texts::tr("&Plik"));
-    File1->addActions({FileNew1, FileOpen1, FileSave1, FileSaveAs1});
+    File1->addActions({FileNew1, FileOpen1});
+    FileRecent1 = File1->addMenu(Texts::tr("O&statnio otwierane"));
+    Recent = new ui::RecentMenu(FileRecent1, *this, ui::RecentFiles(ui::RingerSettingsPath()));
+    connect(this, &TForm1::FileUsed, Recent, &ui::RecentMenu::Add);
+    File1->addActions({FileSave1, FileSaveAs1});
     File1->addSeparator();
     File1->addAction(FileExit1);
     Edit1 = MainMenu1->addMenu(Texts::tr("&Edycja"));
@@ -281,6 +301,9 @@ void TForm1::CreateMenus() {
     Ukad1->addAction(ChipProgramEEPROM1);
     Commands->SetMenus({File1, FileExit1, Edit1, Ukad1,
                         [this](QAction *action) { return Runs->IsRingerCommand(action); }});
+    // Last, as on every desktop: the program's own Help.
+    Help1 = MainMenu1->addMenu(Texts::tr("Pomo&c"));
+    Help1->addActions({HelpAbout1, HelpAboutQt1});
 }
 
 QAction *TForm1::AddCommand(ui::CommandMenu menu, const QString &caption,
@@ -412,6 +435,7 @@ void TForm1::LoadFile(const QString &path, bool prompted) {
     Modified = false;
     if (prompted)
         Label1->setText(Texts::tr("Gotów"));
+    emit FileUsed(path);
     if (cut)
         ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
                            Texts::tr("Plik %1 zawiera bajt zerowy: tekst za nim pominięto.\n"
@@ -430,6 +454,7 @@ void TForm1::FileSave1Execute() {
                            EditorText().toUtf8().toStdString());
     Modified = false;
     SetCaption();
+    emit FileUsed(FileName);
 }
 
 void TForm1::ShowSaveAsDialog() {

@@ -37,6 +37,7 @@ class Playback;
 class RingerReadback;
 class RingerRuns;
 class CommandHost;
+class RecentMenu;
 class RtttlCommands;
 class StatusPanelWidget;
 } // namespace ui
@@ -87,6 +88,10 @@ public:
     QMenu *File1;
     QMenu *Edit1;
     QMenu *Ukad1;
+    QMenu *FileRecent1; // "Ostatnio otwierane"
+    QMenu *Help1;       // "Pomoc"
+    QAction *HelpAbout1;
+    QAction *HelpAboutQt1;
 
     std::unique_ptr<ui::FileDialog> OpenDialog1;
     std::unique_ptr<ui::FileDialog> FileSaveAs1Dialog;
@@ -94,6 +99,7 @@ public:
     ui::MidiCommands *MidiCommands;     // MIDI files in and out: import with a preview, export
     ui::RingerReadback *RingerReadback; // what a ringer holds, read into a new document
     ui::Playback *Playback;             // the player's commands, menu items and status
+    ui::RecentMenu *Recent = nullptr;   // Plik → "Ostatnio otwierane"
 
     // The close query as the desktop session asks it before logging off: false refuses.
     bool QueryClose();
@@ -135,6 +141,8 @@ public:
 signals:
     // A run began (true) or ended (false).
     void RingerBusyChanged(bool busy);
+    // A file opened into the window or saved from it.
+    void FileUsed(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
