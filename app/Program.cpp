@@ -6,11 +6,13 @@
 #include "ui/MainForm.h"
 #include "ui/ProgramStyle.h"
 #include "ui/TempoDialog1.h"
+#include "ui/WindowFit.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScreen>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -29,9 +31,14 @@ void ShowStartError(const QString &title, const QString &message) {
                        QMessageBox::Ok);
 }
 
+const QString CascadeOption = QStringLiteral("--cascade=");
+
 // What is left of the command line once Qt has taken its own options out of it.
 struct CommandLine {
     QStringList files;
+    // --cascade=N: the program was started by its first window for a further file, the N-th;
+    // its window opens N steps beside the first, and only if the file opens.
+    int cascade = 0;
     QString unknown; // the first option neither Qt nor the program knows
 };
 
@@ -44,6 +51,8 @@ CommandLine ReadCommandLine(const QStringList &arguments) {
             line.files << a;
         else if (a == QLatin1String("--"))
             optionsEnd = true;
+        else if (a.startsWith(CascadeOption) && a.mid(CascadeOption.size()).toInt() > 0)
+            line.cascade = a.mid(CascadeOption.size()).toInt();
         else if (line.unknown.isEmpty())
             line.unknown = a;
     }
@@ -71,6 +80,9 @@ struct EarlyAnswer {
     QString unknown;
 };
 
+// The program's own option for the windows it starts beside its first (CommandLine::cascade).
+constexpr std::string_view CascadeEarly = "--cascade=";
+
 EarlyAnswer ReadEarly(int argc, char **argv) {
     for (int i = 1; i < argc && argv[i]; ++i) {
         const std::string_view a(argv[i]);
@@ -80,7 +92,7 @@ EarlyAnswer ReadEarly(int argc, char **argv) {
             return {EarlyAnswer::Help, {}};
         if (a == "--version")
             return {EarlyAnswer::Version, {}};
-        if (a.size() < 2 || a[0] != '-')
+        if (a.size() < 2 || a[0] != '-' || a.rfind(CascadeEarly, 0) == 0)
             continue;
         const std::string_view name = a.substr(a.rfind("--", 0) == 0 ? 2 : 1);
         const auto among = [&](const auto &names) {
@@ -181,25 +193,38 @@ int RunProgram(int &argc, char **argv, const std::function<QString()> &designedC
         ui::DocumentGate &document = window.document;
         if (created)
             created(window);
-        document.Window()->show();
+        QWidget *const shown = document.Window();
+        if (line.cascade > 0) {
+            // A further file's window: beside the first, and none at all for a file that
+            // cannot be opened, once its box has said why.
+            const QRect frame(shown->pos(), shown->frameGeometry().size());
+            shown->move(ui::CascadedFrame(frame, line.cascade, shown->screen()->availableGeometry())
+                            .topLeft());
+            if (!line.files.isEmpty() && !document.OpenFile(line.files.constFirst())) {
+                DestroyForms();
+                return 1;
+            }
+        }
+        shown->show();
         // The window holds one document: the first file is opened in it, as Open opens it,
-        // and every other one in a program of its own beside it. Past a handful of windows
-        // the user says whether that many are meant.
+        // and every other one in a program of its own, cascaded beside it. Past a handful of
+        // windows the user says whether that many are meant.
         qsizetype opened = line.files.size();
         if (opened > MaxWindowsUnasked &&
             ui::ShowMessageBox(document.Window(), QMessageBox::Warning, document.Caption(),
-                               QStringLiteral("Plików do otwarcia: %1, każdy w osobnym oknie.\n"
-                                              "Otworzyć wszystkie? Przy „Nie” otwarty zostanie "
-                                              "tylko pierwszy.")
+                               Texts::tr("Plików do otwarcia: %1, każdy w osobnym oknie.\n"
+                                         "Otworzyć wszystkie? Przy „Nie” otwarty zostanie "
+                                         "tylko pierwszy.")
                                    .arg(opened),
                                QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) != QMessageBox::Yes)
             opened = 1;
-        if (!line.files.isEmpty())
+        if (line.cascade == 0 && !line.files.isEmpty())
             document.OpenFile(line.files.constFirst());
         for (qsizetype i = 1; i < opened; ++i)
-            if (!QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                                         {QStringLiteral("--"), line.files[i]}))
+            if (!QProcess::startDetached(
+                    QCoreApplication::applicationFilePath(),
+                    {CascadeOption + QString::number(i), QStringLiteral("--"), line.files[i]}))
                 ui::ShowMessageBox(document.Window(), QMessageBox::Warning, document.Caption(),
                                    Texts::tr("Nie można otworzyć pliku %1 w nowym oknie: "
                                              "programu nie udało się uruchomić.")

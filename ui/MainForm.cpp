@@ -414,11 +414,14 @@ void TForm1::FileOpen1Execute() {
     LoadFile(OpenDialog1->FileName, prompted);
 }
 
-void TForm1::OpenFile(const QString &path) {
+bool TForm1::OpenFile(const QString &path) {
+    bool opened = false;
     Guard([&] {
         OpenDialog1->FileName = QFileInfo(path).absoluteFilePath();
         LoadFile(OpenDialog1->FileName, false);
+        opened = true;
     });
+    return opened;
 }
 
 void TForm1::LoadFile(const QString &path, bool prompted) {

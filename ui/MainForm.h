@@ -119,7 +119,7 @@ public:
     // false when the user cancelled the prompt or the save it asked for.
     bool SaveOrDiscardChanges() override;
     void NewUntitled(const QString &name = QString()) override;
-    void OpenFile(const QString &path) override;
+    bool OpenFile(const QString &path) override;
     // Runs a command the user started; an error it throws ends it and shows the error box.
     void Guard(const std::function<void()> &command) override;
     QAction *AddCommand(ui::CommandMenu menu, const QString &caption, const QKeySequence &shortcut,

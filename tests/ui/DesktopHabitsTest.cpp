@@ -3,6 +3,7 @@
 #include "programmer/AvrdudeSettings.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/RecentMenu.h"
+#include "ui/WindowFit.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -73,6 +74,32 @@ private slots:
         CheckPrompt(QStringLiteral("Bez Nazwy.txt"));
         QTRY_COMPARE(form->isVisible(), !closes);
         QCOMPARE(Text(), QStringLiteral("4c2"));
+    }
+
+    // Further windows step down and right from the first, and start again from its place
+    // before they would leave the screen's free area.
+    void cascadedFrames_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QPoint>("topLeft");
+        const int s = ui::CascadeStep;
+        // The designed frame on a 1024 x 768 free area: room for two steps below it.
+        QTest::newRow("first") << 0 << QPoint(304, 120);
+        QTest::newRow("second") << 1 << QPoint(304 + s, 120 + s);
+        QTest::newRow("third") << 2 << QPoint(304 + 2 * s, 120 + 2 * s);
+        QTest::newRow("fourth, round again") << 3 << QPoint(304, 120);
+        QTest::newRow("fifth") << 4 << QPoint(304 + s, 120 + s);
+    }
+    void cascadedFrames() {
+        QFETCH(int, index);
+        QFETCH(QPoint, topLeft);
+        const QRect designed(304, 120, 602, 567);
+        const QRect frame = ui::CascadedFrame(designed, index, QRect(0, 0, 1024, 768));
+        QCOMPARE(frame.topLeft(), topLeft);
+        QCOMPARE(frame.size(), designed.size());
+        // A frame that fills the free area alternates with one step beside it.
+        const int step = index % 2 * ui::CascadeStep;
+        QCOMPARE(ui::CascadedFrame(QRect(0, 0, 1024, 768), index, QRect(0, 0, 1024, 768)),
+                 QRect(step, step, 1024, 768));
     }
 
     void aboutNamesTheProgramItsVersionAndLicence() {

@@ -39,7 +39,7 @@ public:
     bool HasFile() const override { return false; }
     std::string CompilerText() const override { return {}; }
     bool SaveOrDiscardChanges() override { return true; }
-    void OpenFile(const QString &) override {}
+    bool OpenFile(const QString &) override { return false; }
     void NewUntitled(const QString &) override {}
     void Guard(const std::function<void()> &command) override {
         ++guarded;
