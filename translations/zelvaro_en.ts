@@ -638,14 +638,6 @@ The sound can also be saved to a file: File → “Export WAV...”.</translatio
 </translation>
     </message>
     <message>
-        <source>Otwiera okno melodii, a w nim PLIK, jak polecenie Otwórz; każdy następny PLIK w oknie obok.
-Opcje Qt, między innymi -style, -stylesheet i -platform, działają jak w każdym programie Qt.
-</source>
-        <translation>Opens the melody window with FILE in it, as the Open command does; each further FILE in a window beside it.
-Qt&apos;s options, among them -style, -stylesheet and -platform, work as in every Qt program.
-</translation>
-    </message>
-    <message>
         <source>%1: nieznana opcja „%2”
 </source>
         <translation>%1: unknown option “%2”
@@ -654,6 +646,32 @@ Qt&apos;s options, among them -style, -stylesheet and -platform, work as in ever
     <message>
         <source>Nie można otworzyć pliku %1 w nowym oknie: programu nie udało się uruchomić.</source>
         <translation>Cannot open the file %1 in a new window: the program could not be started.</translation>
+    </message>
+    <message>
+        <source>Otwiera okno melodii, a w nim PLIK, jak polecenie Otwórz; każdy następny PLIK w oknie obok.
+
+Opcje:
+  -style STYL          styl okna Qt, na przykład Fusion
+  -stylesheet PLIK     arkusz stylów Qt z pliku
+  -platform PLATFORMA  platforma okien Qt, na przykład xcb albo wayland
+  --                   koniec opcji: dalej same nazwy plików
+  -h, --help           wyświetl tę pomoc
+  --version            wyświetl wersję programu i jego licencję
+
+Inne opcje Qt działają jak w każdym programie Qt.
+</source>
+        <translation>Opens the melody window with FILE in it, as the Open command does; each further FILE in a window beside it.
+
+Options:
+  -style STYLE         Qt&apos;s window style, for example Fusion
+  -stylesheet FILE     a Qt style sheet from a file
+  -platform PLATFORM   Qt&apos;s window platform, for example xcb or wayland
+  --                   the end of the options: only file names follow
+  -h, --help           show this help
+  --version            show the program&apos;s version and its licence
+
+Other Qt options work as in every Qt program.
+</translation>
     </message>
 </context>
 <context>
@@ -1197,10 +1215,6 @@ Its EEPROM is kept in the file:
         <translation>system error (no. %1)</translation>
     </message>
     <message>
-        <source>Załaduj sterowniki portu poleceniem: sudo modprobe parport_pc ppdev.</source>
-        <translation>Load the port&apos;s drivers with the command: sudo modprobe parport_pc ppdev.</translation>
-    </message>
-    <message>
         <source>Dołącz do grupy lp poleceniem: sudo usermod -aG lp $USER, a potem wyloguj się i zaloguj ponownie.</source>
         <translation>Join the lp group with the command: sudo usermod -aG lp $USER, then log out and log in again.</translation>
     </message>
@@ -1347,6 +1361,10 @@ Its EEPROM is kept in the file:
     <message>
         <source>”</source>
         <translation>”</translation>
+    </message>
+    <message>
+        <source>Załaduj sterowniki portu poleceniem: sudo modprobe -a parport_pc ppdev.</source>
+        <translation>Load the port&apos;s drivers with the command: sudo modprobe -a parport_pc ppdev.</translation>
     </message>
 </context>
 <context>
