@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -143,6 +144,13 @@ int RunProgram(int &argc, char **argv, const std::function<QString()> &designedC
         QFileInfo(argc > 0 && argv[0] ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("zelvaro"))
             .fileName();
     const EarlyAnswer early = ReadEarly(argc, argv);
+    // Answered without a display, but in the program's language: a core application, which
+    // needs none, carries the translation.
+    std::optional<QCoreApplication> core;
+    if (early.kind != EarlyAnswer::Start) {
+        core.emplace(argc, argv);
+        ui::InstallTranslation(*core, ui::ProgramLanguage());
+    }
     switch (early.kind) {
     case EarlyAnswer::Help:
         Print(stdout,
@@ -163,7 +171,7 @@ int RunProgram(int &argc, char **argv, const std::function<QString()> &designedC
                             "Inne opcje Qt działają jak w każdym programie Qt.\n"));
         return 0;
     case EarlyAnswer::Version:
-        Print(stdout, QString::fromUtf8(platform::VersionText));
+        Print(stdout, QString::fromStdString(platform::VersionText()));
         return 0;
     case EarlyAnswer::Unknown:
         Print(stderr, UnknownOption(program, early.unknown));

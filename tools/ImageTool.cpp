@@ -238,7 +238,7 @@ int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &ou
             return ExitOk;
         }
         if (o.version) {
-            out << platform::VersionText << std::flush;
+            out << platform::VersionText() << std::flush;
             return ExitOk;
         }
         const std::string bytes = o.input != "-" ? platform::ReadTextFileBytes(o.input)

@@ -1366,6 +1366,16 @@ Its EEPROM is kept in the file:
         <source>Załaduj sterowniki portu poleceniem: sudo modprobe -a parport_pc ppdev.</source>
         <translation>Load the port&apos;s drivers with the command: sudo modprobe -a parport_pc ppdev.</translation>
     </message>
+    <message>
+        <source>Licencja GPLv3+: GNU GPL wersja 3 albo późniejsza &lt;https://gnu.org/licenses/gpl.html&gt;.
+To jest wolne oprogramowanie: masz prawo je zmieniać i rozpowszechniać.
+Autorzy nie dają ŻADNYCH GWARANCJI w granicach dozwolonych prawem.
+</source>
+        <translation>License GPLv3+: GNU GPL version 3 or later &lt;https://gnu.org/licenses/gpl.html&gt;.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+</translation>
+    </message>
 </context>
 <context>
     <name>sim</name>

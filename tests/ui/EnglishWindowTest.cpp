@@ -228,3 +228,34 @@ TEST(EnglishWindow, TheSettingOverridesTheLocale) {
     EXPECT_TRUE(walkWith("pl", "en_US.UTF-8").texts.contains(QStringLiteral("&Plik")));
     EXPECT_TRUE(walkWith("en", "pl_PL.UTF-8").texts.contains(QStringLiteral("&File")));
 }
+
+// What the window programs answer before any window, in the same language: --help, --version
+// and an unknown option.
+TEST(EnglishWindow, TheCommandLineIsAnsweredInTheLanguage) {
+    const struct {
+        const char *locale;
+        const char *arguments;
+        const char *expected;
+    } rows[] = {
+        {"en_US.UTF-8", "--help", "Usage: zelvaro [-style STYLE]"},
+        {"en_US.UTF-8", "--version", "License GPLv3+: GNU GPL version 3 or later"},
+        {"en_US.UTF-8", "--bogus", "zelvaro: unknown option “--bogus”"},
+        {"pl_PL.UTF-8", "--help", "Użycie: zelvaro [-style STYL]"},
+        {"C", "--version", "Licencja GPLv3+: GNU GPL wersja 3 albo późniejsza"},
+    };
+    QTemporaryDir dir;
+    for (const auto &row : rows) {
+        const QString out = dir.filePath(QStringLiteral("out.txt"));
+        const QByteArray command = "env -u LC_ALL -u LC_MESSAGES -u LANGUAGE XDG_CONFIG_HOME='" +
+                                   dir.path().toLocal8Bit() + "' LANG=" + row.locale + " '" +
+                                   ZELVARO_BINARY + "' " + row.arguments + " >'" +
+                                   out.toLocal8Bit() + "' 2>&1";
+        std::system(command.constData());
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString said = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(said.contains(QString::fromUtf8(row.expected)))
+            << row.locale << " " << row.arguments << ":\n"
+            << qPrintable(said);
+    }
+}
