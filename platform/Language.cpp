@@ -2,11 +2,15 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
 namespace {
+
+// More than any configuration file of the program holds; the rest is not read.
+constexpr size_t MaxSettingsBytes = 1 << 20;
 
 // The language part of a locale name: "pl" of "pl_PL.UTF-8", "en" of "en@quot".
 std::string_view LanguagePart(std::string_view locale) {
@@ -86,10 +90,21 @@ const char *LanguageCode(Language language) {
 }
 
 std::string ReadIniValue(const std::string &path, std::string_view section, std::string_view key) {
-    std::ifstream file(path);
+    // Read with the system's calls alone: zelvaro-image reads this file at every start, and a
+    // stream costs more to set up than the whole of a small program's start.
+    std::string bytes;
+    if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0) {
+        char buffer[4096];
+        ssize_t n = 0;
+        while (bytes.size() < MaxSettingsBytes && (n = ::read(fd, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, size_t(n));
+        ::close(fd);
+    }
     bool inSection = false;
-    for (std::string line; std::getline(file, line);) {
-        const std::string_view text = Trimmed(line);
+    for (std::string_view rest = bytes; !rest.empty();) {
+        const auto end = rest.find('\n');
+        const std::string_view text = Trimmed(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (!text.empty() && text.front() == '[') {
             inSection = text.back() == ']' && text.substr(1, text.size() - 2) == section;
             continue;

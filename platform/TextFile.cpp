@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <functional>
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -83,8 +84,10 @@ private:
 };
 
 // Everything up to the end, at most MaxTextFileBytes; expected is the size known beforehand.
-std::string ReadToEnd(int fd, std::size_t expected, const std::string &subject,
-                      const std::string &tooLarge) {
+// The messages are made only for a failure: a read that succeeds translates nothing, so that
+// zelvaro-image, which says nothing then, opens no catalog.
+std::string ReadToEnd(int fd, std::size_t expected, const std::function<std::string()> &subject,
+                      const std::function<std::string()> &tooLarge) {
     std::string bytes;
     bytes.resize(std::min(expected, MaxTextFileBytes + 1));
     std::size_t used = 0;
@@ -97,12 +100,12 @@ std::string ReadToEnd(int fd, std::size_t expected, const std::string &subject,
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            FailOn(CannotRead(), subject, ErrnoReason(errno));
+            FailOn(CannotRead(), subject(), ErrnoReason(errno));
         if (n == 0)
             break;
         used += std::size_t(n);
         if (used > MaxTextFileBytes)
-            FailOn(CannotRead(), subject, tooLarge);
+            FailOn(CannotRead(), subject(), tooLarge());
     }
     bytes.resize(used);
     return bytes;
@@ -616,24 +619,27 @@ std::string ReadTextFileBytes(const std::string &path) {
         Fail(CannotOpen(), path, ErrnoReason(EISDIR));
     if (!S_ISREG(st.st_mode))
         Fail(CannotOpen(), path, Translate("platform", "to nie jest zwykły plik"));
-    const std::string tooLarge =
-        Fill(Translate("platform", "plik jest za duży dla edytora (ponad %1)"), {MiB()});
+    const auto tooLarge = [] {
+        return Fill(Translate("platform", "plik jest za duży dla edytora (ponad %1)"), {MiB()});
+    };
     if (std::size_t(st.st_size) > MaxTextFileBytes)
-        Fail(CannotOpen(), path, tooLarge);
-    return ReadToEnd(fd.Get(), std::size_t(st.st_size), FileSubject(path), tooLarge);
+        Fail(CannotOpen(), path, tooLarge());
+    return ReadToEnd(
+        fd.Get(), std::size_t(st.st_size), [&path] { return FileSubject(path); }, tooLarge);
 }
 
 std::string ReadTextInputBytes(int fd) {
-    const std::string subject = Translate("platform", "standardowego wejścia");
+    const auto subject = [] { return std::string(Translate("platform", "standardowego wejścia")); };
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        FailOn(CannotRead(), subject, ErrnoReason(errno));
+        FailOn(CannotRead(), subject(), ErrnoReason(errno));
     if (S_ISDIR(st.st_mode))
-        FailOn(CannotRead(), subject, ErrnoReason(EISDIR));
-    const std::string tooLarge =
-        Fill(Translate("platform", "ponad %1 danych, za dużo na melodię"), {MiB()});
+        FailOn(CannotRead(), subject(), ErrnoReason(EISDIR));
+    const auto tooLarge = [] {
+        return Fill(Translate("platform", "ponad %1 danych, za dużo na melodię"), {MiB()});
+    };
     if (S_ISREG(st.st_mode) && std::size_t(st.st_size) > MaxTextFileBytes)
-        FailOn(CannotRead(), subject, tooLarge);
+        FailOn(CannotRead(), subject(), tooLarge());
     return ReadToEnd(fd, S_ISREG(st.st_mode) ? std::size_t(st.st_size) : 0, subject, tooLarge);
 }
 
