@@ -585,6 +585,64 @@ Choose another file name.</translation>
     </message>
 </context>
 <context>
+    <name>MidiCommands</name>
+    <message>
+        <source>Import MIDI zmienił melodię:</source>
+        <translation>The MIDI import changed the melody:</translation>
+    </message>
+    <message>
+        <source>Eksport MIDI zmienił melodię:</source>
+        <translation>The MIDI export changed the melody:</translation>
+    </message>
+    <message>
+        <source>Importuj &amp;MIDI...</source>
+        <translation>Import &amp;MIDI...</translation>
+    </message>
+    <message>
+        <source>E&amp;ksportuj MIDI...</source>
+        <translation>Expor&amp;t MIDI...</translation>
+    </message>
+    <message>
+        <source>Pliki MIDI (*.mid *.midi *.kar);;Wszystkie pliki (*)</source>
+        <translation>MIDI files (*.mid *.midi *.kar);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Pliki MIDI (*.mid)</source>
+        <translation>MIDI files (*.mid)</translation>
+    </message>
+    <message>
+        <source>Plik MIDI nie zawiera żadnej nuty: nie ma czego zaimportować.</source>
+        <translation>The MIDI file holds no note: there is nothing to import.</translation>
+    </message>
+</context>
+<context>
+    <name>MidiPartDialog</name>
+    <message>
+        <source>Partie pliku z nutami (ścieżka i kanał):</source>
+        <translation>The file&apos;s parts with notes (track and channel):</translation>
+    </message>
+    <message>
+        <source>Co zagra dzwonek:</source>
+        <translation>What the ringer will play:</translation>
+    </message>
+    <message>
+        <source>nuty dzwonka</source>
+        <translation>the ringer&apos;s notes</translation>
+    </message>
+    <message>
+        <source>przeniesione do innej oktawy</source>
+        <translation>moved to another octave</translation>
+    </message>
+    <message>
+        <source>po 63. nucie, pominięte</source>
+        <translation>after the 63rd note, left out</translation>
+    </message>
+    <message>
+        <source>Dzwonek zagra %1 z %2 nut linii melodii, w tempie %3 (metrum pliku %4/%5); przeniesione do innej oktawy: %6.</source>
+        <translation>The ringer will play %1 of the %2 notes of the melody line, at the tempo %3 (the file&apos;s meter %4/%5); moved to another octave: %6.</translation>
+    </message>
+</context>
+<context>
     <name>Playback</name>
     <message>
         <source>Zainstaluj program ponownie.</source>
@@ -1099,6 +1157,10 @@ Its EEPROM is kept in the file:
     <message>
         <source>Nuty bez wysokości pominięte (RTTTL nie ma takich nut): nr %1.</source>
         <translation>Notes without a pitch left out (RTTTL has no such notes): no. %1.</translation>
+    </message>
+    <message>
+        <source>plik MIDI</source>
+        <translation>a MIDI file</translation>
     </message>
 </context>
 <context>

@@ -496,8 +496,8 @@ TEST_F(ImageToolFiles, TheProgramSpeaksTheLanguageOfItsLocale) {
         {"LANG=en_US.UTF-8 LANGUAGE=pl", "", "--format=zz m", "nieznany format „zz”"},
         {"LANG=pl_PL.UTF-8", "en", "--input=x m", "unknown kind of input “x”: choose notes"},
         {"LANG=en_US.UTF-8", "pl", "-o '' m", "pusta nazwa pliku po opcji „-o”."},
-        {"LANG=en_US.UTF-8", "", "--help", "Usage: zelvaro-image [--input notes|rtttl|image]"},
-        {"LANG=C.UTF-8", "", "--help", "Użycie: zelvaro-image [--input notes|rtttl|image]"},
+        {"LANG=en_US.UTF-8", "", "--help", "Usage: zelvaro-image [--input notes|rtttl|image|midi]"},
+        {"LANG=C.UTF-8", "", "--help", "Użycie: zelvaro-image [--input notes|rtttl|image|midi]"},
         {"LANG=en_US.UTF-8", "", "--version", "License GPLv3+: GNU GPL version 3 or later"},
         {"LANG=C", "", "--version", "Licencja GPLv3+: GNU GPL wersja 3 albo późniejsza"},
         // The libraries' messages speak the same language.
