@@ -79,7 +79,8 @@ protected:
         pa_context_set_state_callback(Context, &PulseClient::ContextState, this);
         if (pa_context_connect(Context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
             !WaitContext()) {
-            reason = StreamError("nie ma połączenia z serwerem dźwięku (%1).");
+            reason = StreamError(
+                QT_TRANSLATE_NOOP("PulseOutput", "nie ma połączenia z serwerem dźwięku (%1)."));
             return false;
         }
         return true;
@@ -93,7 +94,7 @@ protected:
             return false;
         Stream = pa_stream_new(Context, name, &Format, nullptr);
         if (!Stream) {
-            reason = QString::fromUtf8(refused);
+            reason = Texts::tr(refused);
             return false;
         }
         pa_stream_set_state_callback(Stream, &PulseClient::StreamState, this);
@@ -107,8 +108,7 @@ protected:
     }
     // A reason with the server's last error in place of its %1.
     QString StreamError(const char *reason) const {
-        return QString::fromUtf8(reason).arg(
-            QString::fromUtf8(pa_strerror(pa_context_errno(Context))));
+        return Texts::tr(reason).arg(QString::fromUtf8(pa_strerror(pa_context_errno(Context))));
     }
 
     // Ends the stream and the connection, and the loop's thread with them; Closing runs first,
@@ -216,8 +216,11 @@ private:
         // Playing from here on: the stream may take all of a short melody while it is waited
         // for, and its end must not be missed.
         Active = true;
-        if (!NewStream("Melodia", "serwer dźwięku nie odtwarza dźwięku 44 100 Hz, mono, 16 bitów.",
-                       reason))
+        if (!NewStream(
+                "Melodia",
+                QT_TRANSLATE_NOOP("PulseOutput",
+                                  "serwer dźwięku nie odtwarza dźwięku 44 100 Hz, mono, 16 bitów."),
+                reason))
             return false;
         Source = source;
         pa_stream_set_write_callback(Stream, &PulseOutput::Writable, this);
@@ -231,7 +234,8 @@ private:
             PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
         if (pa_stream_connect_playback(Stream, nullptr, &buffer, flags, nullptr, nullptr) < 0 ||
             !WaitStream()) {
-            reason = StreamError("nie można otworzyć wyjścia dźwięku (%1).");
+            reason = StreamError(
+                QT_TRANSLATE_NOOP("PulseOutput", "nie można otworzyć wyjścia dźwięku (%1)."));
             return false;
         }
         return true;
@@ -300,8 +304,11 @@ private:
 
     bool Connect(QString &reason) {
         Active = true;
-        if (!NewStream("Dzwonek", "serwer dźwięku nie nagrywa dźwięku 44 100 Hz, mono, 16 bitów.",
-                       reason))
+        if (!NewStream(
+                "Dzwonek",
+                QT_TRANSLATE_NOOP("PulseOutput",
+                                  "serwer dźwięku nie nagrywa dźwięku 44 100 Hz, mono, 16 bitów."),
+                reason))
             return false;
         pa_stream_set_read_callback(Stream, &PulseInput::Readable, this);
         pa_buffer_attr buffer;
@@ -310,7 +317,8 @@ private:
         buffer.fragsize = uint32_t(pa_usec_to_bytes(PieceUSecs, &Format));
         if (pa_stream_connect_record(Stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY) < 0 ||
             !WaitStream()) {
-            reason = StreamError("nie można otworzyć wejścia dźwięku (%1).");
+            reason = StreamError(
+                QT_TRANSLATE_NOOP("PulseOutput", "nie można otworzyć wejścia dźwięku (%1)."));
             return false;
         }
         return true;

@@ -187,18 +187,6 @@ Sprawdź, czy programator jest dołączony do dzwonka, albo wybierz właściwy u
 Check that the programmer is connected to the ringer, or choose the right chip in the window Chip → “Programmer...”.</translation>
     </message>
     <message>
-        <source>Bezpiecznik lfuse układu to %1, a firmware dzwonka potrzebuje 0x%2 (wewnętrzny zegar 8 MHz dzielony przez 8, czyli 1 MHz, jak w nowym układzie).
-Nic nie zapisano. Ustaw bezpiecznik poleceniem:
-%3</source>
-        <translation>The chip&apos;s lfuse is %1, and the ringer&apos;s firmware needs 0x%2 (the internal 8 MHz clock divided by 8, that is 1 MHz, as in a new chip).
-Nothing was written. Set the fuse with the command:
-%3</translation>
-    </message>
-    <message>
-        <source>inny</source>
-        <translation>another</translation>
-    </message>
-    <message>
         <source> (pod adresem %1 jest %2 zamiast %3)</source>
         <translation> (at the address %1 there is %2 instead of %3)</translation>
     </message>
@@ -240,6 +228,18 @@ The ringer gave back something other than was written%1. Program it once more; w
         <source>Co się stało, mówią szczegóły.</source>
         <translation>The details say what happened.</translation>
     </message>
+    <message>
+        <source>Bezpiecznik lfuse układu to %1, a firmware dzwonka potrzebuje wewnętrznego zegara 8 MHz (bity CKSEL 0100) i wyłączonego wyjścia zegara CKOUT, które zajęłoby nóżkę przycisku. Podział zegara (CKDIV8) nie ma znaczenia: firmware ustawia go samo.
+Nic nie zapisano. Ustaw bezpiecznik poleceniem:
+%2</source>
+        <translation>The chip&apos;s lfuse is %1, and the ringer&apos;s firmware needs the internal 8 MHz clock (CKSEL bits 0100) and the clock output CKOUT off, which would take the button&apos;s pin. The clock&apos;s division (CKDIV8) does not matter: the firmware sets it itself.
+Nothing was written. Set the fuse with the command:
+%2</translation>
+    </message>
+    <message>
+        <source>nieznany</source>
+        <translation>unknown</translation>
+    </message>
 </context>
 <context>
     <name>AvrdudeSession</name>
@@ -260,6 +260,10 @@ Correct it in the window Chip → “Programmer...”.</translation>
     <message>
         <source>avrdude nie zapisał odczytu dzwonka (%1 bajtów zamiast %2).</source>
         <translation>avrdude did not write what it read from the ringer (%1 bytes instead of %2).</translation>
+    </message>
+    <message>
+        <source>Nie można utworzyć pliku tymczasowego na bezpiecznik układu: %1.</source>
+        <translation>Cannot create a temporary file for the chip&apos;s fuse: %1.</translation>
     </message>
 </context>
 <context>
@@ -312,10 +316,10 @@ Install zelvaro from its package or build the firmware (the gcc-avr package is n
     </message>
     <message>
         <source>To polecenie zapisze program układu, nie tylko melodię.
-avrdude sprawdzi bezpiecznik zegara (lfuse 0x%1), wymaże cały układ (program i pamięć EEPROM), zapisze firmware dzwonka z pliku %2, a potem melodię z edytora, jak przy zwykłym programowaniu.
+avrdude sprawdzi w bezpieczniku lfuse tylko źródło zegara (wewnętrzny zegar 8 MHz; jego podział firmware ustawia samo), wymaże cały układ (program i pamięć EEPROM), zapisze firmware dzwonka z pliku %1, a potem melodię z edytora, jak przy zwykłym programowaniu.
 Program, który był w układzie, przepadnie. Zaprogramować firmware?</source>
         <translation>This command writes the chip&apos;s program, not only the melody.
-avrdude will check the clock fuse (lfuse 0x%1), erase the whole chip (program and EEPROM), write the ringer&apos;s firmware from the file %2, and then the melody from the editor, as a plain programming does.
+avrdude will check only the clock source in the lfuse (the internal 8 MHz clock; the firmware sets its division itself), erase the whole chip (program and EEPROM), write the ringer&apos;s firmware from the file %1, and then the melody from the editor, as a plain programming does.
 The program that was in the chip will be lost. Program the firmware?</translation>
     </message>
 </context>
@@ -834,6 +838,14 @@ avrdude&apos;s default clock suits chips of 4 MHz and more.</translation>
         <source>nie można otworzyć wyjścia dźwięku (%1).</source>
         <translation>the sound output cannot be opened (%1).</translation>
     </message>
+    <message>
+        <source>serwer dźwięku nie nagrywa dźwięku 44 100 Hz, mono, 16 bitów.</source>
+        <translation>the sound server does not record 44 100 Hz, mono, 16-bit sound.</translation>
+    </message>
+    <message>
+        <source>nie można otworzyć wejścia dźwięku (%1).</source>
+        <translation>the sound input cannot be opened (%1).</translation>
+    </message>
 </context>
 <context>
     <name>RecentMenu</name>
@@ -952,6 +964,69 @@ avrdude&apos;s default clock suits chips of 4 MHz and more.</translation>
 od 30 do 300</source>
         <translation>The tempo must lie in the range
 from 30 to 300</translation>
+    </message>
+</context>
+<context>
+    <name>TuningCommand</name>
+    <message>
+        <source>Dostrój &amp;dzwonek...</source>
+        <translation>&amp;Tune the Ringer...</translation>
+    </message>
+    <message>
+        <source>Przytrzymaj przycisk dzwonka i włącz jego zasilanie (włóż baterie albo przełóż zworkę JP1): dzwonek zagra ton strojenia, A 880,28 Hz, przez 20 sekund.
+Posłuchać go przez wejście dźwięku (mikrofon przy dzwonku)? „Nie”: wpiszesz częstotliwość zmierzoną stroikiem.</source>
+        <translation>Hold the ringer&apos;s button down and switch its power on (put the batteries in or move the jumper JP1): the ringer will play the tuning tone, A 880.28 Hz, for 20 seconds.
+Listen to it through the sound input (a microphone by the ringer)? “No”: you type the frequency a tuner measured.</translation>
+    </message>
+    <message>
+        <source>Nie słychać tonu strojenia: %1
+Wpisać częstotliwość zmierzoną stroikiem?</source>
+        <translation>The tuning tone is not heard: %1
+Type the frequency a tuner measured?</translation>
+    </message>
+    <message>
+        <source>wejście dźwięku dało za mało nagrania.</source>
+        <translation>the sound input gave too little of a recording.</translation>
+    </message>
+    <message>
+        <source>w nagraniu nie ma tonu między %1 a %2 Hz.</source>
+        <translation>the recording holds no tone between %1 and %2 Hz.</translation>
+    </message>
+    <message>
+        <source>Częstotliwość tonu strojenia w hercach (nuta A, 880,28 Hz w czystym stroju):</source>
+        <translation>The tuning tone&apos;s frequency in hertz (the note A, 880.28 Hz in true pitch):</translation>
+    </message>
+    <message>
+        <source>avrdude nie odczytał kalibracji fabrycznej układu.</source>
+        <translation>avrdude did not read the chip&apos;s factory calibration.</translation>
+    </message>
+    <message>
+        <source>Dzwonek gra ton strojenia %1 Hz, %2 centów od czystego stroju (kalibracja OSCCAL %3).</source>
+        <translation>The ringer plays the tuning tone at %1 Hz, %2 cents from true pitch (OSCCAL calibration %3).</translation>
+    </message>
+    <message>
+        <source>
+Jest nastrojony (do ±10 centów); nic nie zapisano.</source>
+        <translation>
+It is in tune (within ±10 cents); nothing was written.</translation>
+    </message>
+    <message>
+        <source>
+avrdude zapisze firmware dzwonka z kalibracją %1, z którą powinien grać %2 centów od czystego stroju, a potem melodię z edytora, jak przy zwykłym programowaniu (cały układ zostanie wymazany).%3
+Potem włącz dzwonek znów z przytrzymanym przyciskiem i wybierz „Dostrój dzwonek...” jeszcze raz, by sprawdzić strój. Zapisać?</source>
+        <translation>
+avrdude will write the ringer&apos;s firmware with the calibration %1, with which it should play %2 cents from true pitch, and then the melody from the editor, as a plain programming does (the whole chip will be erased).%3
+Then switch the ringer on again with the button held and choose “Tune the Ringer...” once more to check the pitch. Write it?</translation>
+    </message>
+    <message>
+        <source>
+Bliżej ten układ się nie dostroi: kalibracja jest na końcu jego zakresu.</source>
+        <translation>
+This chip will not tune any closer: the calibration is at the end of its range.</translation>
+    </message>
+    <message>
+        <source>Nie można zapisać firmware z kalibracją w pliku %1: %2.</source>
+        <translation>Cannot write the firmware with the calibration to the file %1: %2.</translation>
     </message>
 </context>
 <context>

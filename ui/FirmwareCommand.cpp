@@ -60,12 +60,12 @@ void FirmwareCommand::ChipFirmware1Execute() {
         return;
     }
     const QString question =
-        QStringLiteral("To polecenie zapisze program układu, nie tylko melodię.\n"
-                       "avrdude sprawdzi w bezpieczniku lfuse tylko źródło zegara (wewnętrzny "
-                       "zegar 8 MHz; jego podział firmware ustawia samo), wymaże cały układ "
-                       "(program i pamięć EEPROM), zapisze firmware dzwonka z pliku %1, a potem "
-                       "melodię z edytora, jak przy zwykłym programowaniu.\n"
-                       "Program, który był w układzie, przepadnie. Zaprogramować firmware?")
+        Texts::tr("To polecenie zapisze program układu, nie tylko melodię.\n"
+                  "avrdude sprawdzi w bezpieczniku lfuse tylko źródło zegara (wewnętrzny "
+                  "zegar 8 MHz; jego podział firmware ustawia samo), wymaże cały układ "
+                  "(program i pamięć EEPROM), zapisze firmware dzwonka z pliku %1, a potem "
+                  "melodię z edytora, jak przy zwykłym programowaniu.\n"
+                  "Program, który był w układzie, przepadnie. Zaprogramować firmware?")
             .arg(QDir::toNativeSeparators(FirmwarePath));
     if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
