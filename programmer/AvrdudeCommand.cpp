@@ -61,14 +61,15 @@ bool ProgramErased(const AvrdudeRunEnd &end) {
     return flash && (end.wrote || end.output.contains(QLatin1String("erasing chip")));
 }
 
-const QString FirmwareLost =
-    Texts::tr("Program dzwonka został wymazany albo zapisany tylko częściowo: dzwonek nie "
-              "zadzwoni, dopóki nie uruchomisz jeszcze raz „Zaprogramuj firmware "
-              "dzwonka...”.\n");
+QString FirmwareLost() {
+    return Texts::tr("Program dzwonka został wymazany albo zapisany tylko częściowo: dzwonek nie "
+                     "zadzwoni, dopóki nie uruchomisz jeszcze raz „Zaprogramuj firmware "
+                     "dzwonka...”.\n");
+}
 
 QString AfterPartialWrite(const AvrdudeRunEnd &end) {
     if (ProgramErased(end))
-        return FirmwareLost;
+        return FirmwareLost();
     return end.wrote ? Texts::tr("EEPROM dzwonka może być zapisany tylko częściowo: "
                                  "zaprogramuj go jeszcze raz.\n")
                      : QString();
@@ -86,11 +87,14 @@ bool IsSerialProgrammer(const AvrdudeSettings &settings) {
 }
 
 // What gives a user the USB device of a programmer, in words: no README goes with a package.
-const QString UdevRule = Texts::tr(
-    "reguła udev w pliku /etc/udev/rules.d/60-zelvaro-programmers.rules, na przykład dla USBasp:\n"
-    "SUBSYSTEM==\"usb\", ATTR{idVendor}==\"16c0\", ATTR{idProduct}==\"05dc\", MODE=\"0660\", "
-    "GROUP=\"plugdev\"\n(identyfikatory innego programatora pokazuje lsusb), potem sudo "
-    "udevadm control --reload-rules");
+QString UdevRule() {
+    return Texts::tr(
+        "reguła udev w pliku /etc/udev/rules.d/60-zelvaro-programmers.rules, na przykład dla "
+        "USBasp:\n"
+        "SUBSYSTEM==\"usb\", ATTR{idVendor}==\"16c0\", ATTR{idProduct}==\"05dc\", MODE=\"0660\", "
+        "GROUP=\"plugdev\"\n(identyfikatory innego programatora pokazuje lsusb), potem sudo "
+        "udevadm control --reload-rules");
+}
 
 QString ProgrammerNotFound(const AvrdudeSettings &settings) {
     QString text = Texts::tr("Nie znaleziono programatora %1 na porcie %2.\n"
@@ -107,7 +111,7 @@ QString ProgrammerNotFound(const AvrdudeSettings &settings) {
     else
         text += Texts::tr("\nJeśli jest podłączony, sprawdź uprawnienia do niego: potrzebna "
                           "jest ") +
-                UdevRule +
+                UdevRule() +
                 Texts::tr(", a konto musi należeć do grupy plugdev (sudo usermod -aG "
                           "plugdev $USER, potem wyloguj się i zaloguj ponownie).");
     return text;
@@ -146,15 +150,17 @@ QString CheckAvrdudeSettings(const AvrdudeSettings &settings) {
         qsizetype most;
         const char *what;
     } bounds[] = {
-        {settings.Program, MaxProgramLength, "Nazwa programu avrdude"},
-        {settings.Programmer, MaxIdLength, "Nazwa programatora"},
-        {settings.Part, MaxIdLength, "Nazwa układu"},
-        {settings.Port, MaxPortLength, "Nazwa portu"},
+        {settings.Program, MaxProgramLength,
+         QT_TRANSLATE_NOOP("AvrdudeCommand", "Nazwa programu avrdude")},
+        {settings.Programmer, MaxIdLength,
+         QT_TRANSLATE_NOOP("AvrdudeCommand", "Nazwa programatora")},
+        {settings.Part, MaxIdLength, QT_TRANSLATE_NOOP("AvrdudeCommand", "Nazwa układu")},
+        {settings.Port, MaxPortLength, QT_TRANSLATE_NOOP("AvrdudeCommand", "Nazwa portu")},
     };
     for (const auto &bound : bounds)
         if (bound.value.size() > bound.most)
             return Texts::tr("%1 jest za długa: ma %2 znaków, a może mieć najwyżej %3.")
-                .arg(QLatin1String(bound.what))
+                .arg(Texts::tr(bound.what))
                 .arg(bound.value.size())
                 .arg(bound.most);
     if (settings.Program.trimmed().isEmpty())
@@ -172,8 +178,8 @@ QString CheckAvrdudeSettings(const AvrdudeSettings &settings) {
             if (c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control)
                 return Texts::tr("%1 „%2” zawiera znak, który nie jest tekstem: wpisz ją "
                                  "jeszcze raz.")
-                    .arg(value == &settings.Port ? QStringLiteral("Nazwa portu")
-                                                 : QStringLiteral("Nazwa programu avrdude"),
+                    .arg(value == &settings.Port ? Texts::tr("Nazwa portu")
+                                                 : Texts::tr("Nazwa programu avrdude"),
                          *value);
     static const QRegularExpression baud(QStringLiteral("^[0-9]{1,9}$"));
     if (!settings.Baud.isEmpty() && !baud.match(settings.Baud).hasMatch())
@@ -315,7 +321,7 @@ AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &sett
                     Texts::tr("Brak uprawnień do urządzenia USB programatora %1.\n"
                               "Potrzebna jest ")
                             .arg(settings.Programmer) +
-                        UdevRule +
+                        UdevRule() +
                         Texts::tr(", i konto w grupie plugdev (sudo usermod -aG plugdev "
                                   "$USER); potem podłącz programator na nowo, wyloguj się "
                                   "i zaloguj ponownie."));
@@ -411,8 +417,8 @@ AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &sett
 AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings) {
     AvrdudeOutcome outcome = ClassifyRun(end, settings);
     // Whatever else went wrong, the user must know that the bell has lost its program.
-    if (!outcome.Succeeded() && ProgramErased(end) && !outcome.message.contains(FirmwareLost))
-        outcome.message += QLatin1Char('\n') + FirmwareLost.chopped(1);
+    if (!outcome.Succeeded() && ProgramErased(end) && !outcome.message.contains(FirmwareLost()))
+        outcome.message += QLatin1Char('\n') + FirmwareLost().chopped(1);
     return outcome;
 }
 

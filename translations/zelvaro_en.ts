@@ -87,12 +87,6 @@ Connect it, and check the programmer and port chosen in the window Chip → “P
         <translation>the default</translation>
     </message>
     <message>
-        <source>
-Jeśli jest podłączony, sprawdź uprawnienia do niego (grupa plugdev i reguła udev, opisane w README).</source>
-        <translation>
-If it is connected, check the permissions for it (the plugdev group and the udev rule, described in the README).</translation>
-    </message>
-    <message>
         <source>Nie podano programu avrdude.</source>
         <translation>No avrdude program is given.</translation>
     </message>
@@ -147,12 +141,6 @@ Install avrdude (the avrdude package) or give its path in the window Chip → �
 Dodaj swoje konto do grupy dialout (sudo usermod -aG dialout $USER), wyloguj się i zaloguj ponownie.</source>
         <translation>No permission for the port %1.
 Add your account to the dialout group (sudo usermod -aG dialout $USER), log out and log in again.</translation>
-    </message>
-    <message>
-        <source>Brak uprawnień do urządzenia USB programatora %1.
-Dodaj regułę udev, która daje je grupie plugdev (opisaną w README), i swoje konto do tej grupy (sudo usermod -aG plugdev $USER); potem podłącz programator na nowo, wyloguj się i zaloguj ponownie.</source>
-        <translation>No permission for the USB device of the programmer %1.
-Add a udev rule that gives it to the plugdev group (described in the README), and your account to that group (sudo usermod -aG plugdev $USER); then plug the programmer in again, log out and log in again.</translation>
     </message>
     <message>
         <source>Nie ma portu %1.
@@ -240,6 +228,103 @@ Nothing was written. Set the fuse with the command:
         <source>nieznany</source>
         <translation>unknown</translation>
     </message>
+    <message>
+        <source>Program dzwonka został wymazany albo zapisany tylko częściowo: dzwonek nie zadzwoni, dopóki nie uruchomisz jeszcze raz „Zaprogramuj firmware dzwonka...”.
+</source>
+        <translation>The ringer&apos;s program was erased or written only in part: the ringer will not ring until you run “Program the Ringer&apos;s Firmware...” once more.
+</translation>
+    </message>
+    <message>
+        <source>reguła udev w pliku /etc/udev/rules.d/60-zelvaro-programmers.rules, na przykład dla USBasp:
+SUBSYSTEM==&quot;usb&quot;, ATTR{idVendor}==&quot;16c0&quot;, ATTR{idProduct}==&quot;05dc&quot;, MODE=&quot;0660&quot;, GROUP=&quot;plugdev&quot;
+(identyfikatory innego programatora pokazuje lsusb), potem sudo udevadm control --reload-rules</source>
+        <translation>a udev rule in the file /etc/udev/rules.d/60-zelvaro-programmers.rules, for example for USBasp:
+SUBSYSTEM==&quot;usb&quot;, ATTR{idVendor}==&quot;16c0&quot;, ATTR{idProduct}==&quot;05dc&quot;, MODE=&quot;0660&quot;, GROUP=&quot;plugdev&quot;
+(lsusb shows another programmer&apos;s ids), then sudo udevadm control --reload-rules</translation>
+    </message>
+    <message>
+        <source>
+Jeśli jest podłączony, sprawdź uprawnienia do portu szeregowego: konto musi należeć do grupy dialout (sudo usermod -aG dialout $USER, potem wyloguj się i zaloguj ponownie).</source>
+        <translation>
+If it is connected, check the permissions for the serial port: the account must belong to the dialout group (sudo usermod -aG dialout $USER, then log out and log in again).</translation>
+    </message>
+    <message>
+        <source>
+Jeśli jest podłączony, sprawdź uprawnienia do niego: potrzebna jest </source>
+        <translation>
+If it is connected, check the permissions for it: what is needed is </translation>
+    </message>
+    <message>
+        <source>, a konto musi należeć do grupy plugdev (sudo usermod -aG plugdev $USER, potem wyloguj się i zaloguj ponownie).</source>
+        <translation>, and the account must belong to the plugdev group (sudo usermod -aG plugdev $USER, then log out and log in again).</translation>
+    </message>
+    <message>
+        <source>że zapisał i zweryfikował pamięć %1</source>
+        <translation>that it wrote and verified the memory %1</translation>
+    </message>
+    <message>
+        <source>że zweryfikował pamięć %1</source>
+        <translation>that it verified the memory %1</translation>
+    </message>
+    <message>
+        <source>że odczytał pamięć %1</source>
+        <translation>that it read the memory %1</translation>
+    </message>
+    <message>
+        <source>Nazwa programu avrdude</source>
+        <translation>The name of the avrdude program</translation>
+    </message>
+    <message>
+        <source>Nazwa programatora</source>
+        <translation>The programmer&apos;s name</translation>
+    </message>
+    <message>
+        <source>Nazwa układu</source>
+        <translation>The part&apos;s name</translation>
+    </message>
+    <message>
+        <source>Nazwa portu</source>
+        <translation>The port&apos;s name</translation>
+    </message>
+    <message>
+        <source>%1 jest za długa: ma %2 znaków, a może mieć najwyżej %3.</source>
+        <translation>%1 is too long: it has %2 characters, and may have at most %3.</translation>
+    </message>
+    <message>
+        <source>%1 „%2” zawiera znak, który nie jest tekstem: wpisz ją jeszcze raz.</source>
+        <translation>%1 “%2” contains a character that is not text: type it again.</translation>
+    </message>
+    <message>
+        <source>Program %1 zakończył pracę bez błędu, ale nie napisał, %2, jak pisze to avrdude: nie wiadomo, co zrobił z dzwonkiem.
+</source>
+        <translation>The program %1 ended without an error, but did not say %2, as avrdude says it: what it did to the ringer is unknown.
+</translation>
+    </message>
+    <message>
+        <source>Podaj program avrdude w oknie Układ → „Programator...”.</source>
+        <translation>Give the avrdude program in the window Chip → “Programmer...”.</translation>
+    </message>
+    <message>
+        <source>Brak uprawnień do urządzenia USB programatora %1.
+Potrzebna jest </source>
+        <translation>No permission for the USB device of the programmer %1.
+What is needed is </translation>
+    </message>
+    <message>
+        <source>, i konto w grupie plugdev (sudo usermod -aG plugdev $USER); potem podłącz programator na nowo, wyloguj się i zaloguj ponownie.</source>
+        <translation>, and the account in the plugdev group (sudo usermod -aG plugdev $USER); then plug the programmer in again, log out and log in again.</translation>
+    </message>
+</context>
+<context>
+    <name>AvrdudeRun</name>
+    <message>
+        <source>
+[… pominięta część wyjścia, znaków: %1 …]
+</source>
+        <translation>
+[… a part of the output left out, characters: %1 …]
+</translation>
+    </message>
 </context>
 <context>
     <name>AvrdudeSession</name>
@@ -264,6 +349,10 @@ Correct it in the window Chip → “Programmer...”.</translation>
     <message>
         <source>Nie można utworzyć pliku tymczasowego na bezpiecznik układu: %1.</source>
         <translation>Cannot create a temporary file for the chip&apos;s fuse: %1.</translation>
+    </message>
+    <message>
+        <source>Programator na porcie %1 jest zajęty: programuje albo odczytuje dzwonek inne okno programu. Spróbuj ponownie, gdy tamto skończy.</source>
+        <translation>The programmer on the port %1 is busy: another window of the program is programming or reading a ringer. Try again when it has finished.</translation>
     </message>
 </context>
 <context>
@@ -690,6 +779,14 @@ The sound can also be saved to a file: File → “Export WAV...”.</translatio
         <source>Brak urządzenia dźwiękowego: %1</source>
         <translation>No sound device: %1</translation>
     </message>
+    <message>
+        <source>Symulacja dzwonka...</source>
+        <translation>Simulating the ringer...</translation>
+    </message>
+    <message>
+        <source>Plik WAV zapisany</source>
+        <translation>WAV file saved</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -735,6 +832,12 @@ Options:
 Other Qt options work as in every Qt program.
 </translation>
     </message>
+    <message>
+        <source>Plików do otwarcia: %1, każdy w osobnym oknie.
+Otworzyć wszystkie? Przy „Nie” otwarty zostanie tylko pierwszy.</source>
+        <translation>Files to open: %1, each in a window of its own.
+Open them all? With “No” only the first is opened.</translation>
+    </message>
 </context>
 <context>
     <name>ProgrammerCommand</name>
@@ -751,6 +854,18 @@ Other Qt options work as in every Qt program.
 Wybrany programator działa do zamknięcia programu.</source>
         <translation>Cannot save the settings in the file %1.
 The programmer chosen works until the program is closed.</translation>
+    </message>
+    <message>
+        <source>Łączenie z programatorem...</source>
+        <translation>Connecting to the programmer...</translation>
+    </message>
+    <message>
+        <source>Firmware i dzwonek przesłane</source>
+        <translation>Firmware and ringtone sent</translation>
+    </message>
+    <message>
+        <source>Ostatnie programowanie dzwonka zostało przerwane, zanim się skończyło: dzwonek może być zapisany tylko częściowo. Zaprogramuj go jeszcze raz.</source>
+        <translation>The last programming of the ringer was cut off before it finished: the ringer may be written only in part. Program it once more.</translation>
     </message>
 </context>
 <context>
@@ -818,6 +933,10 @@ avrdude&apos;s default clock suits chips of 4 MHz and more.</translation>
     <message>
         <source>Odpowiada %1 (sygnatura %2).</source>
         <translation>%1 answers (signature %2).</translation>
+    </message>
+    <message>
+        <source> w oknie Układ → „Programator...”</source>
+        <translation> in the window Chip → “Programmer...”</translation>
     </message>
 </context>
 <context>
@@ -940,6 +1059,10 @@ avrdude&apos;s default clock suits chips of 4 MHz and more.</translation>
     <message>
         <source>Pliki RTTTL (*.rtttl)</source>
         <translation>RTTTL files (*.rtttl)</translation>
+    </message>
+    <message>
+        <source>Plik RTTTL zapisany</source>
+        <translation>RTTTL file saved</translation>
     </message>
     <message>
         <source>Schowek nie zawiera tekstu: skopiuj do niego melodię RTTTL i wklej ją jeszcze raz.</source>

@@ -48,8 +48,8 @@ QString NoSoundAdvice(const NoSound &why) {
 
 } // namespace
 
-const QString Playback::Simulating = QStringLiteral("Symulacja dzwonka...");
-const QString Playback::Exported = QStringLiteral("Plik WAV zapisany");
+const char *const Playback::Simulating = QT_TRANSLATE_NOOP("Playback", "Symulacja dzwonka...");
+const char *const Playback::Exported = QT_TRANSLATE_NOOP("Playback", "Plik WAV zapisany");
 
 Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo,
                    std::function<void()> askTempo)
@@ -69,7 +69,7 @@ Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &temp
     connect(Player1, &Player::Progress, this, &Playback::ShowProgress);
     connect(Player1, &Player::Stopped, this, &Playback::ShowStopped);
     // The slowest melodies take minutes of two digits.
-    status.AddStatusTexts({QStringLiteral("12:36,0 / 12:36,0"), Exported});
+    status.AddStatusTexts({QStringLiteral("12:36,0 / 12:36,0"), Texts::tr(Exported)});
 
     ExportDialog =
         std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
@@ -93,7 +93,7 @@ QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
     // The bell rings with its own firmware in the simulator where that is built; elsewhere the
     // model's sound plays. The stored image need not be the editor's melody: nothing is marked.
     Bell1 = new BellRun(this);
-    Status.AddStatusTexts({Simulating});
+    Status.AddStatusTexts({Texts::tr(Simulating)});
     connect(Bell1, &BellRun::Rang, this, [this](std::vector<int16_t> samples) {
         PlaySamples([&](NoSound &why) {
             return Player1->Play(std::move(samples), sound::Timeline(), why);
@@ -113,7 +113,7 @@ QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
                                    // the player's stop ends it too.
                                    Player1->Stop();
                                    ChipStop1->setEnabled(true);
-                                   Status.ShowStatus(Simulating);
+                                   Status.ShowStatus(Texts::tr(Simulating));
                                });
 }
 
@@ -134,7 +134,7 @@ void Playback::FileExportWav1Execute() {
     // Written whole or not at all.
     platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(),
                           sound::WavFile(sound::Render(image)));
-    Status.ShowStatus(Exported);
+    Status.ShowStatus(Texts::tr(Exported));
 }
 
 RingerImage Playback::EditorImage() const {

@@ -25,14 +25,16 @@ struct Texts {
 
 } // namespace
 
-const QString ProgrammerCommand::Connecting = Texts::tr("Łączenie z programatorem...");
-const QString ProgrammerCommand::FirmwareSent = Texts::tr("Firmware i dzwonek przesłane");
+const char *const ProgrammerCommand::Connecting =
+    QT_TRANSLATE_NOOP("ProgrammerCommand", "Łączenie z programatorem...");
+const char *const ProgrammerCommand::FirmwareSent =
+    QT_TRANSLATE_NOOP("ProgrammerCommand", "Firmware i dzwonek przesłane");
 
 ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status,
                                      WindowRingerSession &ringer)
     : QObject(document.Window()), Avrdude(new AvrdudeSession(this)), Document(document),
       Status(status), Ringer(ringer) {
-    status.AddStatusTexts({Connecting, FirmwareSent});
+    status.AddStatusTexts({Texts::tr(Connecting), Texts::tr(FirmwareSent)});
     // After the window's own status for the run: a firmware run that went through says that
     // the bell's program went in too, not only its melody.
     connect(&Avrdude->Process(), &AvrdudeRun::Finished, this, [this](const AvrdudeOutcome &end) {
@@ -41,7 +43,7 @@ ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status
             std::any_of(operations.begin(), operations.end(), [](const QString &operation) {
                 return operation.startsWith(QLatin1String("flash:w:"));
             }))
-            Status.ShowStatus(FirmwareSent);
+            Status.ShowStatus(Texts::tr(FirmwareSent));
     });
     // With the ringer's own commands, after the read-back.
     ChipProgrammer1 = document.AddCommand(CommandMenu::RingerRun, Texts::tr("&Programator..."),
@@ -83,7 +85,7 @@ void ProgrammerCommand::BusyChanged(bool busy) {
     StopButton->setVisible(stoppable);
     // avrdude takes up to its timeout to reach the programmer before its first bar.
     if (stoppable)
-        Status.ShowStatus(Connecting);
+        Status.ShowStatus(Texts::tr(Connecting));
 }
 
 void ProgrammerCommand::ChipProgrammer1Execute() {
