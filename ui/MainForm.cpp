@@ -9,6 +9,7 @@
 #include "platform/CodePage1250.h"
 #include "platform/TextFile.h"
 #include "platform/Ticks.h"
+#include "programmer/AvrdudeSettings.h"
 #include "ringer/RingerProtocol.h"
 #include "ringer/TSPI.h"
 #include "ui/Application.h"
@@ -17,6 +18,7 @@
 #include "ui/Dialogs.h"
 #include "ui/MidiCommands.h"
 #include "ui/Playback.h"
+#include "ui/RecentMenu.h"
 #include "ui/RingerReadback.h"
 #include "ui/RingerRuns.h"
 #include "ui/RtttlCommands.h"
@@ -25,6 +27,7 @@
 #include "ui/WindowFit.h"
 #include "ui/icons/bell.xpm"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -65,13 +68,18 @@ void DestroyForms() {
 
 namespace {
 
-const QString FilterTxt = QStringLiteral("Pliki tekstowe (*.txt)");
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(MainForm)
+};
+
+const char *const FilterTxt = QT_TRANSLATE_NOOP("MainForm", "Pliki tekstowe (*.txt)");
 // The untitled document's two names. The window has opened on "Bez Nazwy.txt", with the capital
 // N of its designed caption, since its first version, while New's own step has always named
 // the cleared document "Bez nazwy.txt"; both are what users see and look for in the caption
 // and the save prompt, so neither is made to match the other.
-const QString StartName = QStringLiteral("Bez Nazwy.txt");
-const QString UntitledName = QStringLiteral("Bez nazwy.txt");
+const char *const StartName = QT_TRANSLATE_NOOP("MainForm", "Bez Nazwy.txt");
+const char *const UntitledName = QT_TRANSLATE_NOOP("MainForm", "Bez nazwy.txt");
 // Left 304, top 120, outer size 602 x 567: where the window has always opened.
 constexpr QRect WindowFrame(304, 120, 602, 567);
 
@@ -153,7 +161,7 @@ void TForm1::CreateComponents() {
     Label1 = Panel->Label();
     ProgressBar1 = Panel->Bar();
     column->addWidget(Panel1);
-    Panel->AddStatusTexts({QStringLiteral("Otwórz plik"), QStringLiteral("Gotów")});
+    Panel->AddStatusTexts({Texts::tr("Otwórz plik"), Texts::tr("Gotów")});
 
     setCentralWidget(client);
     // The editor is the only control that takes the keyboard focus.
@@ -167,9 +175,10 @@ void TForm1::CreateComponents() {
     });
 
     // Settings and the last name only: each showing builds its own dialog.
-    OpenDialog1 = std::make_unique<ui::FileDialog>(this, QFileDialog::AcceptOpen, FilterTxt);
-    FileSaveAs1Dialog = std::make_unique<ui::FileDialog>(this, QFileDialog::AcceptSave, FilterTxt,
-                                                         QStringLiteral("txt"));
+    OpenDialog1 =
+        std::make_unique<ui::FileDialog>(this, QFileDialog::AcceptOpen, Texts::tr(FilterTxt));
+    FileSaveAs1Dialog = std::make_unique<ui::FileDialog>(
+        this, QFileDialog::AcceptSave, Texts::tr(FilterTxt), QStringLiteral("txt"));
 }
 
 void TForm1::CreateActions() {
@@ -179,20 +188,28 @@ void TForm1::CreateActions() {
     const auto action = [this](const QString &caption, const QKeySequence &shortcut) {
         return Commands->NewAction(caption, shortcut);
     };
-    FileNew1 = action(QStringLiteral("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    FileOpen1 = action(QStringLiteral("&Otwórz"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    FileSave1 = action(QStringLiteral("&Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    FileSaveAs1 = action(QStringLiteral("Zapisz &Jako..."), QKeySequence());
-    FileExit1 = action(QStringLiteral("&Wyjście"), QKeySequence(Qt::ALT | Qt::Key_F4));
-    EditUndo1 = action(QStringLiteral("Cofnij"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EditRedo1 = action(QStringLiteral("Ponów"), QKeySequence());
+    FileNew1 = action(Texts::tr("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    FileOpen1 = action(Texts::tr("&Otwórz"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileSave1 = action(Texts::tr("&Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveAs1 = action(Texts::tr("Zapisz &Jako..."), QKeySequence());
+    FileExit1 = action(Texts::tr("&Wyjście"), QKeySequence(Qt::ALT | Qt::Key_F4));
+    // And the platform's quit keys (Ctrl+Q), through the same close query; Ctrl+Q where the
+    // platform names none.
+    QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quit.isEmpty())
+        quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    FileExit1->setShortcuts(QList<QKeySequence>{FileExit1->shortcut()} + quit);
+    HelpAbout1 = action(Texts::tr("&O programie..."), QKeySequence());
+    HelpAboutQt1 = action(Texts::tr("O &Qt"), QKeySequence());
+    EditUndo1 = action(Texts::tr("Cofnij"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EditRedo1 = action(Texts::tr("Ponów"), QKeySequence());
     EditRedo1->setShortcuts(QKeySequence::Redo);
-    EditCut1 = action(QStringLiteral("Wytnij"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    EditCopy1 = action(QStringLiteral("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    EditPaste1 = action(QStringLiteral("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    EditSelectAll1 = action(QStringLiteral("Zaznacz Wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    EditCut1 = action(Texts::tr("Wytnij"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EditCopy1 = action(Texts::tr("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditPaste1 = action(Texts::tr("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EditSelectAll1 = action(Texts::tr("Zaznacz Wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
     ChipProgramEEPROM1 =
-        action(QStringLiteral("Programowanie &Dzwonka"), QKeySequence(Qt::CTRL | Qt::Key_D));
+        action(Texts::tr("Programowanie &Dzwonka"), QKeySequence(Qt::CTRL | Qt::Key_D));
 
     Commands->BindOwn(FileNew1, [this] { FileNew1Execute(); });
     Commands->BindOwn(FileOpen1, [this] { FileOpen1Execute(); });
@@ -201,6 +218,11 @@ void TForm1::CreateActions() {
     Commands->BindOwn(EditUndo1, [this] { EditUndo1Execute(); });
     Commands->BindOwn(EditRedo1, [this] { EditRedo1Execute(); });
     Commands->BindOwn(ChipProgramEEPROM1, [this] { ChipProgramEEPROM1Execute(); });
+    Commands->BindOwn(HelpAbout1, [this] {
+        ui::ShowMessageBox(this, QMessageBox::Information, AppTitle, ui::AboutText(),
+                           QMessageBox::Ok, QMessageBox::Ok);
+    });
+    connect(HelpAboutQt1, &QAction::triggered, qApp, &QApplication::aboutQt);
     // The close button's way: the close query decides.
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
     connect(EditCut1, &QAction::triggered, Memo1, &QPlainTextEdit::cut);
@@ -260,21 +282,28 @@ void TForm1::FollowSessionEnd() {
 
 void TForm1::CreateMenus() {
     MainMenu1 = menuBar();
-    File1 = MainMenu1->addMenu(QStringLiteral("&Plik"));
-    File1->addActions({FileNew1, FileOpen1, FileSave1, FileSaveAs1});
+    File1 = MainMenu1->addMenu(Texts::tr("&Plik"));
+    File1->addActions({FileNew1, FileOpen1});
+    FileRecent1 = File1->addMenu(Texts::tr("O&statnio otwierane"));
+    Recent = new ui::RecentMenu(FileRecent1, *this, ui::RecentFiles(ui::RingerSettingsPath()));
+    connect(this, &TForm1::FileUsed, Recent, &ui::RecentMenu::Add);
+    File1->addActions({FileSave1, FileSaveAs1});
     File1->addSeparator();
     File1->addAction(FileExit1);
-    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edycja"));
+    Edit1 = MainMenu1->addMenu(Texts::tr("&Edycja"));
     Edit1->addActions({EditUndo1, EditRedo1});
     Edit1->addSeparator();
     Edit1->addAction(EditSelectAll1);
     Edit1->addSeparator();
     Edit1->addActions({EditCut1, EditCopy1, EditPaste1});
     connect(Edit1, &QMenu::aboutToShow, this, &TForm1::UpdatePasteAction);
-    Ukad1 = MainMenu1->addMenu(QStringLiteral("&Układ"));
+    Ukad1 = MainMenu1->addMenu(Texts::tr("&Układ"));
     Ukad1->addAction(ChipProgramEEPROM1);
     Commands->SetMenus({File1, FileExit1, Edit1, Ukad1,
                         [this](QAction *action) { return Runs->IsRingerCommand(action); }});
+    // Last, as on every desktop: the program's own Help.
+    Help1 = MainMenu1->addMenu(Texts::tr("Pomo&c"));
+    Help1->addActions({HelpAbout1, HelpAboutQt1});
 }
 
 QAction *TForm1::AddCommand(ui::CommandMenu menu, const QString &caption,
@@ -295,7 +324,7 @@ void TForm1::FormCreate() {
     // The task bar names the program, while the caption names the document.
     setWindowIconText(AppTitle);
     Modified = false;
-    NameDocument(StartName, false);
+    NameDocument(Texts::tr(StartName), false);
     SetCaption();
     Ringtone = new TBuffer(128);
     Tempo = 125;
@@ -373,7 +402,7 @@ void TForm1::FileNew1Execute() {
     Memo1->clear();
     ClearingForNew = false;
     Memo1->document()->clearUndoRedoStacks();
-    NameDocument(UntitledName, false);
+    NameDocument(Texts::tr(UntitledName), false);
     SetCaption();
 }
 
@@ -386,17 +415,26 @@ void TForm1::FileOpen1Execute() {
     LoadFile(OpenDialog1->FileName, prompted);
 }
 
-void TForm1::OpenFile(const QByteArray &path) {
+bool TForm1::OpenFile(const QString &path) {
+    return OpenNamed(path, {});
+}
+
+bool TForm1::OpenFileNamed(const QByteArray &name) {
+    // A name that is not in the system's encoding has no QString that names the same file: the
+    // file is read by its bytes, and its document stays untitled, so that a save does not write
+    // another file under the name shown.
+    const QString path = QFile::decodeName(name);
+    return OpenNamed(path, QFile::encodeName(path) == name ? QByteArray() : name);
+}
+
+bool TForm1::OpenNamed(const QString &path, const QByteArray &bytes) {
+    bool opened = false;
     Guard([&] {
-        OpenDialog1->FileName = QFileInfo(QFile::decodeName(path)).absoluteFilePath();
-        // A name that is not in the system's encoding has no QString that names the same file:
-        // the file is read by its bytes, and its document stays untitled, so that a save does
-        // not write another file under the name shown.
-        if (QFile::encodeName(QFile::decodeName(path)) == path)
-            LoadFile(OpenDialog1->FileName, false);
-        else
-            LoadFile(OpenDialog1->FileName, false, path);
+        OpenDialog1->FileName = QFileInfo(path).absoluteFilePath();
+        LoadFile(OpenDialog1->FileName, false, bytes);
+        opened = true;
     });
+    return opened;
 }
 
 void TForm1::LoadFile(const QString &path, bool prompted, const QByteArray &bytes) {
@@ -410,19 +448,21 @@ void TForm1::LoadFile(const QString &path, bool prompted, const QByteArray &byte
         Memo1->setPlainText(text);
     // A text cut at a zero byte keeps no file name, so no plain Save can shorten the file.
     if (bytes.isEmpty() || cut)
-        NameDocument(cut ? UntitledName : path, !cut);
+        NameDocument(cut ? Texts::tr(UntitledName) : path, !cut);
     else
         NewName(QFileInfo(path).fileName());
     SetCaption();
     Modified = false;
     Panel->ForgetDocumentStatus();
     if (prompted)
-        Label1->setText(QStringLiteral("Gotów"));
+        Label1->setText(Texts::tr("Gotów"));
+    if (bytes.isEmpty())
+        emit FileUsed(path);
     if (cut)
         ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
-                           QStringLiteral("Plik %1 zawiera bajt zerowy: tekst za nim pominięto.\n"
-                                          "Dokument otwarto bez nazwy, aby zapis nie skrócił "
-                                          "pliku; zapisz go poleceniem „Zapisz Jako...”.")
+                           Texts::tr("Plik %1 zawiera bajt zerowy: tekst za nim pominięto.\n"
+                                     "Dokument otwarto bez nazwy, aby zapis nie skrócił "
+                                     "pliku; zapisz go poleceniem „Zapisz Jako...”.")
                                .arg(path),
                            QMessageBox::Ok, QMessageBox::Ok);
 }
@@ -436,6 +476,7 @@ void TForm1::FileSave1Execute() {
                            EditorText().toUtf8().toStdString());
     Modified = false;
     SetCaption();
+    emit FileUsed(FileName);
 }
 
 void TForm1::ShowSaveAsDialog() {
@@ -459,8 +500,7 @@ void TForm1::EditRedo1Execute() {
 }
 
 QMessageBox::StandardButton TForm1::AskToSave() {
-    const QString text =
-        QStringLiteral("Plik ") + FileName + QStringLiteral(" zmodyfikowany.\nZapisać?");
+    const QString text = Texts::tr("Plik %1 zmodyfikowany.\nZapisać?").arg(FileName);
     const auto answer = ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle, text,
                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                            QMessageBox::Yes);
@@ -581,7 +621,7 @@ bool TForm1::EnterRinger() {
         return true;
     // The ringer stays held in reset while the box is up.
     ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
-                       QStringLiteral("Brak dołączonego układu!\nSprawdź kabel i zasilanie."),
+                       Texts::tr("Brak dołączonego układu!\nSprawdź kabel i zasilanie."),
                        QMessageBox::Ok, QMessageBox::Ok);
     return false;
 }

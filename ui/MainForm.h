@@ -37,6 +37,7 @@ class Playback;
 class RingerReadback;
 class RingerRuns;
 class CommandHost;
+class RecentMenu;
 class RtttlCommands;
 class StatusPanelWidget;
 } // namespace ui
@@ -87,6 +88,10 @@ public:
     QMenu *File1;
     QMenu *Edit1;
     QMenu *Ukad1;
+    QMenu *FileRecent1; // "Ostatnio otwierane"
+    QMenu *Help1;       // "Pomoc"
+    QAction *HelpAbout1;
+    QAction *HelpAboutQt1;
 
     std::unique_ptr<ui::FileDialog> OpenDialog1;
     std::unique_ptr<ui::FileDialog> FileSaveAs1Dialog;
@@ -94,6 +99,7 @@ public:
     ui::MidiCommands *MidiCommands;     // MIDI files in and out: import with a preview, export
     ui::RingerReadback *RingerReadback; // what a ringer holds, read into a new document
     ui::Playback *Playback;             // the player's commands, menu items and status
+    ui::RecentMenu *Recent = nullptr;   // Plik → "Ostatnio otwierane"
 
     // The close query as the desktop session asks it before logging off: false refuses.
     bool QueryClose();
@@ -113,7 +119,8 @@ public:
     // false when the user cancelled the prompt or the save it asked for.
     bool SaveOrDiscardChanges() override;
     void NewUntitled(const QString &name = QString()) override;
-    void OpenFile(const QByteArray &path) override;
+    bool OpenFile(const QString &path) override;
+    bool OpenFileNamed(const QByteArray &name) override;
     // Runs a command the user started; an error it throws ends it and shows the error box.
     void Guard(const std::function<void()> &command) override;
     QAction *AddCommand(ui::CommandMenu menu, const QString &caption, const QKeySequence &shortcut,
@@ -135,6 +142,8 @@ public:
 signals:
     // A run began (true) or ended (false).
     void RingerBusyChanged(bool busy);
+    // A file opened into the window or saved from it.
+    void FileUsed(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -153,10 +162,12 @@ private:
     void Memo1Change();
     void FileNew1Execute();
     void FileOpen1Execute();
-    // Open's steps once it has the path; prompted: the unsaved-changes prompt came first. A file
-    // read by bytes, the name's own where path cannot spell it, opens as an untitled document
-    // named after path.
+    // Open's steps once it has the path; prompted: the unsaved-changes prompt came first.
+    // A file read by bytes, the name's own where path cannot spell it, opens as an untitled
+    // document named after path.
     void LoadFile(const QString &path, bool prompted, const QByteArray &bytes = {});
+    // OpenFile's steps, the file read by bytes where they are given.
+    bool OpenNamed(const QString &path, const QByteArray &bytes);
     void FileSave1Execute();
     void FileSaveAs1Accept();
     void EditUndo1Execute();

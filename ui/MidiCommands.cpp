@@ -11,6 +11,7 @@
 #include "ui/TempoValue.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,25 +19,31 @@ namespace ui {
 
 namespace {
 
-const QString ImportedLead = QStringLiteral("Import MIDI zmienił melodię:");
-const QString ExportedLead = QStringLiteral("Eksport MIDI zmienił melodię:");
-const QString Exported = QStringLiteral("Plik MIDI zapisany");
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(MidiCommands)
+};
+
+// The leads of the reports of what the import and the export changed.
+const char *const ImportedLead = QT_TRANSLATE_NOOP("MidiCommands", "Import MIDI zmienił melodię:");
+const char *const ExportedLead = QT_TRANSLATE_NOOP("MidiCommands", "Eksport MIDI zmienił melodię:");
+const char *const Exported = QT_TRANSLATE_NOOP("MidiCommands", "Plik MIDI zapisany");
 
 } // namespace
 
 MidiCommands::MidiCommands(DocumentGate &document, StatusPanel &status, TempoValue &tempo)
     : QObject(document.Window()), Document(document), Status(status), Tempo(tempo) {
-    status.AddStatusTexts({Exported});
-    FileImportMidi1 = document.AddCommand(CommandMenu::File, QStringLiteral("Importuj &MIDI..."),
+    status.AddStatusTexts({Texts::tr(Exported)});
+    FileImportMidi1 = document.AddCommand(CommandMenu::File, Texts::tr("Importuj &MIDI..."),
                                           QKeySequence(), [this] { FileImportMidi1Execute(); });
-    FileExportMidi1 = document.AddCommand(CommandMenu::File, QStringLiteral("E&ksportuj MIDI..."),
+    FileExportMidi1 = document.AddCommand(CommandMenu::File, Texts::tr("E&ksportuj MIDI..."),
                                           QKeySequence(), [this] { FileExportMidi1Execute(); });
     ImportDialog = std::make_unique<FileDialog>(
         document.Window(), QFileDialog::AcceptOpen,
-        QStringLiteral("Pliki MIDI (*.mid *.midi *.kar);;Wszystkie pliki (*)"));
+        Texts::tr("Pliki MIDI (*.mid *.midi *.kar);;Wszystkie pliki (*)"));
     ExportDialog =
         std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
-                                     QStringLiteral("Pliki MIDI (*.mid)"), QStringLiteral("mid"));
+                                     Texts::tr("Pliki MIDI (*.mid)"), QStringLiteral("mid"));
     ExportDialog->Accepts = [this](QWidget *parent, const QString &path) {
         return MayExportTo(Document, parent, path);
     };
@@ -56,12 +63,13 @@ void MidiCommands::FileImportMidi1Execute() {
     convert::MidiFile file = convert::ReadMidi(platform::ReadTextFileBytes(path));
     if (file.parts.empty())
         throw convert::ConvertError(
-            "Plik MIDI nie zawiera żadnej nuty: nie ma czego zaimportować.");
+            Texts::tr("Plik MIDI nie zawiera żadnej nuty: nie ma czego zaimportować.")
+                .toStdString());
     MidiPartDialog dialog(std::move(file), ImportDialog->FileName.toStdString(), Document.Caption(),
                           Document.Window());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    OpenAsNewDocument(Document, Tempo, dialog.Melody(), ImportedLead);
+    OpenAsNewDocument(Document, Tempo, dialog.Melody(), Texts::tr(ImportedLead));
 }
 
 void MidiCommands::FileExportMidi1Execute() {
@@ -78,8 +86,8 @@ void MidiCommands::FileExportMidi1Execute() {
         return;
     // Written whole or not at all.
     platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(), midi);
-    Status.ShowStatus(Exported);
-    ShowChanges(Document, melody.changes, ExportedLead);
+    Status.ShowStatus(Texts::tr(Exported));
+    ShowChanges(Document, melody.changes, Texts::tr(ExportedLead));
 }
 
 } // namespace ui

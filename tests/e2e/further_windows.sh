@@ -26,7 +26,7 @@ export QT_QPA_PLATFORM=offscreen HOME="$work" XDG_CONFIG_HOME="$work/config"
 "$program" "$work/a.txt" "$work/$name" </dev/null >/dev/null 2>&1 &
 first=$!
 # The further window's command line, NUL-separated, byte for byte.
-expected=$(printf '%s\0--\0%s\0' "$program" "$work/$name" | od -An -tx1 | tr -d ' \n')
+expected=$(printf '%s\0--cascade=1\0--\0%s\0' "$program" "$work/$name" | od -An -tx1 | tr -d ' \n')
 further=
 for _ in $(seq 200); do
     for pid in $(ours); do

@@ -39,7 +39,8 @@ public:
     bool HasFile() const override { return false; }
     std::string CompilerText() const override { return {}; }
     bool SaveOrDiscardChanges() override { return true; }
-    void OpenFile(const QByteArray &) override {}
+    bool OpenFile(const QString &) override { return false; }
+    bool OpenFileNamed(const QByteArray &) override { return false; }
     void NewUntitled(const QString &) override {}
     void Guard(const std::function<void()> &command) override {
         ++guarded;
