@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
+
+#include <utility>
 
 #include <csignal>
 #include <unistd.h>
@@ -31,19 +34,64 @@ QList<AvrdudeEntry> ParseAvrdudeList(const QString &output) {
     return entries;
 }
 
-QList<AvrdudeEntry> ReadAvrdudeList(const QString &program, const QString &option) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    // A group of its own, ended whole when the program hangs: a script's avrdude with it.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    process.start(program, {option, QStringLiteral("?")});
-    if (!process.waitForFinished(5000)) {
-        if (process.processId() > 0)
-            ::kill(-pid_t(process.processId()), SIGKILL);
-        process.waitForFinished(1000);
-        return {};
-    }
-    return ParseAvrdudeList(QString::fromLocal8Bit(process.readAll()));
+AvrdudeListReader::AvrdudeListReader(QObject *parent) : QObject(parent), timer_(new QTimer(this)) {
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, [this] { End(true); });
+}
+
+AvrdudeListReader::~AvrdudeListReader() {
+    Stop();
+}
+
+bool AvrdudeListReader::Running() const {
+    return process_ != nullptr;
+}
+
+void AvrdudeListReader::SetTimeout(int milliseconds) {
+    timeout_ = milliseconds;
+}
+
+int AvrdudeListReader::Timeout() const {
+    return timeout_;
+}
+
+void AvrdudeListReader::Start(const QString &program, const QString &option) {
+    Stop();
+    process_ = new QProcess(this);
+    process_->setProcessChannelMode(QProcess::MergedChannels);
+    process_->setChildProcessModifier([] { ::setpgid(0, 0); });
+    connect(process_, &QProcess::started, this, [this] { group_ = process_->processId(); });
+    connect(process_, &QProcess::finished, this, [this] { End(false); });
+    connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            End(false);
+    });
+    timer_->start(timeout_);
+    process_->start(program, {option, QStringLiteral("?")});
+}
+
+void AvrdudeListReader::Stop() {
+    timer_->stop();
+    if (!process_)
+        return;
+    QProcess *process = std::exchange(process_, nullptr);
+    process->disconnect(this);
+    // The whole group, and at once: a list is only read, so nothing is left half done.
+    if (group_ > 0)
+        ::kill(-pid_t(group_), SIGKILL);
+    group_ = 0;
+    if (process->state() != QProcess::NotRunning)
+        process->waitForFinished(1000);
+    // Later: Stop may come from the process's own signal.
+    process->deleteLater();
+}
+
+void AvrdudeListReader::End(bool timedOut) {
+    if (!process_)
+        return;
+    const QString output = QString::fromLocal8Bit(process_->readAll());
+    Stop();
+    emit Finished(timedOut ? QList<AvrdudeEntry>() : ParseAvrdudeList(output), timedOut);
 }
 
 const QList<ProgrammerNote> &CommonProgrammers() {

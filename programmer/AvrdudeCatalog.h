@@ -3,8 +3,12 @@
 // (from its "-c ?" and "-p ?"), a short note with suitable port, baud and ISP clock for the
 // common programmers, and the serial ports present.
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+
+class QProcess;
+class QTimer;
 
 namespace ui {
 
@@ -15,8 +19,35 @@ struct AvrdudeEntry {
 
 // The "  id = description" lines of avrdude's list, in its order.
 QList<AvrdudeEntry> ParseAvrdudeList(const QString &output);
-// Runs program with option ("-c" or "-p") and "?"; empty when it cannot be run.
-QList<AvrdudeEntry> ReadAvrdudeList(const QString &program, const QString &option);
+
+// Reads one of avrdude's lists without waiting for it: runs program with option ("-c" or "-p")
+// and "?" in a process group of its own, which a timeout, a new start, Stop or the reader's end
+// ends whole (a script's avrdude with it). Finished comes once per start that was not stopped:
+// the list (empty when the program could not be run or gave none) and whether it ran out of
+// time.
+class AvrdudeListReader : public QObject {
+    Q_OBJECT
+public:
+    explicit AvrdudeListReader(QObject *parent = nullptr);
+    ~AvrdudeListReader() override;
+
+    void Start(const QString &program, const QString &option);
+    void Stop();
+    bool Running() const;
+    void SetTimeout(int milliseconds); // for the next start; 5 s unless set
+    int Timeout() const;
+
+signals:
+    void Finished(const QList<AvrdudeEntry> &entries, bool timedOut);
+
+private:
+    void End(bool timedOut);
+
+    QProcess *process_ = nullptr;
+    QTimer *timer_;
+    qint64 group_ = 0;
+    int timeout_ = 5000;
+};
 
 struct ProgrammerNote {
     QString Id;

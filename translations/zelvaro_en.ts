@@ -942,6 +942,14 @@ avrdude&apos;s default clock suits chips of 4 MHz and more.</translation>
         <source> w oknie Układ → „Programator...”</source>
         <translation> in the window Chip → “Programmer...”</translation>
     </message>
+    <message>
+        <source>Odczytywanie list programatorów i układów z avrdude...</source>
+        <translation>Reading the lists of programmers and chips from avrdude...</translation>
+    </message>
+    <message>
+        <source>Program avrdude nie podał list programatorów i układów w ciągu %1 s. Identyfikatory można wpisać ręcznie.</source>
+        <translation>The avrdude program did not give its lists of programmers and chips within %1 s. The identifiers can be typed by hand.</translation>
+    </message>
 </context>
 <context>
     <name>PulseOutput</name>

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -61,7 +62,8 @@ QComboBox *SearchableBox(QWidget *parent) {
 
 ProgrammerDialog::ProgrammerDialog(const RingerSettings &settings, const QString &caption,
                                    QWidget *parent)
-    : QDialog(parent), Caption(caption), Checking(new AvrdudeRun(this)) {
+    : QDialog(parent), ProgrammerList(new AvrdudeListReader(this)),
+      PartList(new AvrdudeListReader(this)), Caption(caption), Checking(new AvrdudeRun(this)) {
     setWindowTitle(Texts::tr("Programator"));
     auto *column = new QVBoxLayout(this);
     CableButton = new QRadioButton(Texts::tr("&Kabel równoległy (LPT1)"), this);
@@ -82,6 +84,10 @@ ProgrammerDialog::ProgrammerDialog(const RingerSettings &settings, const QString
     form->addRow(Texts::tr("P&ort (-P):"), PortBox);
     PartBox = SearchableBox(AvrdudeBox);
     form->addRow(Texts::tr("&Układ (-p):"), PartBox);
+    ListsLabel = new QLabel(AvrdudeBox);
+    ListsLabel->setWordWrap(true);
+    ListsLabel->hide();
+    form->addRow(QString(), ListsLabel);
     BaudEdit = new QLineEdit(AvrdudeBox);
     BaudEdit->setPlaceholderText(Texts::tr("domyślna programatora"));
     form->addRow(Texts::tr("Prędkość, &bodów (-b):"), BaudEdit);
@@ -116,27 +122,61 @@ ProgrammerDialog::ProgrammerDialog(const RingerSettings &settings, const QString
     BitClockEdit->setText(avrdude.BitClock);
     LastProgrammer = avrdude.Programmer;
     FillPorts();
-    Fill(ProgrammerBox, ReadAvrdudeList(avrdude.Program, QStringLiteral("-c")), avrdude.Programmer);
-    Fill(PartBox, ReadAvrdudeList(avrdude.Program, QStringLiteral("-p")), avrdude.Part);
+    ProgrammerBox->setEditText(avrdude.Programmer);
+    PartBox->setEditText(avrdude.Part);
     PortBox->setEditText(avrdude.Port);
     ShowNote(avrdude.Programmer);
 
     connect(CableButton, &QRadioButton::toggled, this, &ProgrammerDialog::UpdateEnabled);
     connect(ProgrammerBox, &QComboBox::currentTextChanged, this,
             &ProgrammerDialog::ProgrammerChosen);
-    connect(ProgramEdit, &QLineEdit::editingFinished, this, [this] {
-        const QString programmer = ChosenId(ProgrammerBox), part = ChosenId(PartBox);
-        const QString port = PortBox->currentText();
-        Fill(ProgrammerBox, ReadAvrdudeList(ProgramEdit->text(), QStringLiteral("-c")), programmer);
-        Fill(PartBox, ReadAvrdudeList(ProgramEdit->text(), QStringLiteral("-p")), part);
-        PortBox->setEditText(port);
-    });
+    connect(ProgramEdit, &QLineEdit::editingFinished, this,
+            [this] { ReadLists(ProgramEdit->text().trimmed()); });
+    connect(ProgrammerList, &AvrdudeListReader::Finished, this,
+            [this](const QList<AvrdudeEntry> &entries, bool timedOut) {
+                ListRead(ProgrammerBox, entries, timedOut);
+            });
+    connect(PartList, &AvrdudeListReader::Finished, this,
+            [this](const QList<AvrdudeEntry> &entries, bool timedOut) {
+                ListRead(PartBox, entries, timedOut);
+            });
     connect(CheckButton, &QPushButton::clicked, this, &ProgrammerDialog::Check);
     connect(Checking, &AvrdudeRun::Finished, this, &ProgrammerDialog::CheckEnded);
     UpdateEnabled();
+    ReadLists(avrdude.Program);
 }
 
 ProgrammerDialog::~ProgrammerDialog() = default;
+
+void ProgrammerDialog::ReadLists(const QString &program) {
+    // The lists come while the dialog is in use: a program that hangs holds up nothing, and
+    // what is typed meanwhile stays.
+    ProgrammerList->Start(program, QStringLiteral("-c"));
+    PartList->Start(program, QStringLiteral("-p"));
+    ListsLabel->setText(Texts::tr("Odczytywanie list programatorów i układów z avrdude..."));
+    ListsLabel->show();
+    FitToContents();
+}
+
+void ProgrammerDialog::ListRead(QComboBox *box, const QList<AvrdudeEntry> &entries, bool timedOut) {
+    {
+        // The same choice in a new list: the items passing through the box while it fills
+        // are no choice of the user's, and must not bring their port, baud rate and clock.
+        const QSignalBlocker quiet(box);
+        Fill(box, entries, ChosenId(box));
+    }
+    if (timedOut) {
+        ListsLabel->setText(Texts::tr("Program avrdude nie podał list programatorów i układów "
+                                      "w ciągu %1 s. Identyfikatory można wpisać ręcznie.")
+                                .arg(ProgrammerList->Timeout() / 1000));
+        ProgrammerList->Stop();
+        PartList->Stop();
+    } else if (!ProgrammerList->Running() && !PartList->Running()) {
+        ListsLabel->clear();
+        ListsLabel->hide();
+    }
+    FitToContents();
+}
 
 void ProgrammerDialog::FillPorts() {
     // "usb" for the USB programmers, then the serial devices present now.
@@ -229,8 +269,14 @@ void ProgrammerDialog::accept() {
             return;
         }
     }
-    Checking->Stop();
     QDialog::accept();
+}
+
+void ProgrammerDialog::done(int result) {
+    ProgrammerList->Stop();
+    PartList->Stop();
+    Checking->Stop();
+    QDialog::done(result);
 }
 
 void ProgrammerDialog::Check() {

@@ -36,18 +36,26 @@ public:
     QLabel *NoteLabel;        // what suits the programmer chosen
     QComboBox *PortBox;       // editable: "usb", the serial ports found
     QComboBox *PartBox;       // editable, from avrdude's list
+    QLabel *ListsLabel;       // that the lists are being read, or did not come in time
     QLineEdit *BaudEdit;
     QLineEdit *BitClockEdit;
     QLineEdit *ProgramEdit;
     QPushButton *CheckButton; // "Sprawdź"
     QLabel *CheckLabel;       // what the check found
 
+    AvrdudeListReader *ProgrammerList;
+    AvrdudeListReader *PartList;
+
 public slots:
     // OK only with settings avrdude can take; the reason otherwise, in a box.
     void accept() override;
+    // However the dialog ends, nothing it started goes on.
+    void done(int result) override;
 
 private:
     void FillPorts();
+    void ReadLists(const QString &program);
+    void ListRead(QComboBox *box, const QList<AvrdudeEntry> &entries, bool timedOut);
     void ProgrammerChosen();
     void ShowNote(const QString &id);
     void ShowCheckText(const QString &text);

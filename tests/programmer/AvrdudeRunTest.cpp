@@ -63,6 +63,29 @@ class AvrdudeRunTest : public QObject {
 
     QString Path(const QString &name) const { return dir.filePath(name); }
 
+    // One of avrdude's lists, read as the dialog reads it; whether it ran out of time is
+    // checked against timesOut.
+    static QList<ui::AvrdudeEntry> ReadList(const QString &program, const char *option,
+                                            int timeout = 5000, bool timesOut = false) {
+        ui::AvrdudeListReader reader;
+        reader.SetTimeout(timeout);
+        QList<ui::AvrdudeEntry> read;
+        int finished = 0;
+        bool timedOut = false;
+        QObject::connect(&reader, &ui::AvrdudeListReader::Finished,
+                         [&](const QList<ui::AvrdudeEntry> &entries, bool late) {
+                             read = entries;
+                             timedOut = late;
+                             ++finished;
+                         });
+        reader.Start(program, QLatin1String(option));
+        [&] { QTRY_COMPARE_WITH_TIMEOUT(finished, 1, timeout + 10000); }();
+        [&] { QCOMPARE(timedOut, timesOut); }();
+        if (QTest::currentTestFailed())
+            return {ui::AvrdudeEntry{QStringLiteral("failed"), QString()}};
+        return read;
+    }
+
     void Write(const QString &name, const QByteArray &bytes) const {
         QFile f(Path(name));
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -245,10 +268,8 @@ private slots:
     // --- The lists the dialog offers ---
 
     void listsAreReadFromTheInstalledAvrdude() {
-        const QList<ui::AvrdudeEntry> programmers =
-            ui::ReadAvrdudeList(QStringLiteral("avrdude"), QStringLiteral("-c"));
-        const QList<ui::AvrdudeEntry> parts =
-            ui::ReadAvrdudeList(QStringLiteral("avrdude"), QStringLiteral("-p"));
+        const QList<ui::AvrdudeEntry> programmers = ReadList(QStringLiteral("avrdude"), "-c");
+        const QList<ui::AvrdudeEntry> parts = ReadList(QStringLiteral("avrdude"), "-p");
         const auto has = [](const QList<ui::AvrdudeEntry> &list, const QString &id) {
             return std::any_of(list.begin(), list.end(),
                                [&](const ui::AvrdudeEntry &e) { return e.Id == id; });
@@ -257,7 +278,7 @@ private slots:
             QVERIFY2(has(programmers, QLatin1String(id)), id);
         QVERIFY(has(parts, QStringLiteral("t2313")));
         QVERIFY(!has(parts, QStringLiteral("Valid")));
-        QVERIFY(ui::ReadAvrdudeList(Path("no-avrdude"), QStringLiteral("-c")).isEmpty());
+        QVERIFY(ReadList(Path("no-avrdude"), "-c").isEmpty());
     }
 
     void serialPortsAreFoundByIdAndByName() {
@@ -488,7 +509,7 @@ private slots:
             QTRY_VERIFY2(!alive(child(name)), name);
         }
         // The lists the dialog offers, from a program that hangs.
-        QVERIFY(ui::ReadAvrdudeList(wrapper("list"), QStringLiteral("-c")).isEmpty());
+        QVERIFY(ReadList(wrapper("list"), "-c", 500, true).isEmpty());
         QTRY_VERIFY(!alive(child("list")));
     }
 

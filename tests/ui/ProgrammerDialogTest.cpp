@@ -17,7 +17,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 using testing_support::Stk500Emulator;
 
@@ -29,6 +32,12 @@ void Choose(QComboBox *box, const QString &id) {
     const int at = box->findData(id);
     QVERIFY2(at >= 0, qPrintable(id));
     box->setCurrentIndex(at);
+}
+
+// avrdude's lists come while the dialog is already there.
+void ListsRead(const ui::ProgrammerDialog &dialog) {
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.ProgrammerBox->count() > 0 && dialog.PartBox->count() > 0,
+                             15000);
 }
 
 } // namespace
@@ -57,6 +66,9 @@ private slots:
         QVERIFY(dialog.AvrdudeButton->isChecked());
         QVERIFY(dialog.AvrdudeBox->isEnabled());
         QCOMPARE(dialog.Settings().Avrdude, settings.Avrdude);
+        ListsRead(dialog);
+        QCOMPARE(dialog.Settings().Avrdude, settings.Avrdude);
+        QVERIFY(dialog.ListsLabel->isHidden());
         // avrdude's own lists, "id — description".
         QVERIFY(dialog.ProgrammerBox->findData("usbasp") >= 0);
         QVERIFY(dialog.ProgrammerBox->currentText().startsWith("avrisp2 — "));
@@ -70,6 +82,7 @@ private slots:
         ui::RingerSettings settings;
         settings.Cable = ui::RingerCable::Avrdude;
         ui::ProgrammerDialog dialog(settings, App, nullptr);
+        ListsRead(dialog);
         Choose(dialog.ProgrammerBox, "arduino");
         const ui::AvrdudeSettings arduino = dialog.Settings().Avrdude;
         QCOMPARE(arduino.Programmer, QStringLiteral("arduino"));
@@ -95,6 +108,7 @@ private slots:
 
     void programmersAreFoundByAnyPartOfTheirLine() {
         ui::ProgrammerDialog dialog(ui::RingerSettings(), App, nullptr);
+        ListsRead(dialog);
         QCompleter *completer = dialog.ProgrammerBox->completer();
         completer->setCompletionPrefix("ISP mkII");
         QVERIFY(completer->completionCount() > 0);
@@ -154,15 +168,73 @@ private slots:
         QVERIFY2(!dialog.CheckLabel->text().contains("Programator..."),
                  qPrintable(dialog.CheckLabel->text()));
         QTRY_VERIFY2(whole(dialog.CheckLabel), qPrintable(dialog.CheckLabel->text()));
+        ListsRead(dialog);
         Choose(dialog.ProgrammerBox, "arduino");
         QTRY_VERIFY2(whole(dialog.NoteLabel), qPrintable(dialog.NoteLabel->text()));
         QTRY_VERIFY(whole(dialog.CheckLabel));
+    }
+
+    // A program named in the settings that never gives its lists holds up nothing: the dialog
+    // is there at once, says it is reading them, and closed meanwhile leaves no process behind
+    // (a script's own child that takes no SIGTERM included); left open, it says when their
+    // time is up, and what was typed stays.
+    void aProgramThatHangsHoldsUpNothing() {
+        QTemporaryDir dir;
+        const QString program = dir.filePath("hangs"), pids = dir.filePath("pids");
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nsh -c 'trap \"\" TERM; echo $$ >>%1; "
+                                    "while :; do sleep 0.05; done' &\nwait\n")
+                         .arg(pids)
+                         .toUtf8());
+        script.close();
+        QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const auto children = [&] {
+            QFile file(pids);
+            QList<int> found;
+            if (file.open(QIODevice::ReadOnly))
+                for (const QByteArray &line : file.readAll().split('\n'))
+                    if (line.toInt() > 0)
+                        found << line.toInt();
+            return found;
+        };
+        const auto alive = [](int pid) { return ::kill(pid, 0) == 0; };
+
+        ui::RingerSettings settings;
+        settings.Cable = ui::RingerCable::Avrdude;
+        settings.Avrdude.Program = program;
+        {
+            ui::ProgrammerDialog dialog(settings, App, nullptr);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QTRY_COMPARE(children().size(), 2);
+            for (const int pid : children())
+                QVERIFY2(alive(pid), "the lists were waited for before the dialog came");
+            QVERIFY(dialog.ListsLabel->isVisible());
+            QVERIFY2(dialog.ListsLabel->text().contains("Odczytywanie"),
+                     qPrintable(dialog.ListsLabel->text()));
+            dialog.reject();
+            for (const int pid : children())
+                QTRY_VERIFY(!alive(pid));
+        }
+
+        QVERIFY(QFile::remove(pids));
+        ui::ProgrammerDialog dialog(settings, App, nullptr);
+        dialog.show();
+        QTRY_COMPARE(children().size(), 2);
+        dialog.PortBox->setEditText("/dev/ttyUSB7");
+        QTRY_VERIFY_WITH_TIMEOUT(dialog.ListsLabel->text().contains("w ciągu 5 s"), 20000);
+        for (const int pid : children())
+            QTRY_VERIFY(!alive(pid));
+        QCOMPARE(dialog.Settings().Avrdude.Port, QStringLiteral("/dev/ttyUSB7"));
+        QCOMPARE(dialog.Settings().Avrdude.Programmer, settings.Avrdude.Programmer);
     }
 
     // Every choice and field can be reached from the keyboard by its own letter, the two ways
     // to the ringer included.
     void everyControlHasItsOwnAccessLetter() {
         ui::ProgrammerDialog dialog(ui::RingerSettings(), App, nullptr);
+        ListsRead(dialog);
         QStringList texts{dialog.CableButton->text(), dialog.AvrdudeButton->text(),
                           dialog.CheckButton->text()};
         for (const QLabel *label : dialog.findChildren<QLabel *>())
