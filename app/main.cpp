@@ -2,6 +2,7 @@
 // or to an ISP programmer through avrdude when the user chose one.
 #include "app/Program.h"
 #include "ui/Application.h"
+#include "ui/DocumentGate.h"
 #include "ui/FirmwareCommand.h"
 #include "ui/ProgrammerCommand.h"
 

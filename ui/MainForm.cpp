@@ -83,7 +83,6 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     Cable = std::make_unique<ui::CableSession>(static_cast<ui::CableSteps &>(*this));
     ui::RingerRuns::Window window;
     window.stopPlaying = [this] { Playback->Stop(); };
-    window.runProgramming = [this] { Commands->ExecuteAction(ChipProgramEEPROM1); };
     window.ended = [this] {
         if (Commands->Depth() == 0)
             EndCommand();
@@ -265,6 +264,10 @@ QAction *TForm1::AddCommand(ui::CommandMenu menu, const QString &caption,
 
 void TForm1::AddSeparator(ui::CommandMenu menu) {
     Commands->AddSeparator(menu);
+}
+
+void TForm1::RunProgramming() {
+    Commands->ExecuteAction(ChipProgramEEPROM1);
 }
 
 void TForm1::UpdatePasteAction() {

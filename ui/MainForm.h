@@ -84,6 +84,7 @@ public:
     QAction *AddCommand(ui::CommandMenu menu, const QString &caption, const QKeySequence &shortcut,
                         std::function<void()> command) override;
     void AddSeparator(ui::CommandMenu menu) override;
+    void RunProgramming() override;
 
     // The status panel, as the commands added to the window are given it. The bar's steps
     // go on screen as Pace decides.

@@ -2,8 +2,8 @@
 
 #include "programmer/AvrdudeSession.h"
 #include "programmer/RingerSession.h"
+#include "ui/CommandGate.h"
 #include "ui/Dialogs.h"
-#include "ui/DocumentGate.h"
 #include "ui/ProgrammerDialog.h"
 #include "ui/StatusPanel.h"
 
@@ -13,20 +13,19 @@
 
 namespace ui {
 
-ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status,
+ProgrammerCommand::ProgrammerCommand(CommandGate &host, StatusPanel &status,
                                      WindowRingerSession &ringer)
-    : QObject(document.Window()), Avrdude(new AvrdudeSession(this)), Document(document),
-      Ringer(ringer) {
+    : QObject(host.Window()), Avrdude(new AvrdudeSession(this)), Host(host), Ringer(ringer) {
     // With the ringer's own commands, after the read-back.
-    ChipProgrammer1 = document.AddCommand(CommandMenu::RingerRun, QStringLiteral("&Programator..."),
-                                          QKeySequence(), [this] { ChipProgrammer1Execute(); });
+    ChipProgrammer1 = host.AddCommand(CommandMenu::RingerRun, QStringLiteral("&Programator..."),
+                                      QKeySequence(), [this] { ChipProgrammer1Execute(); });
     // Not while a run is in progress: its programmer stays until its end.
     ringer.AddRingerCommand(ChipProgrammer1);
 
-    ChipAbort1 = document.AddCommand(CommandMenu::None, QStringLiteral("Przerwij"),
-                                     QKeySequence(Qt::Key_Escape), [this] { Ringer.Stop(); });
+    ChipAbort1 = host.AddCommand(CommandMenu::None, QStringLiteral("Przerwij"),
+                                 QKeySequence(Qt::Key_Escape), [this] { Ringer.Stop(); });
     ChipAbort1->setEnabled(false);
-    StopButton = new QPushButton(QStringLiteral("Przerwij"), document.Window());
+    StopButton = new QPushButton(QStringLiteral("Przerwij"), host.Window());
     StopButton->setFocusPolicy(Qt::NoFocus);
     StopButton->hide();
     status.AddPanelWidget(StopButton);
@@ -50,14 +49,14 @@ void ProgrammerCommand::BusyChanged(bool busy) {
 }
 
 void ProgrammerCommand::ChipProgrammer1Execute() {
-    ProgrammerDialog dialog(Settings, Document.Caption(), Document.Window());
+    ProgrammerDialog dialog(Settings, Host.Caption(), Host.Window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const RingerSettings chosen = dialog.Settings();
     Apply(chosen);
     const QString path = RingerSettingsPath();
     if (!SaveRingerSettings(chosen, path))
-        ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
+        ShowMessageBox(Host.Window(), QMessageBox::Warning, Host.Caption(),
                        QStringLiteral("Nie można zapisać ustawień w pliku %1.\n"
                                       "Wybrany programator działa do zamknięcia programu.")
                            .arg(path),
@@ -70,7 +69,7 @@ void ProgrammerCommand::ProgramWithFirmware(const QString &hexFile) {
         AvrdudeSession *session;
         ~Disarm() { session->SetFirmware(QString()); }
     } disarm{Avrdude};
-    Ringer.RunProgramming();
+    Host.RunProgramming();
 }
 
 } // namespace ui
