@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class BellRunFiles;
 class QProcess;
 class QTimer;
 
@@ -30,10 +31,6 @@ public:
     explicit BellRun(QObject *parent = nullptr);
     ~BellRun() override;
 
-    // Runs host on firmware (its ELF or hex) in place of the ones found beside the program (as
-    // the tests do).
-    void UseFiles(const QString &host, const QString &firmware);
-
     // Starts the simulation of the image in place of one that runs; false when it cannot
     // start (the host is missing). Rang or Failed follows, later.
     bool Start(const RingerImage &image);
@@ -46,6 +43,10 @@ signals:
     void Failed(const QString &reason);
 
 private:
+    // The tests run another host or firmware (its ELF or hex) than the ones found beside the
+    // program.
+    friend class ::BellRunFiles;
+
     void Finished();
 
     QString Host, Firmware; // empty: not there

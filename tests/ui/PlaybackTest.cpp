@@ -12,6 +12,7 @@
 #include "sound/RingerSound.h"
 #include "sound/WavFile.h"
 #include "tests/support/AppTitle.h"
+#include "tests/support/BellRunFiles.h"
 #include "tests/support/WhenReady.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/RecordingOutput.h"
@@ -436,8 +437,8 @@ private slots:
         // c1 for a quarter, a pause of an eighth, a1 for a quarter, at tempo 100.
         const RingerImage eeprom = ImageOf("4c1 8- 4a1", 100);
         Playback().AddRingCommand([&eeprom] { return eeprom; });
-        Playback().Bell1->UseFiles(QStringLiteral(ZELVARO_BELL_SIM),
-                                   QStringLiteral(ZELVARO_BELL_ELF));
+        BellRunFiles::Use(*Playback().Bell1, QStringLiteral(ZELVARO_BELL_SIM),
+                          QStringLiteral(ZELVARO_BELL_ELF));
         Press(Qt::Key_F6);
         QTRY_VERIFY(rec.live);
         rec.live->Pull(1 << 22);
@@ -470,12 +471,13 @@ private slots:
     void bellRunSaysWhyItDidNotRing() {
         ui::BellRun bell;
         // No host or firmware: nothing starts, and F6 falls back on the model's sound.
-        bell.UseFiles(QString(), QString());
+        BellRunFiles::Use(bell, QString(), QString());
         RingerImage image;
         image.fill(0xFF);
         QVERIFY(!bell.Start(image));
         // A firmware the host cannot load: the host's own sentence.
-        bell.UseFiles(QStringLiteral(ZELVARO_BELL_SIM), QStringLiteral("/nonexistent/bell.elf"));
+        BellRunFiles::Use(bell, QStringLiteral(ZELVARO_BELL_SIM),
+                          QStringLiteral("/nonexistent/bell.elf"));
         QSignalSpy failed(&bell, &ui::BellRun::Failed);
         QSignalSpy rang(&bell, &ui::BellRun::Rang);
         QVERIFY(bell.Start(image));
