@@ -1,10 +1,12 @@
 // zelvaro: the melody editor and ringer programmer, talking to the parallel port through ppdev,
 // or to an ISP programmer through avrdude when the user chose one.
 #include "app/Program.h"
+#include "playback/AudioOutput.h"
 #include "ui/Application.h"
 #include "ui/DocumentGate.h"
 #include "ui/FirmwareCommand.h"
 #include "ui/ProgrammerCommand.h"
+#include "ui/TuningCommand.h"
 
 int main(int argc, char *argv[]) {
     return RunProgram(
@@ -12,5 +14,6 @@ int main(int argc, char *argv[]) {
             auto *programmer =
                 new ui::ProgrammerCommand(window.document, window.status, window.ringer);
             new ui::FirmwareCommand(window.document, window.ringer, *programmer);
+            new ui::TuningCommand(window.document, window.ringer, *programmer, ui::DesktopSound());
         });
 }

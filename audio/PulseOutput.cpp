@@ -1,10 +1,12 @@
-// The desktop's sound output: a stream on the sound server's default sink (PulseAudio, or
-// PipeWire through its PulseAudio service), with a connection of its own for each start, so
-// that a server that went away and came back is found again at the next start.
+// The desktop's sound output and input: a stream on the sound server's default sink, or from its
+// default source (PulseAudio, or PipeWire through its PulseAudio service), with a connection of
+// its own for each start, so that a server that went away and came back is found again at the
+// next start.
 //
 // The server's events run on the threaded main loop's own thread; everything that touches the
-// connection holds the loop's lock. The source is read only on that thread, and only between
-// Start and Stop, which the player's thread calls.
+// connection holds the loop's lock. The output's source is read only on that thread, and only
+// between Start and Stop, which the player's thread calls; the input's pieces go to the
+// tuning's thread as they come.
 #include "playback/AudioOutput.h"
 
 #include <QIODevice>
@@ -13,17 +15,38 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 namespace {
 
 // The server's buffer for the stream: sound starts as soon as this much is written (at once,
 // the samples are all there), so it is also about the delay between the key and the sound.
 constexpr pa_usec_t BufferUSecs = 40000;
 
-class PulseOutput : public ui::AudioOutput {
-public:
-    ~PulseOutput() override { Close(); }
+const pa_sample_spec Format{PA_SAMPLE_S16LE, uint32_t(ui::AudioOutput::SampleRate), 1};
 
-    bool Start(QIODevice *source, QString &reason) override {
+// Calls call in receiver's thread, later, unless receiver is gone by then.
+void Later(QObject *receiver, std::function<void()> call) {
+    QMetaObject::invokeMethod(
+        receiver,
+        [alive = QPointer<QObject>(receiver), call = std::move(call)] {
+            if (alive)
+                call();
+        },
+        Qt::QueuedConnection);
+}
+
+// A connection to the sound server and the loop its events run on, with one stream: what the
+// output and the input share.
+class PulseClient {
+protected:
+    virtual ~PulseClient() = default;
+
+    // Starts the loop and, with it locked, calls connect (the stream's own part, which calls
+    // ConnectContext first); false, with the reason, after closing again.
+    template <typename Connect> bool Open(QString &reason, Connect connect) {
         Close();
         Loop = pa_threaded_mainloop_new();
         if (!Loop || pa_threaded_mainloop_start(Loop) < 0) {
@@ -32,11 +55,140 @@ public:
             return false;
         }
         pa_threaded_mainloop_lock(Loop);
-        const bool started = Connect(source, reason);
+        const bool started = connect();
         pa_threaded_mainloop_unlock(Loop);
         if (!started)
             Close();
         return started;
+    }
+
+    // With the loop locked: the connection, waited for until ready.
+    bool ConnectContext(QString &reason) {
+        pa_mainloop_api *api = pa_threaded_mainloop_get_api(Loop);
+        Context = pa_context_new(api, "Zelvaro");
+        if (!Context) {
+            reason = QStringLiteral("nie można uruchomić obsługi dźwięku.");
+            return false;
+        }
+        pa_context_set_state_callback(Context, &PulseClient::ContextState, this);
+        if (pa_context_connect(Context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
+            !WaitContext()) {
+            reason = StreamError("nie ma połączenia z serwerem dźwięku (%1).");
+            return false;
+        }
+        return true;
+    }
+
+    // With the loop locked: the connection, and in it a stream of the samples' format whose
+    // state is followed; false, with the reason (refused where the format is), when either
+    // fails.
+    bool NewStream(const char *name, const char *refused, QString &reason) {
+        if (!ConnectContext(reason))
+            return false;
+        Stream = pa_stream_new(Context, name, &Format, nullptr);
+        if (!Stream) {
+            reason = QString::fromUtf8(refused);
+            return false;
+        }
+        pa_stream_set_state_callback(Stream, &PulseClient::StreamState, this);
+        return true;
+    }
+
+    // With the loop locked: the stream, waited for until ready.
+    bool WaitStream() {
+        return WaitFor([this] { return pa_stream_get_state(Stream) == PA_STREAM_READY; },
+                       [this] { return PA_STREAM_IS_GOOD(pa_stream_get_state(Stream)); });
+    }
+    // A reason with the server's last error in place of its %1.
+    QString StreamError(const char *reason) const {
+        return QString::fromUtf8(reason).arg(
+            QString::fromUtf8(pa_strerror(pa_context_errno(Context))));
+    }
+
+    // Ends the stream and the connection, and the loop's thread with them; Closing runs first,
+    // with the loop locked.
+    void Close() {
+        if (!Loop)
+            return;
+        pa_threaded_mainloop_lock(Loop);
+        Active = false;
+        Closing();
+        if (Stream) {
+            pa_stream_set_state_callback(Stream, nullptr, nullptr);
+            pa_stream_set_write_callback(Stream, nullptr, nullptr);
+            pa_stream_set_read_callback(Stream, nullptr, nullptr);
+            pa_stream_disconnect(Stream);
+            pa_stream_unref(Stream);
+            Stream = nullptr;
+        }
+        if (Context) {
+            pa_context_set_state_callback(Context, nullptr, nullptr);
+            pa_context_disconnect(Context);
+            pa_context_unref(Context);
+            Context = nullptr;
+        }
+        pa_threaded_mainloop_unlock(Loop);
+        pa_threaded_mainloop_stop(Loop);
+        pa_threaded_mainloop_free(Loop);
+        Loop = nullptr;
+    }
+    virtual void Closing() {}
+    // From the loop's thread, once the connection or the stream failed.
+    virtual void Failed() = 0;
+
+    // From the loop's thread: end reaches receiver (this object) in its own thread, once for a
+    // start, and not at all once the stream has been stopped or deleted.
+    void EndLater(QObject *receiver, std::function<void()> end) {
+        if (!Active)
+            return;
+        Active = false;
+        Later(receiver, [this, end = std::move(end)] {
+            if (Loop)
+                end();
+        });
+    }
+
+    static void StreamState(pa_stream *stream, void *data) {
+        auto *self = static_cast<PulseClient *>(data);
+        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+            self->Failed();
+        pa_threaded_mainloop_signal(self->Loop, 0);
+    }
+
+    pa_threaded_mainloop *Loop = nullptr;
+    pa_context *Context = nullptr;
+    pa_stream *Stream = nullptr;
+    bool Active = false; // between a successful start and its end, Stop or failure
+
+private:
+    // The loop's events, until ready() or, false, until good() no longer holds.
+    template <typename Ready, typename Good> bool WaitFor(Ready ready, Good good) {
+        for (;;) {
+            if (ready())
+                return true;
+            if (!good())
+                return false;
+            pa_threaded_mainloop_wait(Loop);
+        }
+    }
+    bool WaitContext() {
+        return WaitFor([this] { return pa_context_get_state(Context) == PA_CONTEXT_READY; },
+                       [this] { return PA_CONTEXT_IS_GOOD(pa_context_get_state(Context)); });
+    }
+    static void ContextState(pa_context *context, void *data) {
+        auto *self = static_cast<PulseClient *>(data);
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+            self->Failed();
+        pa_threaded_mainloop_signal(self->Loop, 0);
+    }
+};
+
+class PulseOutput : public ui::AudioOutput, PulseClient {
+public:
+    ~PulseOutput() override { Close(); }
+
+    bool Start(QIODevice *source, QString &reason) override {
+        return Open(reason, [&] { return Connect(source, reason); });
     }
 
     void Stop() override { Close(); }
@@ -57,33 +209,15 @@ private:
     bool Connect(QIODevice *source, QString &reason) {
         // Playing from here on: the stream may take all of a short melody while it is waited
         // for, and its end must not be missed.
-        Playing = true;
-        pa_mainloop_api *api = pa_threaded_mainloop_get_api(Loop);
-        Context = pa_context_new(api, "Zelvaro");
-        if (!Context) {
-            reason = QStringLiteral("nie można uruchomić obsługi dźwięku.");
+        Active = true;
+        if (!NewStream("Melodia", "serwer dźwięku nie odtwarza dźwięku 44 100 Hz, mono, 16 bitów.",
+                       reason))
             return false;
-        }
-        pa_context_set_state_callback(Context, &PulseOutput::ContextState, this);
-        if (pa_context_connect(Context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
-            !WaitContext()) {
-            reason = QStringLiteral("nie ma połączenia z serwerem dźwięku (%1).")
-                         .arg(QString::fromUtf8(pa_strerror(pa_context_errno(Context))));
-            return false;
-        }
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(ui::AudioOutput::SampleRate), 1};
-        Stream = pa_stream_new(Context, "Melodia", &spec, nullptr);
-        if (!Stream) {
-            reason =
-                QStringLiteral("serwer dźwięku nie odtwarza dźwięku 44 100 Hz, mono, 16 bitów.");
-            return false;
-        }
         Source = source;
-        pa_stream_set_state_callback(Stream, &PulseOutput::StreamState, this);
         pa_stream_set_write_callback(Stream, &PulseOutput::Writable, this);
         pa_buffer_attr buffer;
         buffer.maxlength = uint32_t(-1);
-        buffer.tlength = uint32_t(pa_usec_to_bytes(BufferUSecs, &spec));
+        buffer.tlength = uint32_t(pa_usec_to_bytes(BufferUSecs, &Format));
         buffer.prebuf = uint32_t(-1);
         buffer.minreq = uint32_t(-1);
         buffer.fragsize = uint32_t(-1);
@@ -91,90 +225,24 @@ private:
             PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
         if (pa_stream_connect_playback(Stream, nullptr, &buffer, flags, nullptr, nullptr) < 0 ||
             !WaitStream()) {
-            reason = QStringLiteral("nie można otworzyć wyjścia dźwięku (%1).")
-                         .arg(QString::fromUtf8(pa_strerror(pa_context_errno(Context))));
+            reason = StreamError("nie można otworzyć wyjścia dźwięku (%1).");
             return false;
         }
         return true;
     }
 
-    bool WaitContext() {
-        for (;;) {
-            const pa_context_state_t state = pa_context_get_state(Context);
-            if (state == PA_CONTEXT_READY)
-                return true;
-            if (!PA_CONTEXT_IS_GOOD(state))
-                return false;
-            pa_threaded_mainloop_wait(Loop);
-        }
-    }
-    bool WaitStream() {
-        for (;;) {
-            const pa_stream_state_t state = pa_stream_get_state(Stream);
-            if (state == PA_STREAM_READY)
-                return true;
-            if (!PA_STREAM_IS_GOOD(state))
-                return false;
-            pa_threaded_mainloop_wait(Loop);
-        }
-    }
-
-    // Ends the stream and the connection, and the loop's thread with them.
-    void Close() {
-        if (!Loop)
-            return;
-        pa_threaded_mainloop_lock(Loop);
-        Playing = false;
-        if (Stream) {
-            pa_usec_t usecs = 0;
-            if (pa_stream_get_time(Stream, &usecs) == 0)
-                Heard = qint64(usecs);
-            pa_stream_set_state_callback(Stream, nullptr, nullptr);
-            pa_stream_set_write_callback(Stream, nullptr, nullptr);
-            pa_stream_disconnect(Stream);
-            pa_stream_unref(Stream);
-            Stream = nullptr;
-        }
-        if (Context) {
-            pa_context_set_state_callback(Context, nullptr, nullptr);
-            pa_context_disconnect(Context);
-            pa_context_unref(Context);
-            Context = nullptr;
-        }
+    void Closing() override {
+        pa_usec_t usecs = 0;
+        if (Stream && pa_stream_get_time(Stream, &usecs) == 0)
+            Heard = qint64(usecs);
         Source = nullptr;
-        pa_threaded_mainloop_unlock(Loop);
-        pa_threaded_mainloop_stop(Loop);
-        pa_threaded_mainloop_free(Loop);
-        Loop = nullptr;
     }
-
-    // From the loop's thread: the end reaches the player in its own thread, and not at all
-    // once the output has been stopped or deleted.
+    void Failed() override { FinishLater(); }
+    // The end reaches the player in its own thread.
     void FinishLater() {
-        if (!Playing)
-            return;
-        Playing = false;
-        QMetaObject::invokeMethod(
-            this,
-            [self = QPointer<PulseOutput>(this)] {
-                if (self && self->Loop)
-                    self->Finish();
-            },
-            Qt::QueuedConnection);
+        EndLater(this, [this] { Finish(); });
     }
 
-    static void ContextState(pa_context *context, void *data) {
-        auto *self = static_cast<PulseOutput *>(data);
-        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
-            self->FinishLater();
-        pa_threaded_mainloop_signal(self->Loop, 0);
-    }
-    static void StreamState(pa_stream *stream, void *data) {
-        auto *self = static_cast<PulseOutput *>(data);
-        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
-            self->FinishLater();
-        pa_threaded_mainloop_signal(self->Loop, 0);
-    }
     // The server wants more: as much of the source as it takes, and once the source is used
     // up, a drain whose end is the melody's end.
     static void Writable(pa_stream *stream, size_t bytes, void *data) {
@@ -204,23 +272,83 @@ private:
         static_cast<PulseOutput *>(data)->FinishLater();
     }
 
-    pa_threaded_mainloop *Loop = nullptr;
-    pa_context *Context = nullptr;
-    pa_stream *Stream = nullptr;
     QIODevice *Source = nullptr;
-    bool Playing = false;  // between a successful start and its end, Stop or failure
     bool Draining = false; // the source is all written
     mutable qint64 Heard = 0;
 };
 
+// The tuning's input: a recording stream from the default source, each piece the server gives
+// handed to the input's thread.
+class PulseInput : public ui::AudioInput, PulseClient {
+public:
+    ~PulseInput() override { Close(); }
+
+    bool Start(QString &reason) override {
+        return Open(reason, [&] { return Connect(reason); });
+    }
+    void Stop() override { Close(); }
+
+private:
+    // Pieces of about a twentieth of a second.
+    static constexpr pa_usec_t PieceUSecs = 50000;
+
+    bool Connect(QString &reason) {
+        Active = true;
+        if (!NewStream("Dzwonek", "serwer dźwięku nie nagrywa dźwięku 44 100 Hz, mono, 16 bitów.",
+                       reason))
+            return false;
+        pa_stream_set_read_callback(Stream, &PulseInput::Readable, this);
+        pa_buffer_attr buffer;
+        buffer.maxlength = uint32_t(-1);
+        buffer.tlength = buffer.prebuf = buffer.minreq = uint32_t(-1);
+        buffer.fragsize = uint32_t(pa_usec_to_bytes(PieceUSecs, &Format));
+        if (pa_stream_connect_record(Stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY) < 0 ||
+            !WaitStream()) {
+            reason = StreamError("nie można otworzyć wejścia dźwięku (%1).");
+            return false;
+        }
+        return true;
+    }
+
+    // The loss reaches the tuning in its own thread.
+    void Failed() override {
+        EndLater(this, [this] { Lose(); });
+    }
+
+    static void Readable(pa_stream *stream, size_t, void *data) {
+        auto *self = static_cast<PulseInput *>(data);
+        std::vector<int16_t> piece;
+        while (pa_stream_readable_size(stream) > 0) {
+            const void *bytes = nullptr;
+            size_t n = 0;
+            if (pa_stream_peek(stream, &bytes, &n) < 0 || n == 0)
+                break;
+            const size_t at = piece.size();
+            piece.resize(at + n / 2); // a hole in the recording (no bytes) is silence
+            if (bytes)
+                std::memcpy(piece.data() + at, bytes, n / 2 * 2);
+            pa_stream_drop(stream);
+        }
+        if (piece.empty() || !self->Active)
+            return;
+        Later(self, [self, piece = std::move(piece)] {
+            if (self->Loop)
+                self->Deliver(piece);
+        });
+    }
+};
+
 class PulseModule : public QObject, public ui::AudioOutputs {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "zelvaro.AudioOutputs/2")
+    Q_PLUGIN_METADATA(IID "zelvaro.AudioOutputs/3")
     Q_INTERFACES(ui::AudioOutputs)
 
 public:
     std::unique_ptr<ui::AudioOutput> MakeOutput(ui::NoSound &) override {
         return std::make_unique<PulseOutput>();
+    }
+    std::unique_ptr<ui::AudioInput> MakeInput(ui::NoSound &) override {
+        return std::make_unique<PulseInput>();
     }
 };
 

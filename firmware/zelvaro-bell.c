@@ -5,8 +5,17 @@
 // button from PD2 (INT0) to ground, read through the internal pull-up. Nothing else: the ISP
 // lines (RESET, SCK, MISO, MOSI) stay free for programming in the circuit.
 //
-// Clock: the internal 8 MHz oscillator divided by 8, the factory fuse setting (low fuse 0x64), so
-// one CPU cycle is 1 µs.
+// Clock: the internal 8 MHz oscillator divided by 8, so one CPU cycle is 1 µs. The program sets
+// the divider itself at start, so the CKDIV8 fuse does not matter: a chip with it unprogrammed
+// would otherwise play everything eight times too fast and high. Only the clock source fuses
+// (the internal oscillator) and CKOUT (unprogrammed: it would drive the button's pin) matter.
+// The oscillator is factory-calibrated only to ±10 %; a tuned calibration value lives in the last
+// byte of the flash (OscillatorCalibration), written there by the window's tuning, and is loaded
+// into OSCCAL at start unless the byte is erased (0xFF).
+//
+// Tuning mode: with the button held while the bell is powered up, it plays a steady A of
+// 880.28 Hz (pitch code 70) for as long as the button is held, or 20 s at most, and is then a
+// bell as usual. The window listens to that tone to work out the calibration.
 //
 // The EEPROM image: byte 0 the tempo divisor, byte 1 the tempo reload, then up to 63 note pairs
 // (a duration code and a pitch code). The melody ends before the first pair whose duration is
@@ -18,7 +27,9 @@
 //   tempo header's 2.048 ms are eight counts: a thirty-second (duration code 1) lasts
 //   divisor × (255 − reload) counts, and a note of code c lasts exactly c thirty-seconds. Every
 //   bound is counted from the melody's start, never from the moment the program got round to the
-//   previous note, so a late reaction is never carried into the next note.
+//   previous note, so a late reaction is never carried into the next note. A pair of duration 0
+//   takes no time: the pairs after a note are read, up to the next one that lasts, while that
+//   note sounds, so a run of them does not make the next note late.
 // - The chip has no multiplier, and the fastest header leaves 256 cycles for a note, so the time
 //   is kept as whole thirty-seconds plus the counts into the present one: a note's start and end
 //   are then sums of duration codes. Each note sounds for 9/10 of its length rounded to the
@@ -34,6 +45,7 @@
 #include <avr/interrupt.h>
 #include <avr/io.h>
 #include <avr/pgmspace.h>
+#include <avr/power.h>
 #include <avr/sleep.h>
 #include <avr/wdt.h>
 #include <stdbool.h>
@@ -47,13 +59,19 @@ enum {
     EndOfMelody = 0xFF, // a duration code that ends the melody
     Pause = 0,          // the pitch code of a pause
     TempoCountTop = 255,
+    TuningPitch = 70,         // 62 500 / 71 = 880.28 Hz, the A above the middle one
+    TuningUnitCounts = 15625, // 4 s of Timer0 counts
+    TuningUnits = 5,          // and the tuning tone lasts five of them at most: 20 s
+    ErasedCalibration = 0xFF,
 };
 
 // A press counts when the button still reads pressed this many Timer0 counts (5.1 ms) after it
-// woke the chip: a contact's bounce and a spike on the line are over by then, and with the
-// melody's setup the first note still comes within 10 ms of the press (about 7 ms). A release
-// counts after as many counts of reading released in a row.
-enum { DebounceCounts = 20 };
+// woke the chip: a contact's bounce and a spike on the line are over by then. A release counts
+// after as many counts of reading released in a row. The melody starts a fixed number of counts
+// after the press woke the chip (7.2 ms), whatever its setup took, so the first note comes at the
+// same moment after every press; the setup (the header, the tenths, the pairs of no length at the
+// start) fits in the counts after the debounce.
+enum { DebounceCounts = 20, MelodyStartCount = DebounceCounts + 8 };
 
 #define SPEAKER_BIT PB3 // OC1A
 #define BUTTON_BIT PD2  // INT0
@@ -64,8 +82,16 @@ static volatile uint16_t elapsedCounts;
 // Timer0 counts in a thirty-second; 0 while no melody plays, when the interrupt only counts
 // counts (used by the debounce).
 static uint16_t unitCounts;
+// The button as read at each Timer0 count, the latest in bit 0 (1: pressed).
+static volatile uint8_t buttonReadings;
+
+// The calibration the window's tuning writes; erased, the factory value stays in OSCCAL. The
+// build places its section at the last byte of the flash, where no program grows into it.
+static const uint8_t OscillatorCalibration __attribute__((section(".calibration"), used)) =
+    ErasedCalibration;
 
 ISR(TIMER0_COMPA_vect) {
+    buttonReadings = (uint8_t)(buttonReadings << 1) | !(PIND & _BV(BUTTON_BIT));
     if (++elapsedCounts == unitCounts) {
         elapsedCounts = 0;
         ++elapsedUnits;
@@ -106,7 +132,7 @@ static inline void WaitFor(Moment m) {
     }
 }
 
-// Waits for the next Timer0 count and returns whether the button reads pressed then.
+// Waits for the next Timer0 count and returns whether the button read pressed at it.
 static bool PressedAtNextCount(void) {
     const uint8_t before = (uint8_t)elapsedCounts; // a byte is read in one go
     for (;;) {
@@ -119,10 +145,11 @@ static bool PressedAtNextCount(void) {
         sleep_disable();
     }
     sei();
-    return !(PIND & _BV(BUTTON_BIT));
+    return buttonReadings & 1;
 }
 
-// Timer0 counting 256 µs steps for the debounce and the melody; the waits sleep in idle mode.
+// Timer0 counting 256 µs steps for the debounce and the melody, its first count a whole one
+// after now (the prescaler is reset with it); the waits sleep in idle mode.
 static void StartClock(void) {
     set_sleep_mode(SLEEP_MODE_IDLE);
     unitCounts = 0;
@@ -130,9 +157,18 @@ static void StartClock(void) {
     elapsedUnits = 0;
     OCR0A = 0;
     TCCR0A = _BV(WGM01); // CTC
-    TCCR0B = _BV(CS02);  // clock / 256
-    TIFR = _BV(OCF0A);   // no stale match
+    GTCCR = _BV(PSR10);
+    TCCR0B = _BV(CS02); // clock / 256
+    TIFR = _BV(OCF0A);  // no stale match
     TIMSK = _BV(OCIE0A);
+}
+
+// Whether the button still reads pressed DebounceCounts counts after the clock started.
+static bool PressedThroughDebounce(void) {
+    bool pressed = true;
+    for (uint8_t n = 0; n < DebounceCounts; ++n)
+        pressed = PressedAtNextCount();
+    return pressed;
 }
 
 static void StopClock(void) {
@@ -217,7 +253,21 @@ static inline Moment SoundEnd(uint16_t startUnits, uint8_t duration) {
     return m;
 }
 
-// Plays the image in EEPROM once.
+// The index of the present note pair, 0 to MaxNotePairs.
+static uint8_t pairIndex;
+
+// The duration code of the pair at pairIndex or the first after it that lasts, with pairIndex
+// moved to it; EndOfMelody where the melody ends first.
+static uint8_t LastingDuration(void) {
+    for (; pairIndex < MaxNotePairs; ++pairIndex) {
+        const uint8_t duration = EepromByte(ImageFirstPair + 2 * pairIndex);
+        if (duration != 0)
+            return duration;
+    }
+    return EndOfMelody;
+}
+
+// Plays the image in EEPROM once, starting MelodyStartCount counts after StartClock.
 static void PlayMelody(void) {
     const uint16_t divisor = EepromByte(ImageDivisor);
     const uint16_t count = TempoCountTop - EepromByte(ImageReload);
@@ -225,36 +275,60 @@ static void PlayMelody(void) {
     if (unit == 0)
         return;
     WorkOutTenths(unit);
-    unitCounts = unit;
-
-    uint8_t address = ImageFirstPair; // the present pair's duration code
-    uint8_t duration = EepromByte(address);
-    // The melody starts on a Timer0 count, so its first count is a whole one.
-    PressedAtNextCount();
-    cli();
-    elapsedCounts = 0;
-    elapsedUnits = 0;
-    sei();
+    pairIndex = 0;
+    uint8_t duration = LastingDuration();
+    uint8_t pitch = EepromByte(ImageFirstPair + 2 * pairIndex + 1);
+    Moment soundEnd = SoundEnd(0, duration);
     uint16_t startUnits = 0;
-    for (uint8_t pair = 0; duration != EndOfMelody;) {
-        const uint8_t pitch = EepromByte(address + 1);
-        const bool sounds = duration != 0 && pitch != Pause;
-        const Moment soundEnd = SoundEnd(startUnits, duration);
-        const Moment start = {startUnits, 0};
-        startUnits += duration;
-        WaitFor(start);
+    while (duration != EndOfMelody) {
+        const bool sounds = pitch != Pause;
+        if (startUnits == 0) {
+            // The melody's time begins with its first note, at its fixed count after the press.
+            const Moment melodyStart = {0, MelodyStartCount};
+            WaitFor(melodyStart);
+            cli();
+            unitCounts = unit;
+            elapsedCounts = 0;
+            elapsedUnits = 0;
+            sei();
+        } else {
+            const Moment start = {startUnits, 0};
+            WaitFor(start);
+        }
         if (sounds)
             ToneOn(pitch);
-        // The next pair is read while this one sounds.
-        address += 2;
-        duration = ++pair < MaxNotePairs ? EepromByte(address) : EndOfMelody;
+        // The next note that lasts is found and worked out while this one sounds, so that it
+        // can start at its count even when this one sounds to its very end.
+        startUnits += duration;
+        ++pairIndex;
+        duration = LastingDuration();
+        const uint8_t nextPitch = EepromByte(ImageFirstPair + 2 * pairIndex + 1);
+        const Moment nextSoundEnd = SoundEnd(startUnits, duration);
         if (sounds) {
             WaitFor(soundEnd);
             ToneOff();
         }
+        pitch = nextPitch;
+        soundEnd = nextSoundEnd;
     }
     const Moment end = {startUnits, 0};
     WaitFor(end);
+    unitCounts = 0;
+}
+
+// The reference tone of the tuning mode, while the button is held (until it has read released
+// for DebounceCounts counts) or for 20 s.
+static void PlayTuningTone(void) {
+    cli();
+    unitCounts = TuningUnitCounts;
+    elapsedCounts = 0;
+    elapsedUnits = 0;
+    sei();
+    ToneOn(TuningPitch);
+    uint8_t released = 0;
+    while (released < DebounceCounts && (uint8_t)elapsedUnits < TuningUnits)
+        released = PressedAtNextCount() ? 0 : released + 1;
+    ToneOff();
     unitCounts = 0;
 }
 
@@ -273,7 +347,20 @@ static void SleepUntilPressed(void) {
     sleep_disable();
 }
 
+// OSCCAL moved to the flash's calibration byte, unless it is erased, one step at a time: the
+// datasheets warn that the oscillator changing by more than 2 % from one cycle to the next can
+// upset the CPU. (At most 255 steps: a value the chip's OSCCAL cannot hold ends it too.)
+static void LoadCalibration(void) {
+    const uint8_t calibration = pgm_read_byte(&OscillatorCalibration);
+    if (calibration == ErasedCalibration)
+        return;
+    for (uint8_t n = 0; n < 255 && OSCCAL != calibration; ++n)
+        OSCCAL = OSCCAL < calibration ? OSCCAL + 1 : OSCCAL - 1;
+}
+
 int main(void) {
+    clock_prescale_set(clock_div_8);
+    LoadCalibration();
     MCUSR = 0;
     wdt_disable();
     ACSR = _BV(ACD);
@@ -287,14 +374,29 @@ int main(void) {
     DDRD = 0;
     PORTD = 0xFF;
 
+    // Held at power-up (pressed at the first reading, a count after the pull-up was switched on,
+    // and still after the debounce): the tuning tone, then a bell as usual once the button is
+    // released.
+    StartClock();
+    if (PressedAtNextCount()) {
+        if (PressedThroughDebounce())
+            PlayTuningTone();
+        // A tone ended by the release has read it released already; one ended at 20 s waits.
+        if (buttonReadings & 1)
+            WaitForRelease();
+    }
     for (;;) {
         SleepUntilPressed();
         StartClock();
-        bool pressed = true;
-        for (uint8_t n = 0; n < DebounceCounts; ++n)
-            pressed = PressedAtNextCount();
-        if (pressed)
+        if (PressedThroughDebounce()) {
             PlayMelody();
+            // A press that is on at the melody's end and already was a count before it began
+            // during the melody, and only its release is waited for: holding the button plays
+            // the melody once. A press after that, even at the very end, wakes the chip from
+            // its sleep at once and plays the melody again.
+            if (!(buttonReadings & 2))
+                continue;
+        }
         WaitForRelease();
     }
 }

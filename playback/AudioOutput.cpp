@@ -6,23 +6,28 @@
 
 namespace ui {
 
-std::unique_ptr<AudioOutput> SoundModule::MakeOutput(NoSound &why) {
-    if (!Outputs) {
-        if (!QFileInfo::exists(Path)) {
-            why = {NoSound::Cause::Installation,
-                   QStringLiteral("brak modułu dźwięku %1.").arg(Path)};
-            return nullptr;
-        }
-        QPluginLoader loader(Path);
-        Outputs = qobject_cast<AudioOutputs *>(loader.instance());
-        if (!Outputs) {
-            why = {NoSound::Cause::Installation,
-                   QStringLiteral("nie można wczytać modułu dźwięku %1: %2")
-                       .arg(Path, loader.errorString())};
-            return nullptr;
-        }
+bool SoundModule::Load(NoSound &why) {
+    if (Outputs)
+        return true;
+    if (!QFileInfo::exists(Path)) {
+        why = {NoSound::Cause::Installation, QStringLiteral("brak modułu dźwięku %1.").arg(Path)};
+        return false;
     }
-    return Outputs->MakeOutput(why);
+    QPluginLoader loader(Path);
+    Outputs = qobject_cast<AudioOutputs *>(loader.instance());
+    if (!Outputs)
+        why = {NoSound::Cause::Installation,
+               QStringLiteral("nie można wczytać modułu dźwięku %1: %2")
+                   .arg(Path, loader.errorString())};
+    return Outputs != nullptr;
+}
+
+std::unique_ptr<AudioOutput> SoundModule::MakeOutput(NoSound &why) {
+    return Load(why) ? Outputs->MakeOutput(why) : nullptr;
+}
+
+std::unique_ptr<AudioInput> SoundModule::MakeInput(NoSound &why) {
+    return Load(why) ? Outputs->MakeInput(why) : nullptr;
 }
 
 AudioOutputs &DesktopSound() {

@@ -4,6 +4,8 @@
 // without the module, which only playing needs. Tests give the player outputs of their own.
 //
 // The classes here are all inline: the module implements them without linking the window.
+#include "playback/AudioInput.h"
+
 #include <QObject>
 #include <QString>
 #include <QtPlugin>
@@ -52,13 +54,18 @@ private:
     std::function<void()> Finished;
 };
 
-// Makes the outputs a player plays on.
+// Makes the outputs a player plays on, and the inputs the tuning listens on.
 class AudioOutputs {
 public:
     virtual ~AudioOutputs() = default;
     // A new output on the default sound device as it is at this moment; null, with why, when
     // there is none to be had.
     virtual std::unique_ptr<AudioOutput> MakeOutput(NoSound &why) = 0;
+    // The same for an input on the default sound input; the outputs that only play have none.
+    virtual std::unique_ptr<AudioInput> MakeInput(NoSound &why) {
+        why = {NoSound::Cause::Desktop, QStringLiteral("nie ma wejścia dźwięku.")};
+        return nullptr;
+    }
 };
 
 // The desktop's sound: the outputs of the sound module at path, loaded at the first
@@ -67,8 +74,11 @@ class SoundModule : public AudioOutputs {
 public:
     explicit SoundModule(QString path) : Path(std::move(path)) {}
     std::unique_ptr<AudioOutput> MakeOutput(NoSound &why) override;
+    std::unique_ptr<AudioInput> MakeInput(NoSound &why) override;
 
 private:
+    bool Load(NoSound &why);
+
     QString Path;
     AudioOutputs *Outputs = nullptr; // the module's, while loaded (it is never unloaded)
 };
@@ -79,4 +89,4 @@ AudioOutputs &DesktopSound();
 } // namespace ui
 
 // The interface the sound module's plugin object implements.
-Q_DECLARE_INTERFACE(ui::AudioOutputs, "zelvaro.AudioOutputs/2")
+Q_DECLARE_INTERFACE(ui::AudioOutputs, "zelvaro.AudioOutputs/3")

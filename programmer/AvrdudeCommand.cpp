@@ -113,8 +113,28 @@ QString FlashWrite(const QString &file) {
     return QStringLiteral("flash:w:") + file + QStringLiteral(":i");
 }
 
-QString LowFuseCheck() {
-    return QStringLiteral("lfuse:v:0x%1:m").arg(LowFuseForFirmware, 2, 16, QLatin1Char('0'));
+QString LowFuseRead(const QString &file) {
+    return QStringLiteral("lfuse:r:") + file + QStringLiteral(":h");
+}
+
+QString LowFuseProblem(const QString &read, const AvrdudeSettings &settings) {
+    bool ok = false;
+    const int fuse = read.trimmed().toInt(&ok, 0);
+    if (ok && fuse >= 0 && fuse <= 0xFF && (fuse & LowFuseClockMask) == LowFuseClock)
+        return QString();
+    const QString hex = QStringLiteral("0x%1");
+    const int fixed = ok ? (fuse & ~LowFuseClockMask & 0xFF) | LowFuseClock : 0x64;
+    return QStringLiteral("Bezpiecznik lfuse układu to %1, a firmware dzwonka potrzebuje "
+                          "wewnętrznego zegara 8 MHz (bity CKSEL 0100) i wyłączonego wyjścia "
+                          "zegara CKOUT, które zajęłoby nóżkę przycisku. Podział zegara (CKDIV8) "
+                          "nie ma znaczenia: firmware ustawia go samo.\n"
+                          "Nic nie zapisano. Ustaw bezpiecznik poleceniem:\n%2")
+        .arg(ok ? hex.arg(fuse, 2, 16, QLatin1Char('0')) : QStringLiteral("nieznany"))
+        .arg(QStringLiteral("avrdude ") +
+             AvrdudeArguments(settings,
+                              {QStringLiteral("lfuse:w:") +
+                               hex.arg(fixed, 2, 16, QLatin1Char('0')) + QStringLiteral(":m")})
+                 .join(QLatin1Char(' ')));
 }
 
 AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings) {
@@ -231,20 +251,6 @@ AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSetting
         QStringLiteral("device (0x[0-9a-fA-F]+) != input (0x[0-9a-fA-F]+) at addr "
                        "(0x[0-9a-fA-F]+)"));
     const QRegularExpressionMatch where = first.match(out);
-    if (Has(out, QStringLiteral("verifying lfuse")) &&
-        !Has(out, QStringLiteral("of lfuse verified")))
-        return fail(AvrdudeFailure::WrongFuse,
-                    QStringLiteral("Bezpiecznik lfuse układu to %1, a firmware dzwonka potrzebuje "
-                                   "0x%2 (wewnętrzny zegar 8 MHz dzielony przez 8, czyli 1 MHz, "
-                                   "jak w nowym układzie).\n"
-                                   "Nic nie zapisano. Ustaw bezpiecznik poleceniem:\n%3")
-                        .arg(where.hasMatch() ? where.captured(1) : QStringLiteral("inny"))
-                        .arg(LowFuseForFirmware, 2, 16, QLatin1Char('0'))
-                        .arg(QStringLiteral("avrdude ") +
-                             AvrdudeArguments(
-                                 settings, {QStringLiteral("lfuse:w:0x%1:m")
-                                                .arg(LowFuseForFirmware, 2, 16, QLatin1Char('0'))})
-                                 .join(QLatin1Char(' '))));
     if (Has(out, QStringLiteral("verification mismatch")) ||
         Has(out, QStringLiteral("verification error"))) {
         const QString detail =

@@ -23,10 +23,16 @@ QString EepromWrite(const QString &file);
 QString EepromRead(const QString &file);
 // The program memory written from an Intel HEX file.
 QString FlashWrite(const QString &file);
-// The low fuse compared with what the bell's firmware needs (LowFuseForFirmware: the internal
-// 8 MHz oscillator divided by 8, the chip's factory setting), before anything is written.
-constexpr int LowFuseForFirmware = 0x64;
-QString LowFuseCheck();
+// The low fuse, read into a file (avrdude's "0x64") before the bell's firmware is written. The
+// firmware sets the clock's division itself, so CKDIV8 and the start-up time may be anything;
+// what matters is the clock source (CKSEL3..0 = 0100, the internal 8 MHz oscillator) and CKOUT
+// unprogrammed (it would drive the clock out on PD2, the button's pin).
+constexpr int LowFuseClockMask = 0x4F;
+constexpr int LowFuseClock = 0x44;
+QString LowFuseRead(const QString &file);
+// Empty when the fuse avrdude read (the file's text) suits the firmware; otherwise why not, with
+// the avrdude command that sets the clock's bits and keeps the others.
+QString LowFuseProblem(const QString &read, const AvrdudeSettings &settings);
 
 enum class AvrdudeFailure {
     None,
@@ -37,7 +43,7 @@ enum class AvrdudeFailure {
     NoAnswer,             // the programmer answers, the chip behind it does not
     WrongSignature,       // another part answers than the one chosen
     VerificationMismatch, // written, but read back different
-    WrongFuse,            // the low fuse is not the one the firmware needs; nothing written
+    WrongFuse,            // the low fuse's clock is not the firmware's; nothing written
     ProgrammerStopped,    // went silent in the middle of the run
     Stopped,              // stopped by the user
     Failed,               // any other failure; the details say what

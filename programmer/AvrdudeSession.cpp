@@ -62,11 +62,23 @@ void AvrdudeSession::Write(const RingerImage &image, RingerRun run) {
     const QString eeprom = EepromWrite(File->fileName());
     if (Firmware.isEmpty())
         return Begin(std::move(run), {eeprom}, false);
-    // The fuse is checked in a run of its own: avrdude erases the chip for a program memory
-    // write before it carries out any operation, a check before it in the same run included.
+    // The fuse is read and checked in a run of its own: avrdude erases the chip for a program
+    // memory write before it carries out any operation, a read before it in the same run
+    // included.
+    FuseFile = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                QStringLiteral("/zelvaro-lfuse-XXXXXX.txt"));
+    if (!FuseFile->open()) {
+        const QString message = QStringLiteral("Nie można utworzyć pliku tymczasowego na "
+                                               "bezpiecznik układu: %1.")
+                                    .arg(FuseFile->errorString());
+        FuseFile.reset();
+        File.reset();
+        Firmware.clear();
+        return Refuse(run, message);
+    }
     Then = {FlashWrite(Firmware), eeprom};
     Firmware.clear();
-    Begin(std::move(run), {LowFuseCheck()}, false);
+    Begin(std::move(run), {LowFuseRead(FuseFile->fileName())}, false);
 }
 
 void AvrdudeSession::Read(RingerRun run) {
@@ -102,12 +114,24 @@ void AvrdudeSession::Stop() {
     Run.Stop();
 }
 
-void AvrdudeSession::Ended(const AvrdudeOutcome &outcome) {
+void AvrdudeSession::Ended(const AvrdudeOutcome &ran) {
     if (!Caller)
         return;
     const QStringList then = std::exchange(Then, QStringList());
-    if (outcome.Succeeded() && !then.isEmpty())
-        return Run.Start(Settings_, then, false);
+    AvrdudeOutcome outcome = ran;
+    if (outcome.Succeeded() && !then.isEmpty()) {
+        // avrdude wrote the fuse by the file's name.
+        QFile fuse(FuseFile ? FuseFile->fileName() : QString());
+        const QString problem = LowFuseProblem(
+            fuse.open(QIODevice::ReadOnly) ? QString::fromLatin1(fuse.read(16)) : QString(),
+            Settings_);
+        FuseFile.reset();
+        if (problem.isEmpty())
+            return Run.Start(Settings_, then, false);
+        outcome.failure = AvrdudeFailure::WrongFuse;
+        outcome.message = problem;
+    }
+    FuseFile.reset();
     RingerOutcome result;
     result.message = outcome.message;
     result.details = outcome.output;

@@ -45,6 +45,7 @@ private:
     QStringList Then; // the run that follows this one, when it succeeds
     AvrdudeRun Run;
     std::unique_ptr<QTemporaryFile> File;
+    std::unique_ptr<QTemporaryFile> FuseFile; // the low fuse, read before the firmware
     std::unique_ptr<RingerRun> Caller;
     RingerPhase Phase = RingerPhase::Writing;
     int Position = 0;

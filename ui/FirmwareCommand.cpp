@@ -29,27 +29,33 @@ FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ri
     ringer.AddRingerCommand(ChipFirmware1);
 }
 
+QString FirmwareRefusal(const ProgrammerCommand &programmer, const QString &hexFile) {
+    if (programmer.Current().Cable != RingerCable::Avrdude)
+        return QStringLiteral("Firmware dzwonka zapisuje tylko avrdude: kabel równoległy "
+                              "programuje wyłącznie pamięć EEPROM.\n"
+                              "Wybierz avrdude i swój programator w oknie Układ → "
+                              "„Programator...”.");
+    if (hexFile.isEmpty() || !QFileInfo(hexFile).isFile())
+        return QStringLiteral("Nie ma pliku firmware dzwonka (zelvaro-bell.hex).\n"
+                              "Zainstaluj zelvaro z pakietu albo zbuduj firmware "
+                              "(potrzebny jest pakiet gcc-avr).");
+    return QString();
+}
+
 void FirmwareCommand::ChipFirmware1Execute() {
-    const auto tell = [this](const QString &text) {
-        ShowMessageBox(Document.Window(), QMessageBox::Information, Document.Caption(), text,
+    const QString refused = FirmwareRefusal(Programmer, FirmwarePath);
+    if (!refused.isEmpty()) {
+        ShowMessageBox(Document.Window(), QMessageBox::Information, Document.Caption(), refused,
                        QMessageBox::Ok, QMessageBox::Ok);
-    };
-    if (Programmer.Current().Cable != RingerCable::Avrdude)
-        return tell(QStringLiteral("Firmware dzwonka zapisuje tylko avrdude: kabel równoległy "
-                                   "programuje wyłącznie pamięć EEPROM.\n"
-                                   "Wybierz avrdude i swój programator w oknie Układ → "
-                                   "„Programator...”."));
-    if (FirmwarePath.isEmpty() || !QFileInfo(FirmwarePath).isFile())
-        return tell(QStringLiteral("Nie ma pliku firmware dzwonka (zelvaro-bell.hex).\n"
-                                   "Zainstaluj zelvaro z pakietu albo zbuduj firmware "
-                                   "(potrzebny jest pakiet gcc-avr)."));
+        return;
+    }
     const QString question =
         QStringLiteral("To polecenie zapisze program układu, nie tylko melodię.\n"
-                       "avrdude sprawdzi bezpiecznik zegara (lfuse 0x%1), wymaże cały układ "
-                       "(program i pamięć EEPROM), zapisze firmware dzwonka z pliku %2, a potem "
+                       "avrdude sprawdzi w bezpieczniku lfuse tylko źródło zegara (wewnętrzny "
+                       "zegar 8 MHz; jego podział firmware ustawia samo), wymaże cały układ "
+                       "(program i pamięć EEPROM), zapisze firmware dzwonka z pliku %1, a potem "
                        "melodię z edytora, jak przy zwykłym programowaniu.\n"
                        "Program, który był w układzie, przepadnie. Zaprogramować firmware?")
-            .arg(LowFuseForFirmware, 2, 16, QLatin1Char('0'))
             .arg(QDir::toNativeSeparators(FirmwarePath));
     if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)

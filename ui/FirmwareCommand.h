@@ -1,7 +1,8 @@
 #pragma once
 // Układ → "Zaprogramuj firmware dzwonka...": the bell's own program written into a chip, then
-// the melody, in one avrdude run: the low fuse checked (the firmware counts on the factory
-// 1 MHz clock), the program memory written from zelvaro-bell.hex (avrdude erases the whole chip
+// the melody, in one avrdude run: the low fuse's clock source checked (the internal 8 MHz
+// oscillator; the firmware divides it to 1 MHz itself, so CKDIV8 does not matter), the program
+// memory written from zelvaro-bell.hex (avrdude erases the whole chip
 // for it), then the EEPROM as the programming command writes it, tempo dialog and all. It asks
 // first, since the chip's program is replaced. On the parallel cable it says that only avrdude
 // writes the firmware: the cable's protocol writes the EEPROM alone.
@@ -15,6 +16,10 @@ namespace ui {
 class DocumentGate;
 class ProgrammerCommand;
 class WindowRingerSession;
+
+// Why the firmware in hexFile cannot be written with the programmer chosen (the parallel cable,
+// or no such file), as a Polish sentence; empty when it can.
+QString FirmwareRefusal(const ProgrammerCommand &programmer, const QString &hexFile);
 
 class FirmwareCommand : public QObject {
     Q_OBJECT

@@ -288,18 +288,41 @@ private slots:
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
     }
 
-    void firmwareNeedsTheFactoryClock() {
+    // Only the clock source matters (the internal 8 MHz oscillator, CKOUT off the button's
+    // pin): the firmware divides the clock itself, so CKDIV8 and the start-up time may be
+    // anything. A wrong fuse writes nothing and names the command that sets only its clock bits.
+    void firmwareNeedsTheInternalClock_data() {
+        QTest::addColumn<int>("fuse");
+        QTest::addColumn<QString>("fix"); // empty: the firmware is written
+        QTest::newRow("factory") << 0x64 << QString();
+        QTest::newRow("CKDIV8 unprogrammed") << 0xE4 << QString();
+        QTest::newRow("the shortest start-up, CKDIV8 unprogrammed") << 0xC4 << QString();
+        QTest::newRow("the 4 MHz oscillator") << 0x62 << QStringLiteral("0x64");
+        QTest::newRow("CKOUT programmed") << 0x24 << QStringLiteral("0x64");
+        QTest::newRow("the watchdog oscillator, CKDIV8 unprogrammed")
+            << 0xE6 << QStringLiteral("0xe4");
+    }
+    void firmwareNeedsTheInternalClock() {
+        QFETCH(int, fuse);
+        QFETCH(QString, fix);
         Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
-        emulator->SetLowFuse(0x62);
+        emulator->SetLowFuse(uint8_t(fuse));
         ui::FirmwareCommand firmware(*form, form->Ringer(), *command, Path("bell.hex"));
         ui::testing::SetNextAnswer(QMessageBox::Yes);
-        ui::testing::SetNextAnswer(QMessageBox::Ok);
         ConfirmTempoWhenAsked();
+        if (fix.isEmpty()) {
+            firmware.ChipFirmware1->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(Status(), Sent, 30000);
+            QCOMPARE(emulator->ChipErases(), 1);
+            QCOMPARE(Bytes(emulator->EepromContents()), Bytes(Expected()));
+            return;
+        }
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
         firmware.ChipFirmware1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 2, 30000);
         const QString text = ui::testing::ShownBoxes().at(1).text;
-        QVERIFY2(text.contains("0x62") && text.contains("0x64") &&
-                     text.contains("-U lfuse:w:0x64:m") && text.contains("Nic nie zapisano"),
+        QVERIFY2(text.contains(QStringLiteral("0x%1").arg(fuse, 2, 16, QLatin1Char('0'))) &&
+                     text.contains("-U lfuse:w:" + fix + ":m") && text.contains("Nic nie zapisano"),
                  qPrintable(text));
         QCOMPARE(emulator->ChipErases(), 0);
         QCOMPARE(emulator->PagesProgrammed(), 0);
