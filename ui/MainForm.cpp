@@ -43,20 +43,6 @@
 #include <exception>
 #include <utility>
 
-TForm1 *Form1 = nullptr;
-
-ui::WindowSeams CreateForms(const QString &designedCaption) {
-    Form1 = new TForm1(designedCaption);
-    TempoDialog = new TTempoDialog(Form1, Form1->Tempo(), Form1->Caption());
-    return Form1->Seams();
-}
-
-void DestroyForms() {
-    delete Form1;
-    Form1 = nullptr;
-    TempoDialog = nullptr;
-}
-
 namespace {
 
 const QString FilterTxt = QStringLiteral("Pliki tekstowe (*.txt)");
@@ -257,19 +243,6 @@ void TForm1::CreateMenus() {
                         [this](QAction *action) { return Runs->IsRingerCommand(action); }});
 }
 
-QAction *TForm1::AddCommand(ui::CommandMenu menu, const QString &caption,
-                            const QKeySequence &shortcut, std::function<void()> command) {
-    return Commands->AddCommand(menu, caption, shortcut, std::move(command));
-}
-
-void TForm1::AddSeparator(ui::CommandMenu menu) {
-    Commands->AddSeparator(menu);
-}
-
-void TForm1::RunProgramming() {
-    Commands->ExecuteAction(ChipProgramEEPROM1);
-}
-
 void TForm1::UpdatePasteAction() {
     EditPaste1->setEnabled(Memo1->canPaste());
 }
@@ -379,10 +352,6 @@ void TForm1::EditRedo1Execute() {
         Memo1->redo();
 }
 
-void TForm1::Guard(const std::function<void()> &command) {
-    Commands->Guard(command);
-}
-
 void TForm1::Wait(int32_t ms) {
     platform::BusyWait(ms);
 }
@@ -445,24 +414,12 @@ void TForm1::ReadRingtone(TBuffer &image) {
     ringer::ReadRingtone(*Spi, image, [this] { Cable->Step(); });
 }
 
-ui::WindowRingerSession &TForm1::Ringer() {
-    return *Runs;
-}
-
-bool TForm1::Busy() const {
-    return Runs->Busy();
-}
-
 void TForm1::EndCommand() {
     if (Runs->Busy() || !CloseWhenIdle)
         return;
     CloseWhenIdle = false;
     // From the event loop, once the command that held the close back has returned.
     QTimer::singleShot(0, this, &QWidget::close);
-}
-
-ui::StatusPanel &TForm1::Status() {
-    return *Panel;
 }
 
 ui::WindowSeams TForm1::Seams() {

@@ -6,8 +6,11 @@
 #include "ringer/ProgressPace.h"
 #include "ui/Application.h"
 #include "ui/CableSession.h"
+#include "ui/CommandHost.h"
 #include "ui/DocumentGate.h"
+#include "ui/RingerRuns.h"
 #include "ui/StatusPanel.h"
+#include "ui/StatusPanelWidget.h"
 #include "ui/TempoValue.h"
 #include "ui/WindowDocument.h"
 #include "ui/WindowSeams.h"
@@ -79,24 +82,27 @@ public:
     bool Modified() const { return Document->Modified(); }
     // Beats per minute, with a signal at each change.
     ui::TempoValue &Tempo() { return MelodyTempo; }
-    // Runs a command the user started; an error it throws ends it and shows the error box.
-    void Guard(const std::function<void()> &command) override;
+    // The window's command gate, its CommandHost: the error guard and the commands added to
+    // its menus; the programming command run through its action.
+    void Guard(const std::function<void()> &command) override { Commands->Guard(command); }
     QAction *AddCommand(ui::CommandMenu menu, const QString &caption, const QKeySequence &shortcut,
-                        std::function<void()> command) override;
-    void AddSeparator(ui::CommandMenu menu) override;
-    void RunProgramming() override;
+                        std::function<void()> command) override {
+        return Commands->AddCommand(menu, caption, shortcut, std::move(command));
+    }
+    void AddSeparator(ui::CommandMenu menu) override { Commands->AddSeparator(menu); }
+    void RunProgramming() override { Commands->ExecuteAction(ChipProgramEEPROM1); }
 
     // The status panel, as the commands added to the window are given it. The bar's steps
     // go on screen as Pace decides.
-    ui::StatusPanel &Status();
+    ui::StatusPanel &Status() { return *Panel; }
     // What the programs' own additions are given of the window.
     ui::WindowSeams Seams();
 
     // The window's ringer session (its RingerRuns): the parallel cable through the window's
     // own steps, or the programmer set in its place.
-    ui::WindowRingerSession &Ringer();
+    ui::WindowRingerSession &Ringer() { return *Runs; }
     // Whether a run is in progress.
-    bool Busy() const;
+    bool Busy() const { return Runs->Busy(); }
 
 signals:
     // A run began (true) or ended (false).
