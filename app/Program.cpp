@@ -101,6 +101,9 @@ QString UnknownOption(const QString &program, const QString &option) {
     return QStringLiteral("%1: nieznana opcja „%2”\n").arg(program, option) + Usage(program);
 }
 
+// Windows the command line opens without asking.
+constexpr qsizetype MaxWindowsUnasked = 5;
+
 void Print(FILE *stream, const QString &text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
     std::fflush(stream);
@@ -166,10 +169,21 @@ int RunProgram(int &argc, char **argv, const QString &designedCaption,
             created(window);
         document.Window()->show();
         // The window holds one document: the first file is opened in it, as Open opens it,
-        // and every other one in a program of its own beside it.
+        // and every other one in a program of its own beside it. Past a handful of windows
+        // the user says whether that many are meant.
+        qsizetype opened = line.files.size();
+        if (opened > MaxWindowsUnasked &&
+            ui::ShowMessageBox(document.Window(), QMessageBox::Warning, document.Caption(),
+                               QStringLiteral("Plików do otwarcia: %1, każdy w osobnym oknie.\n"
+                                              "Otworzyć wszystkie? Przy „Nie” otwarty zostanie "
+                                              "tylko pierwszy.")
+                                   .arg(opened),
+                               QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) != QMessageBox::Yes)
+            opened = 1;
         if (!line.files.isEmpty())
             document.OpenFile(line.files.constFirst());
-        for (qsizetype i = 1; i < line.files.size(); ++i)
+        for (qsizetype i = 1; i < opened; ++i)
             if (!QProcess::startDetached(QCoreApplication::applicationFilePath(),
                                          {QStringLiteral("--"), line.files[i]}))
                 ui::ShowMessageBox(document.Window(), QMessageBox::Warning, document.Caption(),

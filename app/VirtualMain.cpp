@@ -40,6 +40,8 @@ int main(int argc, char *argv[]) {
         [&](const ui::WindowSeams &window) {
             // What the ringer got, heard without a ringer: its EEPROM's melody as it stands.
             window.playback.AddRingCommand([&ringer] {
+                // Another window may have programmed the bell since.
+                ringer.Refresh();
                 RingerImage image;
                 std::copy_n(ringer.EepromBytes().begin(), image.size(), image.begin());
                 return image;

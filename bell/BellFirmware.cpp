@@ -7,8 +7,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
-#include <sstream>
-#include <string>
 
 namespace ui {
 
@@ -75,6 +73,12 @@ bool BellRun::Start(const RingerImage &image) {
     Process->setArguments(
         {QStringLiteral("--limit"), QString::number(limit), Firmware, QStringLiteral("-")});
     Process->setProcessChannelMode(QProcess::SeparateChannels);
+    // The pin's edges are rendered as they come: a long melody at a high pitch has hundreds of
+    // millions of them, far more text than its samples.
+    Pin = std::make_unique<sound::PinSound>(PressCycle);
+    Pending.clear();
+    Sleep = -1;
+    connect(Process, &QProcess::readyReadStandardOutput, this, &BellRun::ReadEdges);
     connect(Process, &QProcess::finished, this, &BellRun::Finished);
     connect(Process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
@@ -101,39 +105,48 @@ void BellRun::Cancel() {
         process->waitForFinished(1000);
     }
     process->deleteLater();
+    Pin.reset();
+    Pending.clear();
+}
+
+void BellRun::ReadEdges() {
+    if (!Process)
+        return;
+    Pending += Process->readAllStandardOutput();
+    // Whole lines only; the rest waits for the next read.
+    const qsizetype end = Pending.lastIndexOf('\n') + 1;
+    qsizetype at = 0;
+    while (at < end) {
+        const qsizetype next = Pending.indexOf('\n', at);
+        const QByteArray line = Pending.mid(at, next - at);
+        at = next + 1;
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() == 3 && words[0] == "edge")
+            Pin->Edge(words[1].toLongLong(), words[2].toInt());
+        else if (words.size() == 2 && words[0] == "sleep")
+            Sleep = words[1].toLongLong();
+    }
+    Pending.remove(0, end);
 }
 
 void BellRun::Finished() {
     Deadline->stop();
+    ReadEdges();
     QProcess *process = Process;
     Process = nullptr;
     process->deleteLater();
-    const QByteArray out = process->readAllStandardOutput();
+    const std::unique_ptr<sound::PinSound> pin = std::move(Pin);
     if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
         const QString said = QString::fromUtf8(process->readAllStandardError()).trimmed();
         emit Failed(QStringLiteral("Symulacja dzwonka nie powiodła się") +
                     (said.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + said));
         return;
     }
-    sound::PinSound pin(PressCycle);
-    std::istringstream lines(out.toStdString());
-    std::string word;
-    int64_t sleep = -1;
-    while (lines >> word) {
-        if (word == "edge") {
-            int64_t cycle = 0;
-            int level = 0;
-            lines >> cycle >> level;
-            pin.Edge(cycle, level);
-        } else if (word == "sleep") {
-            lines >> sleep;
-        }
-    }
-    if (sleep < 0) {
+    if (Sleep < 0) {
         emit Failed(QStringLiteral("Symulacja dzwonka nie dobiegła końca."));
         return;
     }
-    emit Rang(pin.Finish(sleep));
+    emit Rang(pin->Finish(Sleep));
 }
 
 } // namespace ui

@@ -9,14 +9,20 @@
 // the chip. It exists where libsimavr was found when it was built.
 #include "melody/RingerImage.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class BellRunFiles;
 class QProcess;
 class QTimer;
+
+namespace sound {
+class PinSound;
+}
 
 namespace ui {
 
@@ -36,6 +42,7 @@ public:
     bool Start(const RingerImage &image);
     // Ends a simulation that runs, without a signal.
     void Cancel();
+    bool Running() const { return Process != nullptr; }
 
 signals:
     void Rang(std::vector<int16_t> samples);
@@ -47,11 +54,15 @@ private:
     // program.
     friend class ::BellRunFiles;
 
+    void ReadEdges();
     void Finished();
 
     QString Host, Firmware; // empty: not there
     QProcess *Process = nullptr;
     QTimer *Deadline;
+    std::unique_ptr<sound::PinSound> Pin; // the sound so far, while the simulation runs
+    QByteArray Pending;                   // the host's output after its last whole line
+    int64_t Sleep = -1;                   // the cycle the firmware went to sleep at
 };
 
 } // namespace ui

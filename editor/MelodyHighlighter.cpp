@@ -300,7 +300,8 @@ void MelodyHighlighter::HighlightLine(QTextBlock block) {
         line = new LineNotes(totals_);
         block.setUserData(line);
     }
-    ScanBytes(block.text(), bytes_);
+    const QString text = block.text();
+    ScanBytes(text, bytes_);
     MelodyScanner scan(reinterpret_cast<const uint8_t *>(bytes_.data()), uint32_t(bytes_.size()));
     notes_.clear();
     uint32_t broken = 0, thirtySeconds = 0;
@@ -333,6 +334,22 @@ void MelodyHighlighter::HighlightLine(QTextBlock block) {
                 ranges_.last().length += int(to - from);
                 return;
             }
+            // A character that the commands refuse is an error wherever it stands.
+            for (uint32_t k = from; kind != Broken && k < to; ++k) {
+                if (uchar(bytes_[k]) < 0x80 || !OutsideCodePage1250(text, k))
+                    continue;
+                uint32_t end = k + 1;
+                while (end < to && uchar(bytes_[end]) >= 0x80 && OutsideCodePage1250(text, end))
+                    ++end;
+                if (k > from)
+                    ranges_.append({int(from), int(k - from), formats_[kind]});
+                ranges_.append({int(k), int(end - k), formats_[Broken]});
+                from = end;
+                k = end - 1;
+                lastKind = Broken;
+            }
+            if (to <= from)
+                return;
             ranges_.append({int(from), int(to - from), formats_[kind]});
             lastKind = kind;
         };

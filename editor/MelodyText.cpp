@@ -1,6 +1,7 @@
 #include "editor/MelodyText.h"
 
 #include "melody/TempoHeader.h"
+#include "platform/CodePage1250.h"
 #include "platform/PlatformError.h"
 
 #include <QLocale>
@@ -16,6 +17,14 @@ void ScanBytes(QStringView text, std::string &bytes) {
         const char16_t u = text[i].unicode();
         bytes[size_t(i)] = u < 0x80 ? char(u) : char(0x80);
     }
+}
+
+bool OutsideCodePage1250(QStringView text, qsizetype k) {
+    const QChar c = text[k];
+    if (c.unicode() < 0x80 || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+        return false;
+    // Code page 1250 holds no character outside the first plane.
+    return c.isSurrogate() || !platform::InCodePage1250(c.unicode());
 }
 
 std::vector<ScannedNote> ScanText(QStringView text, uint32_t limit) {
@@ -191,6 +200,19 @@ QString DescribeMelody(const MelodySummary &summary, int32_t tempo) {
 MelodyTip DescribePosition(QStringView text, int position, int32_t tempo) {
     if (position < 0 || position >= text.size())
         return {};
+    if (OutsideCodePage1250(text, position)) {
+        // The words the commands refuse the text with: the whole character, on its line.
+        const bool low =
+            text[position].isLowSurrogate() && position > 0 && text[position - 1].isHighSurrogate();
+        const int start = low ? position - 1 : position;
+        const QString character = CharacterAt(text, start);
+        std::size_t line = 1;
+        for (int k = 0; k < start; ++k)
+            line += IsLineBreak(text[k]) ? 1 : 0;
+        const std::string words =
+            platform::NotInCodePage1250(character.toStdString(), character.toUcs4().value(0), line);
+        return {QString::fromStdString(words), start, start + int(character.size())};
+    }
     std::string bytes;
     ScanBytes(text, bytes);
     MelodyScanner scan(reinterpret_cast<const uint8_t *>(bytes.data()), uint32_t(bytes.size()));

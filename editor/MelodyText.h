@@ -18,6 +18,11 @@ namespace ui {
 // code page 1250 text: no byte above 127, and no line break, is part of the notation.
 void ScanBytes(QStringView text, std::string &bytes);
 
+// Whether the UTF-16 unit at k of the editor's text is part of a character that code page 1250
+// cannot hold, for which the commands that compile the text refuse it. A line separator is a
+// line break to them, not a character.
+bool OutsideCodePage1250(QStringView text, qsizetype k);
+
 // The first `limit` notes of the editor's text (its toPlainText() or the document's
 // toRawText()), with their positions in it: entry k is the note of image bytes 2k + 2 and
 // 2k + 3, and its text runs from cursor position start to end.

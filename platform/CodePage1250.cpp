@@ -2,6 +2,8 @@
 
 #include "platform/PlatformError.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <iconv.h>
@@ -79,11 +81,11 @@ CodePoint DecodeUtf8(std::string_view s) {
     return {value, length};
 }
 
-std::string LineOf(std::string_view text, size_t offset) {
+size_t LineOf(std::string_view text, size_t offset) {
     size_t line = 1;
     for (size_t i = 0; i < offset; ++i)
         line += text[i] == '\n';
-    return std::to_string(line);
+    return line;
 }
 
 std::string Hex(unsigned value, int digits, const char *prefix) {
@@ -120,17 +122,39 @@ std::string Utf8ToCp1250(std::string_view utf8) {
         if (c.length == 0)
             throw FileError("Tekst zawiera niepoprawny ciąg UTF-8 (bajt " +
                             Hex(static_cast<unsigned char>(utf8.front()), 2, "0x") +
-                            ") w wierszu " + LineOf(whole, offset) + ".");
+                            ") w wierszu " + std::to_string(LineOf(whole, offset)) + ".");
         if (c.value < 0x100 && IsUndefinedByte(static_cast<unsigned char>(c.value))) {
             out += char(c.value);
             utf8.remove_prefix(c.length);
             continue;
         }
-        throw FileError("Znak „" + std::string(utf8.substr(0, c.length)) + "” (" +
-                        Hex(unsigned(c.value), 4, "U+") + ") w wierszu " + LineOf(whole, offset) +
-                        " nie istnieje w stronie kodowej 1250. Usuń go lub zastąp innym.");
+        throw FileError(
+            NotInCodePage1250(utf8.substr(0, c.length), c.value, LineOf(whole, offset)));
     }
     return out;
+}
+
+std::string NotInCodePage1250(std::string_view utf8Character, char32_t c, std::size_t line) {
+    return "Znak „" + std::string(utf8Character) + "” (" + Hex(unsigned(c), 4, "U+") +
+           ") w wierszu " + std::to_string(line) +
+           " nie istnieje w stronie kodowej 1250. Usuń go lub zastąp innym.";
+}
+
+bool InCodePage1250(char32_t c) {
+    if (c < 0x80)
+        return true;
+    // The characters of the upper half, read once from the converter itself, so that this
+    // and Utf8ToCp1250 cannot disagree.
+    static const std::array<char32_t, 128> upper = [] {
+        std::array<char32_t, 128> characters{};
+        for (size_t byte = 0x80; byte <= 0xFF; ++byte) {
+            const std::string utf8 = Cp1250ToUtf8(std::string(1, char(byte)));
+            characters[byte - 0x80] = DecodeUtf8(utf8).value;
+        }
+        std::sort(characters.begin(), characters.end());
+        return characters;
+    }();
+    return std::binary_search(upper.begin(), upper.end(), c);
 }
 
 bool IsUtf8(std::string_view bytes) {

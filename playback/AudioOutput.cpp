@@ -14,6 +14,9 @@ bool SoundModule::Load(NoSound &why) {
         return false;
     }
     QPluginLoader loader(Path);
+    // Every symbol bound now: a module built against another sound library is refused here,
+    // instead of ending the program at its first call into what is missing.
+    loader.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     Outputs = qobject_cast<AudioOutputs *>(loader.instance());
     if (!Outputs)
         why = {NoSound::Cause::Installation,

@@ -5,6 +5,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace ui {
 
 QList<AvrdudeEntry> ParseAvrdudeList(const QString &output) {
@@ -21,9 +24,12 @@ QList<AvrdudeEntry> ParseAvrdudeList(const QString &output) {
 QList<AvrdudeEntry> ReadAvrdudeList(const QString &program, const QString &option) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // A group of its own, ended whole when the program hangs: a script's avrdude with it.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(program, {option, QStringLiteral("?")});
     if (!process.waitForFinished(5000)) {
-        process.kill();
+        if (process.processId() > 0)
+            ::kill(-pid_t(process.processId()), SIGKILL);
         process.waitForFinished(1000);
         return {};
     }

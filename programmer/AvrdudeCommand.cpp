@@ -1,6 +1,10 @@
 #include "programmer/AvrdudeCommand.h"
 
+#include "programmer/AvrdudeCatalog.h"
+
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -37,7 +41,24 @@ void ReadSignature(const QString &output, AvrdudeOutcome &outcome) {
     }
 }
 
+// A run that writes the program memory erases the whole chip first: once the erase began, a
+// run that fails has left the bell without its program, or with part of it.
+bool ProgramErased(const AvrdudeRunEnd &end) {
+    const bool flash =
+        std::any_of(end.operations.begin(), end.operations.end(), [](const QString &operation) {
+            return operation.startsWith(QLatin1String("flash:w:"));
+        });
+    return flash && (end.wrote || end.output.contains(QLatin1String("erasing chip")));
+}
+
+const QString FirmwareLost =
+    QStringLiteral("Program dzwonka został wymazany albo zapisany tylko częściowo: dzwonek nie "
+                   "zadzwoni, dopóki nie uruchomisz jeszcze raz „Zaprogramuj firmware "
+                   "dzwonka...”.\n");
+
 QString AfterPartialWrite(const AvrdudeRunEnd &end) {
+    if (ProgramErased(end))
+        return FirmwareLost;
     return end.wrote ? QStringLiteral("EEPROM dzwonka może być zapisany tylko częściowo: "
                                       "zaprogramuj go jeszcze raz.\n")
                      : QString();
@@ -47,6 +68,20 @@ bool IsSerialPort(const QString &port) {
     return port.startsWith(QLatin1String("/dev/"));
 }
 
+// A programmer on a serial line: its port is a device, or the programmer is one whose usual
+// port is a serial device, whatever port it was given.
+bool IsSerialProgrammer(const AvrdudeSettings &settings) {
+    return IsSerialPort(settings.Port) ||
+           SuggestedProgrammer(settings.Programmer).Port.startsWith(QLatin1String("/dev/tty"));
+}
+
+// What gives a user the USB device of a programmer, in words: no README goes with a package.
+const QString UdevRule = QStringLiteral(
+    "reguła udev w pliku /etc/udev/rules.d/60-zelvaro-programmers.rules, na przykład dla USBasp:\n"
+    "SUBSYSTEM==\"usb\", ATTR{idVendor}==\"16c0\", ATTR{idProduct}==\"05dc\", MODE=\"0660\", "
+    "GROUP=\"plugdev\"\n(identyfikatory innego programatora pokazuje lsusb), potem sudo "
+    "udevadm control --reload-rules");
+
 QString ProgrammerNotFound(const AvrdudeSettings &settings) {
     QString text = QStringLiteral("Nie znaleziono programatora %1 na porcie %2.\n"
                                   "Podłącz go i sprawdź w oknie Układ → „Programator...” wybrany "
@@ -54,16 +89,64 @@ QString ProgrammerNotFound(const AvrdudeSettings &settings) {
                        .arg(settings.Programmer,
                             settings.Port.isEmpty() ? QStringLiteral("domyślnym") : settings.Port);
     // A USB device the user may not open is not even found by some programmers' code: it
-    // cannot read the device's name to match it.
-    if (!IsSerialPort(settings.Port))
-        text += QStringLiteral("\nJeśli jest podłączony, sprawdź uprawnienia do niego (grupa "
-                               "plugdev i reguła udev, opisane w README).");
+    // cannot read the device's name to match it. A serial port is the dialout group's.
+    if (IsSerialProgrammer(settings))
+        text += QStringLiteral("\nJeśli jest podłączony, sprawdź uprawnienia do portu "
+                               "szeregowego: konto musi należeć do grupy dialout (sudo usermod "
+                               "-aG dialout $USER, potem wyloguj się i zaloguj ponownie).");
+    else
+        text += QStringLiteral("\nJeśli jest podłączony, sprawdź uprawnienia do niego: potrzebna "
+                               "jest ") +
+                UdevRule +
+                QStringLiteral(", a konto musi należeć do grupy plugdev (sudo usermod -aG "
+                               "plugdev $USER, potem wyloguj się i zaloguj ponownie).");
     return text;
+}
+
+// What each operation would have said had avrdude carried it out, as the phrase that tells the
+// user what was not seen; empty when every one said it.
+QString UnconfirmedOperation(const QStringList &operations, const QString &output) {
+    for (const QString &operation : operations) {
+        const QString memory = operation.section(QLatin1Char(':'), 0, 0);
+        const QString mode = operation.section(QLatin1Char(':'), 1, 1);
+        const auto said = [&](const char *done) {
+            const QRegularExpression line(
+                QStringLiteral("^avrdude: [0-9]+ bytes? of %1 %2$")
+                    .arg(QRegularExpression::escape(memory), QLatin1String(done)),
+                QRegularExpression::MultilineOption);
+            return line.match(output).hasMatch();
+        };
+        if (mode == QLatin1String("w") && !(said("written") && said("verified")))
+            return QStringLiteral("że zapisał i zweryfikował pamięć %1").arg(memory);
+        if (mode == QLatin1String("v") && !said("verified"))
+            return QStringLiteral("że zweryfikował pamięć %1").arg(memory);
+        if (mode == QLatin1String("r") &&
+            !Has(output, QStringLiteral("avrdude: writing output file ")))
+            return QStringLiteral("że odczytał pamięć %1").arg(memory);
+    }
+    return QString();
 }
 
 } // namespace
 
 QString CheckAvrdudeSettings(const AvrdudeSettings &settings) {
+    // Longer than any path or id can be; avrdude itself aborts on a port of a few thousand.
+    const struct {
+        const QString &value;
+        qsizetype most;
+        const char *what;
+    } bounds[] = {
+        {settings.Program, MaxProgramLength, "Nazwa programu avrdude"},
+        {settings.Programmer, MaxIdLength, "Nazwa programatora"},
+        {settings.Part, MaxIdLength, "Nazwa układu"},
+        {settings.Port, MaxPortLength, "Nazwa portu"},
+    };
+    for (const auto &bound : bounds)
+        if (bound.value.size() > bound.most)
+            return QStringLiteral("%1 jest za długa: ma %2 znaków, a może mieć najwyżej %3.")
+                .arg(QLatin1String(bound.what))
+                .arg(bound.value.size())
+                .arg(bound.most);
     if (settings.Program.trimmed().isEmpty())
         return QStringLiteral("Nie podano programu avrdude.");
     if (!IdPattern().match(settings.Programmer).hasMatch())
@@ -72,6 +155,16 @@ QString CheckAvrdudeSettings(const AvrdudeSettings &settings) {
         return QStringLiteral("„%1” nie jest nazwą układu avrdude.").arg(settings.Part);
     if (settings.Port.contains(QLatin1Char('\n')))
         return QStringLiteral("Nazwa portu zawiera znak nowego wiersza.");
+    // Bytes of the settings file that are not text, or a control character: no device has
+    // such a name, and dropping them would name another.
+    for (const QString *value : {&settings.Program, &settings.Port})
+        for (const QChar c : *value)
+            if (c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control)
+                return QStringLiteral("%1 „%2” zawiera znak, który nie jest tekstem: wpisz ją "
+                                      "jeszcze raz.")
+                    .arg(value == &settings.Port ? QStringLiteral("Nazwa portu")
+                                                 : QStringLiteral("Nazwa programu avrdude"),
+                         *value);
     static const QRegularExpression baud(QStringLiteral("^[0-9]{1,9}$"));
     if (!settings.Baud.isEmpty() && !baud.match(settings.Baud).hasMatch())
         return QStringLiteral("Prędkość „%1” nie jest liczbą bodów.").arg(settings.Baud);
@@ -137,7 +230,9 @@ QString LowFuseProblem(const QString &read, const AvrdudeSettings &settings) {
                  .join(QLatin1Char(' ')));
 }
 
-AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings) {
+namespace {
+
+AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings) {
     AvrdudeOutcome outcome;
     outcome.output = end.output;
     const QString &out = end.output;
@@ -174,7 +269,7 @@ AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSetting
 
     if (end.exit == AvrdudeRunEnd::Stalled) {
         // Nothing began: the programmer never answered.
-        if (!started)
+        if (!started && !ProgramErased(end))
             return fail(AvrdudeFailure::ProgrammerNotFound, ProgrammerNotFound(settings));
         return fail(AvrdudeFailure::ProgrammerStopped,
                     QStringLiteral("Programator przestał odpowiadać: przez %1 s nie było "
@@ -183,8 +278,17 @@ AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSetting
                         AfterPartialWrite(end) +
                         QStringLiteral("Sprawdź połączenie z programatorem i spróbuj ponownie."));
     }
-    if (end.exit == AvrdudeRunEnd::Normal && end.exitCode == 0 && !reportedError)
-        return outcome;
+    if (end.exit == AvrdudeRunEnd::Normal && end.exitCode == 0 && !reportedError) {
+        const QString unconfirmed = UnconfirmedOperation(end.operations, out);
+        if (unconfirmed.isEmpty())
+            return outcome;
+        return fail(AvrdudeFailure::NotLikeAvrdude,
+                    QStringLiteral("Program %1 zakończył pracę bez błędu, ale nie napisał, %2, "
+                                   "jak pisze to avrdude: nie wiadomo, co zrobił z dzwonkiem.\n")
+                            .arg(settings.Program, unconfirmed) +
+                        AfterPartialWrite(end) +
+                        QStringLiteral("Podaj program avrdude w oknie Układ → „Programator...”."));
+    }
 
     const QString port = settings.Port.isEmpty() ? settings.Programmer : settings.Port;
     if (Has(out, QStringLiteral("Permission denied")) ||
@@ -199,11 +303,12 @@ AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSetting
                             .arg(settings.Port));
         return fail(AvrdudeFailure::PermissionDenied,
                     QStringLiteral("Brak uprawnień do urządzenia USB programatora %1.\n"
-                                   "Dodaj regułę udev, która daje je grupie plugdev (opisaną w "
-                                   "README), i swoje konto do tej grupy (sudo usermod -aG "
-                                   "plugdev $USER); potem podłącz programator na nowo, wyloguj "
-                                   "się i zaloguj ponownie.")
-                        .arg(settings.Programmer));
+                                   "Potrzebna jest ")
+                            .arg(settings.Programmer) +
+                        UdevRule +
+                        QStringLiteral(", i konto w grupie plugdev (sudo usermod -aG plugdev "
+                                       "$USER); potem podłącz programator na nowo, wyloguj się "
+                                       "i zaloguj ponownie."));
     }
     if ((Has(out, QStringLiteral("cannot open port")) &&
          (Has(out, QStringLiteral("No such file or directory")) ||
@@ -291,6 +396,16 @@ AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSetting
     return fail(AvrdudeFailure::Failed,
                 QStringLiteral("avrdude zgłosił błąd (kod wyjścia %1).\n").arg(end.exitCode) +
                     AfterPartialWrite(end) + QStringLiteral("Co się stało, mówią szczegóły."));
+}
+
+} // namespace
+
+AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings) {
+    AvrdudeOutcome outcome = ClassifyRun(end, settings);
+    // Whatever else went wrong, the user must know that the bell has lost its program.
+    if (!outcome.Succeeded() && ProgramErased(end) && !outcome.message.contains(FirmwareLost))
+        outcome.message += QLatin1Char('\n') + FirmwareLost.chopped(1);
+    return outcome;
 }
 
 } // namespace ui

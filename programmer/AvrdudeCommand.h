@@ -13,6 +13,10 @@ namespace ui {
 // A setting avrdude would take for something else (an id with spaces or a leading dash, a
 // baud rate with letters), as a Polish message; empty when every setting can be passed.
 QString CheckAvrdudeSettings(const AvrdudeSettings &settings);
+// The longest settings that are passed: a path, an id, a device.
+constexpr qsizetype MaxProgramLength = 4095;
+constexpr qsizetype MaxIdLength = 64;
+constexpr qsizetype MaxPortLength = 255;
 
 // -c, -p, then -P, -b and -B where set, then one -U for each operation. Never -e: a chip erase
 // wipes the bell's firmware along with its program memory.
@@ -45,6 +49,7 @@ enum class AvrdudeFailure {
     VerificationMismatch, // written, but read back different
     WrongFuse,            // the low fuse's clock is not the firmware's; nothing written
     ProgrammerStopped,    // went silent in the middle of the run
+    NotLikeAvrdude,       // ended well without saying that it did what it was asked
     Stopped,              // stopped by the user
     Failed,               // any other failure; the details say what
 };
@@ -58,6 +63,8 @@ struct AvrdudeRunEnd {
     bool wrote = false;    // a write had begun: the memory may be partly written
     bool reading = false;  // the run was a read-back
     int stallSeconds = 10; // how long a stalled run went without progress
+    // The -U operations the run was given.
+    QStringList operations;
 };
 
 struct AvrdudeOutcome {
@@ -71,7 +78,9 @@ struct AvrdudeOutcome {
 
 // What a run's end means. avrdude 7.1 ends some failed runs with status 0 (a page not taken, a
 // programmer that stops answering while it verifies), so a line of its own that reports an
-// error makes the run a failure whatever its status.
+// error makes the run a failure whatever its status. And a run succeeds only where the output
+// says that each operation was carried out: a memory written and verified, read and saved,
+// or verified; a program that ends with status 0 without saying so is not avrdude.
 AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings);
 
 } // namespace ui

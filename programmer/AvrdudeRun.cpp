@@ -1,8 +1,112 @@
 #include "programmer/AvrdudeRun.h"
 
+#include <QFile>
+
 #include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
 namespace ui {
+
+// What a run leaves should the program end in its middle: its process group and its temporary
+// file. Read from a signal handler, so plain slots of fixed size.
+struct RunTrace {
+    std::atomic<pid_t> group{0};
+    std::atomic<bool> hasFile{false};
+    char file[4096] = {};
+};
+
+namespace {
+
+RunTrace traces[8];
+
+// Async-signal-safe: kill() and unlink() only.
+void EndTraces() {
+    for (RunTrace &trace : traces) {
+        if (const pid_t group = trace.group.load(); group > 0)
+            ::kill(-group, SIGKILL);
+        if (trace.hasFile.load())
+            ::unlink(trace.file);
+    }
+}
+
+void EndTracesAndDie(int signal) {
+    EndTraces();
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+// SIGTERM and SIGHUP (the session's end), and exit() (Qt's own when the X server goes away),
+// end the runs as a stop would; the signals then do what they did. A signal the program was
+// started to ignore stays ignored.
+void WatchTheProgramsEnd() {
+    static const bool watched = [] {
+        for (const int signal : {SIGTERM, SIGHUP}) {
+            struct sigaction old {};
+            if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN)
+                continue;
+            struct sigaction action {};
+            action.sa_handler = EndTracesAndDie;
+            sigemptyset(&action.sa_mask);
+            ::sigaction(signal, &action, nullptr);
+        }
+        std::atexit(EndTraces);
+        return true;
+    }();
+    (void)watched;
+}
+
+} // namespace
+
+void AvrdudeOutput::Append(QStringView text) {
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n'))
+            lineLength_ = 0;
+        else if (++lineLength_ > MaxLine) {
+            // The rest of a long line is left out where it is cut.
+            if (lineLength_ == MaxLine + 1)
+                Keep(CutMark);
+            continue;
+        }
+        Keep(QStringView(&c, 1));
+    }
+}
+
+void AvrdudeOutput::Keep(QStringView text) {
+    if (head_.size() < MaxHead) {
+        head_.append(text);
+        return;
+    }
+    tail_.append(text);
+    // Trimmed now and then, not at every character.
+    if (tail_.size() >= 2 * MaxTail) {
+        leftOut_ += tail_.size() - MaxTail;
+        tail_.remove(0, tail_.size() - MaxTail);
+    }
+}
+
+void AvrdudeOutput::Clear() {
+    head_.clear();
+    tail_.clear();
+    leftOut_ = 0;
+    lineLength_ = 0;
+}
+
+QString AvrdudeOutput::Text() const {
+    qint64 leftOut = leftOut_;
+    QStringView tail(tail_);
+    if (tail.size() > MaxTail) {
+        leftOut += tail.size() - MaxTail;
+        tail = tail.right(MaxTail);
+    }
+    if (leftOut == 0)
+        return head_ + tail.toString();
+    return head_ + QStringLiteral("\n[… pominięta część wyjścia, znaków: %1 …]\n").arg(leftOut) +
+           tail.toString();
+}
 
 void AvrdudeProgress::Feed(const QString &text) {
     static const QString writing = QStringLiteral("Writing | ");
@@ -10,9 +114,12 @@ void AvrdudeProgress::Feed(const QString &text) {
     for (const QChar c : text) {
         if (inBar_) {
             if (c == QLatin1Char('#')) {
-                percent_ = std::min(100, percent_ + 2);
-                if (PercentChanged)
-                    PercentChanged(percent_);
+                // A bar longer than a whole one is no progress: the stall timeout ends it.
+                if (percent_ < 100) {
+                    percent_ = std::min(100, percent_ + 2);
+                    if (PercentChanged)
+                        PercentChanged(percent_);
+                }
                 continue;
             }
             if (c == QLatin1Char('-'))
@@ -33,6 +140,9 @@ void AvrdudeProgress::Feed(const QString &text) {
             continue;
         }
         line_.append(c);
+        // Only a line's start and end are read; a line without end must not grow without one.
+        if (line_.size() > 2 * AvrdudeOutput::MaxLine)
+            line_.remove(AvrdudeOutput::MaxLine / 2, line_.size() - AvrdudeOutput::MaxLine);
         if (line_.endsWith(writing)) {
             inBar_ = true;
             verifying_ = false;
@@ -61,10 +171,7 @@ AvrdudeRun::AvrdudeRun(QObject *parent) : QObject(parent) {
     stall_.setSingleShot(true);
     connect(&stall_, &QTimer::timeout, this, [this] { Halt(AvrdudeRunEnd::Stalled); });
     kill_.setSingleShot(true);
-    connect(&kill_, &QTimer::timeout, this, [this] {
-        if (process_)
-            process_->kill();
-    });
+    connect(&kill_, &QTimer::timeout, this, [this] { Signal(SIGKILL); });
     progress_.PhaseStarted = [this](AvrdudeProgress::Phase phase) {
         Progressed();
         emit PhaseStarted(phase);
@@ -78,9 +185,25 @@ AvrdudeRun::AvrdudeRun(QObject *parent) : QObject(parent) {
 AvrdudeRun::~AvrdudeRun() {
     if (process_) {
         process_->disconnect(this);
-        process_->kill();
+        Signal(SIGKILL);
         process_->waitForFinished(2000);
     }
+    ReleaseTrace();
+}
+
+void AvrdudeRun::ReleaseTrace() {
+    if (!trace_)
+        return;
+    trace_->hasFile = false;
+    trace_->group = 0;
+    trace_ = nullptr;
+}
+
+void AvrdudeRun::Signal(int signal) {
+    // The whole group: a program named in the settings may be a script that runs avrdude, and
+    // the avrdude under it must end with it, not go on writing alone.
+    if (group_ > 0)
+        ::kill(-group_, signal);
 }
 
 void AvrdudeRun::Start(const AvrdudeSettings &settings, const QStringList &operations,
@@ -89,7 +212,8 @@ void AvrdudeRun::Start(const AvrdudeSettings &settings, const QStringList &opera
         return;
     settings_ = settings;
     arguments_ = AvrdudeArguments(settings, operations);
-    output_.clear();
+    operations_ = operations;
+    output_.Clear();
     progress_.Reset();
     decoder_.resetState();
     reading_ = reading;
@@ -102,6 +226,29 @@ void AvrdudeRun::Start(const AvrdudeSettings &settings, const QStringList &opera
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setProgram(settings.Program);
     process_->setArguments(arguments_);
+    // A process group of its own, which a stop or a stall ends whole.
+    process_->setChildProcessModifier([] { ::setpgid(0, 0); });
+    group_ = 0;
+    connect(process_, &QProcess::started, this, [this] {
+        group_ = pid_t(process_->processId());
+        if (trace_)
+            trace_->group = group_;
+    });
+    WatchTheProgramsEnd();
+    for (RunTrace &trace : traces) {
+        pid_t none = 0;
+        // A slot of its own, taken with a mark that is no group.
+        if (trace.group.compare_exchange_strong(none, -1)) {
+            trace_ = &trace;
+            const QByteArray file = QFile::encodeName(traceFile_);
+            trace.hasFile = false;
+            if (!file.isEmpty() && size_t(file.size()) < sizeof trace.file) {
+                std::memcpy(trace.file, file.constData(), size_t(file.size()) + 1);
+                trace.hasFile = true;
+            }
+            break;
+        }
+    }
     connect(process_, &QProcess::readyRead, this, &AvrdudeRun::ReadOutput);
     connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
@@ -128,7 +275,7 @@ void AvrdudeRun::Halt(AvrdudeRunEnd::Exit why) {
         return;
     halted_ = why;
     stall_.stop();
-    process_->terminate();
+    Signal(SIGTERM);
     // avrdude ends on SIGTERM at once; one stuck in a driver call gets SIGKILL after a second.
     kill_.start(1000);
 }
@@ -139,7 +286,7 @@ void AvrdudeRun::ReadOutput() {
     const QString text = decoder_.decode(process_->readAll());
     if (text.isEmpty())
         return;
-    output_ += text;
+    output_.Append(text);
     progress_.Feed(text);
 }
 
@@ -154,13 +301,19 @@ void AvrdudeRun::End(AvrdudeRunEnd::Exit exit, int exitCode) {
     running_ = false;
     stall_.stop();
     kill_.stop();
+    // What the program started and left behind when it was stopped goes with it.
+    if (exit == AvrdudeRunEnd::Stopped || exit == AvrdudeRunEnd::Stalled)
+        Signal(SIGKILL);
+    group_ = 0;
+    ReleaseTrace();
     AvrdudeRunEnd end;
     end.exit = exit;
     end.exitCode = exitCode;
-    end.output = output_;
+    end.output = output_.Text();
     end.wrote = progress_.WriteBegun();
     end.reading = reading_;
     end.stallSeconds = (stallMs_ + 999) / 1000;
+    end.operations = operations_;
     emit Finished(ClassifyAvrdudeRun(end, settings_));
 }
 

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <sys/types.h>
 
 namespace ui {
 
@@ -38,6 +39,35 @@ private:
     int percent_ = 0;
 };
 
+// What a run printed, kept within a bound whatever it prints: the head and the tail, with a
+// line between them that says how much was left out, and each line cut after MaxLine
+// characters.
+// avrdude's messages for a run fit many times over; a program that prints megabytes (a line
+// without end) neither fills the memory nor freezes the box that shows the details.
+class AvrdudeOutput {
+public:
+    static constexpr qsizetype MaxHead = 64 * 1024;
+    static constexpr qsizetype MaxTail = 64 * 1024;
+    static constexpr qsizetype MaxLine = 4096;
+
+    void Append(QStringView text);
+    void Clear();
+    // The head, the note of what was left out between it and the tail, the tail.
+    QString Text() const;
+    // Where a long line was cut.
+    static constexpr QStringView CutMark = u" […]";
+
+private:
+    void Keep(QStringView text);
+
+    QString head_;
+    QString tail_;
+    qint64 leftOut_ = 0; // characters between head and tail
+    qsizetype lineLength_ = 0;
+};
+
+struct RunTrace;
+
 class AvrdudeRun : public QObject {
     Q_OBJECT
 public:
@@ -51,10 +81,15 @@ public:
 
     // reading: the run reads memory back, so a stop loses nothing written.
     void Start(const AvrdudeSettings &settings, const QStringList &operations, bool reading);
+    // The temporary file the next run works on, removed should the program end in its middle
+    // (SIGTERM, SIGHUP, exit()), as its process group is ended then.
+    void SetTemporaryFile(const QString &path) { traceFile_ = path; }
     // The user's stop; Finished follows once the process is gone.
     void Stop();
     bool Running() const { return running_; }
-    const QString &Output() const { return output_; }
+    // The -U operations of the run going on or last ended.
+    const QStringList &Operations() const { return operations_; }
+    QString Output() const { return output_.Text(); }
 
 signals:
     void PhaseStarted(ui::AvrdudeProgress::Phase phase);
@@ -66,6 +101,8 @@ private:
     void Progressed();
     void End(AvrdudeRunEnd::Exit exit, int exitCode);
     void Halt(AvrdudeRunEnd::Exit why);
+    void Signal(int signal);
+    void ReleaseTrace();
 
     QProcess *process_ = nullptr;
     QTimer stall_;
@@ -73,9 +110,13 @@ private:
     AvrdudeProgress progress_;
     AvrdudeSettings settings_;
     QStringList arguments_;
-    QString output_;
+    QStringList operations_;
+    AvrdudeOutput output_;
     QStringDecoder decoder_{QStringDecoder::System};
     int stallMs_ = DefaultStallMs;
+    pid_t group_ = 0; // the run's process group, once started
+    QString traceFile_;
+    RunTrace *trace_ = nullptr; // where the program's end finds this run
     bool reading_ = false;
     bool running_ = false;
     AvrdudeRunEnd::Exit halted_ = AvrdudeRunEnd::Normal;

@@ -2,11 +2,73 @@
 
 #include "programmer/AvrdudeCommand.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
+#include <sys/file.h>
 #include <utility>
 
 namespace ui {
+
+namespace {
+
+// Two windows whose runs share a programmer would each fail with avrdude's confused words; the
+// second is told instead. One lock file per port, named by a hash of the port (any text the
+// user typed), in the user's own runtime folder, held for the run: the lock for the settings'
+// port, or null, with the reason, when another holds it.
+std::unique_ptr<QFile> TakePortLock(const AvrdudeSettings &settings, QString &reason) {
+    const QString port = settings.Port.isEmpty() ? settings.Programmer : settings.Port;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString name = QString::fromLatin1(
+        QCryptographicHash::hash(port.toUtf8(), QCryptographicHash::Sha1).toHex());
+    auto lock = std::make_unique<QFile>(folder + QStringLiteral("/zelvaro-port-") + name +
+                                        QStringLiteral(".lock"));
+    // Without a folder to lock in, the run goes on as it always did.
+    if (!lock->open(QIODevice::ReadWrite))
+        return lock;
+    if (::flock(lock->handle(), LOCK_EX | LOCK_NB) != 0) {
+        reason = QStringLiteral("Programator na porcie %1 jest zajęty: programuje albo odczytuje "
+                                "dzwonek inne okno programu. Spróbuj ponownie, gdy tamto skończy.")
+                     .arg(port);
+        return nullptr;
+    }
+    return lock;
+}
+
+// The user's runtime folder where there is one: private, and emptied at the session's end,
+// so that no image outlives a run the program could not end.
+QString TemporaryFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir()
+               ? runtime
+               : QDir::tempPath();
+}
+
+// A write in progress leaves a mark, locked while its program holds it, which only the run's
+// own end removes: one found unlocked at the next start is a run that could not end.
+QString MarkPattern() {
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
+           QStringLiteral("/zelvaro-run-XXXXXX");
+}
+
+} // namespace
+
+bool AvrdudeSession::TakeInterruptedRun() {
+    const QFileInfo pattern(MarkPattern());
+    const QDir folder = pattern.dir();
+    bool found = false;
+    for (const QString &name : folder.entryList({QStringLiteral("zelvaro-run-*")}, QDir::Files)) {
+        QFile mark(folder.filePath(name));
+        if (mark.open(QIODevice::ReadWrite) && ::flock(mark.handle(), LOCK_EX | LOCK_NB) == 0) {
+            mark.remove();
+            found = true;
+        }
+    }
+    return found;
+}
 
 AvrdudeSession::AvrdudeSession(QObject *parent) : QObject(parent) {
     connect(&Run, &AvrdudeRun::PhaseStarted, this, [this](AvrdudeProgress::Phase phase) {
@@ -47,7 +109,7 @@ void AvrdudeSession::Write(const RingerImage &image, RingerRun run) {
     if (Busy())
         return Refuse(run, RingerBusyMessage());
     // Private to the user (QTemporaryFile makes it 0600), and gone when the run ends.
-    File = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+    File = std::make_unique<QTemporaryFile>(TemporaryFolder() +
                                             QStringLiteral("/zelvaro-eeprom-XXXXXX.bin"));
     if (!File->open() ||
         File->write(reinterpret_cast<const char *>(image.data()), qint64(image.size())) !=
@@ -84,7 +146,7 @@ void AvrdudeSession::Write(const RingerImage &image, RingerRun run) {
 void AvrdudeSession::Read(RingerRun run) {
     if (Busy())
         return Refuse(run, RingerBusyMessage());
-    File = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+    File = std::make_unique<QTemporaryFile>(TemporaryFolder() +
                                             QStringLiteral("/zelvaro-eeprom-XXXXXX.bin"));
     if (!File->open()) {
         const QString message =
@@ -104,7 +166,21 @@ void AvrdudeSession::Begin(RingerRun run, const QStringList &operations, bool re
         return Refuse(run,
                       problem + QStringLiteral("\nPopraw to w oknie Układ → „Programator...”."));
     }
+    QString busy;
+    Lock = TakePortLock(Settings_, busy);
+    if (!Lock) {
+        File.reset();
+        Then.clear();
+        return Refuse(run, busy);
+    }
+    if (!reading && !Mark) {
+        Mark = std::make_unique<QTemporaryFile>(MarkPattern());
+        // Asked for its name, the file gets one: a mark must be found by it.
+        if (Mark->open() && !Mark->fileName().isEmpty())
+            ::flock(Mark->handle(), LOCK_EX | LOCK_NB);
+    }
     Caller = std::make_unique<RingerRun>(std::move(run));
+    Run.SetTemporaryFile(File ? File->fileName() : QString());
     Reading = reading;
     Position = 0;
     Run.Start(Settings_, operations, reading);
@@ -154,25 +230,29 @@ void AvrdudeSession::Ended(const AvrdudeOutcome &ran) {
         break;
     }
     if (result.result == RingerOutcome::Result::Read) {
-        // avrdude wrote the file by its name; what it holds is the ringer's EEPROM. A shorter
-        // file would leave the rest erased.
+        // avrdude wrote the file by its name; what it holds is the chip's whole EEPROM: the
+        // ringer's 128 bytes, or a larger chip's, whose first 128 count. A file of another size
+        // is no EEPROM, and a short one no melody with an erased tail.
         QFile read(File->fileName());
-        const QByteArray bytes = read.open(QIODevice::ReadOnly)
-                                     ? read.read(qint64(result.image.size()) + 1)
-                                     : QByteArray();
-        if (bytes.isEmpty() || bytes.size() > qsizetype(result.image.size())) {
+        const qint64 size = read.open(QIODevice::ReadOnly) ? read.size() : 0;
+        const QByteArray bytes = read.read(qint64(result.image.size()));
+        const bool whole = size >= qint64(result.image.size()) && size <= 4096 &&
+                           (size & (size - 1)) == 0 &&
+                           bytes.size() == qsizetype(result.image.size());
+        if (!whole) {
             result.result = RingerOutcome::Result::Failed;
             result.message = QStringLiteral("avrdude nie zapisał odczytu dzwonka (%1 bajtów "
                                             "zamiast %2).")
-                                 .arg(bytes.size())
+                                 .arg(size)
                                  .arg(result.image.size());
             result.details = outcome.output;
         } else {
-            result.image.fill(0xFF);
             std::copy(bytes.begin(), bytes.end(), result.image.begin());
         }
     }
     File.reset();
+    Lock.reset();
+    Mark.reset();
     // The caller may start the next run from finished.
     const std::unique_ptr<RingerRun> caller = std::move(Caller);
     if (caller->finished)

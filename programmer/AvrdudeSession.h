@@ -29,6 +29,10 @@ public:
     // The run itself, for its stall timeout.
     AvrdudeRun &Process() { return Run; }
 
+    // Whether a write of an earlier program was cut off where nothing could end it (SIGKILL, a
+    // power cut): the ringer may be partly written. Told once.
+    static bool TakeInterruptedRun();
+
     void Write(const RingerImage &image, RingerRun run) override;
     void Read(RingerRun run) override;
     void Stop() override;
@@ -47,6 +51,8 @@ private:
     std::unique_ptr<QTemporaryFile> File;
     std::unique_ptr<QTemporaryFile> FuseFile; // the low fuse, read before the firmware
     std::unique_ptr<RingerRun> Caller;
+    std::unique_ptr<QFile> Lock;          // the port's, from a run's start to its end
+    std::unique_ptr<QTemporaryFile> Mark; // a write's, while it goes on
     RingerPhase Phase = RingerPhase::Writing;
     int Position = 0;
     bool Reading = false;

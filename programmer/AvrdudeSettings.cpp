@@ -3,8 +3,11 @@
 #include "programmer/AvrdudeCatalog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
+#include <QStringDecoder>
 
 namespace ui {
 
@@ -27,6 +30,39 @@ QString RingerSettingsPath() {
     return base + QStringLiteral("/zelvaro/zelvaro.conf");
 }
 
+namespace {
+
+// The values of one group as the file has them, bytes and all. QSettings reads an unquoted
+// comma as a list ("usb,x", "1,5") and drops bytes that are not UTF-8; a port or a clock read
+// that way names another device, or none, without a word.
+QHash<QString, QByteArray> WrittenValues(const QString &path, QLatin1String group) {
+    QHash<QString, QByteArray> values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return values;
+    bool inGroup = false;
+    for (QByteArray line : file.readAll().split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[')) {
+            inGroup = line == '[' + QByteArray(group.data(), group.size()) + ']';
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (inGroup && equals > 0)
+            values.insert(QString::fromUtf8(line.left(equals).trimmed()),
+                          line.mid(equals + 1).trimmed());
+    }
+    return values;
+}
+
+bool IsUtf8(const QByteArray &bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+} // namespace
+
 RingerSettings LoadRingerSettings(const QString &path) {
     RingerSettings settings;
     const QFileInfo file(path);
@@ -40,10 +76,20 @@ RingerSettings LoadRingerSettings(const QString &path) {
         settings.Cable = RingerCable::Avrdude;
 
     AvrdudeSettings &avrdude = settings.Avrdude;
+    const QHash<QString, QByteArray> written = WrittenValues(path, QLatin1String("Avrdude"));
     ini.beginGroup(QStringLiteral("Avrdude"));
-    const auto text = [&ini](const char *key, const QString &fallback) {
+    const auto text = [&ini, &written](const char *key, const QString &fallback) {
         const QString name = QLatin1String(key);
-        return ini.contains(name) ? ini.value(name).toString().trimmed() : fallback;
+        if (!ini.contains(name))
+            return fallback;
+        const QVariant value = ini.value(name);
+        // Read whole: a list is a value with a comma, and bytes that are not UTF-8 stay as
+        // replacement characters, which no check lets through to avrdude.
+        const auto raw = written.constFind(name);
+        if (raw != written.constEnd() &&
+            (value.typeId() == QMetaType::QStringList || !IsUtf8(*raw)))
+            return QString::fromUtf8(*raw).trimmed();
+        return value.toString().trimmed();
     };
     avrdude.Program = text("Program", avrdude.Program);
     if (avrdude.Program.isEmpty())

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace sim {
@@ -77,6 +80,7 @@ VirtualRinger::~VirtualRinger() {
         Flush();
     } catch (const platform::PlatformError &) {
     }
+    EndShared();
 }
 
 void VirtualRinger::SetStuckCell(uint32_t address, uint8_t value) {
@@ -113,6 +117,8 @@ void VirtualRinger::WriteData(uint8_t value) {
     const bool reset = (value & ResetBit) != 0;
     const bool sck = (value & SckBit) != 0;
     if (reset != resetPin_) {
+        if (!reset)
+            BeginShared();
         const uint32_t now = platform::TickCount();
         if (keepEvents_)
             record_.resetEdges.push_back({reset, now});
@@ -147,6 +153,10 @@ void VirtualRinger::ResetRose() {
     programming_ = false;
     synced_ = false;
     outDriven_ = false;
+    struct Unlock {
+        VirtualRinger &ringer;
+        ~Unlock() { ringer.EndShared(); }
+    } unlock{*this};
     if (saveWhen_ == SaveWhen::OnRelease)
         Flush();
 }
@@ -302,6 +312,66 @@ void VirtualRinger::Flush() {
         return;
     SaveEeprom(persistPath_);
     dirty_ = false;
+}
+
+void VirtualRinger::Refresh() {
+    if (persistPath_.empty() || lockFd_ >= 0 || dirty_)
+        return;
+    // The file is replaced whole, never rewritten in place, so it reads whole without the lock.
+    if (!LoadEeprom(persistPath_)) {
+        eeprom_.fill(0xFF);
+        if (stuck_)
+            eeprom_[stuckAddress_] = stuckValue_;
+    }
+}
+
+void VirtualRinger::BeginShared() {
+    if (persistPath_.empty() || lockFd_ >= 0)
+        return;
+    const std::string lockPath = persistPath_ + ".lock";
+    const std::filesystem::path folder = std::filesystem::path(lockPath).parent_path();
+    std::error_code ignored;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, ignored);
+    const auto failed = [&lockPath](int error) {
+        return platform::FileError(
+            "Nie można zablokować pamięci EEPROM wirtualnego dzwonka (plik " + lockPath +
+            "): " + platform::ErrnoReason(error) + ".");
+    };
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw failed(errno);
+    const auto start = std::chrono::steady_clock::now();
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        const bool waited =
+            std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(lockWaitMs_);
+        if (error == EWOULDBLOCK && !waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (error == EINTR)
+            continue;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            throw platform::PortError("Wirtualny dzwonek jest zajęty: programuje go albo odczytuje "
+                                      "inne okno programu. Spróbuj ponownie, gdy tamto skończy.");
+        throw failed(error);
+    }
+    try {
+        Refresh();
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    lockFd_ = fd;
+}
+
+void VirtualRinger::EndShared() {
+    if (lockFd_ < 0)
+        return;
+    ::close(lockFd_); // releases the lock
+    lockFd_ = -1;
 }
 
 bool VirtualRinger::LoadEeprom(const std::string &path) {

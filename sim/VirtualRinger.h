@@ -117,10 +117,19 @@ public:
 
     // Keeps the EEPROM in a file: after each completed write, or when RESET rises (the end of
     // every programming run) and in Flush and the destructor. The file is not loaded here.
+    //
+    // The file is one bell for every ringer kept in it (each window of zelvaro-virtual has its
+    // own): while RESET is low the ringer holds a lock beside the file (path + ".lock"), and
+    // when RESET falls it reads the file again, unless it has changes of its own not yet saved.
+    // A lock still held by another after the lock wait is a PortError, and the pin stays high.
     enum class SaveWhen { AfterEachWrite, OnRelease };
     void PersistTo(const std::string &path, SaveWhen when);
+    void SetLockWaitMs(int32_t ms) { lockWaitMs_ = ms; }
     // Saves now if the EEPROM changed since the last save (FileError on failure).
     void Flush();
+    // Outside a programming session, reads the file again, so that what another ringer wrote
+    // to it is seen without programming (FileError as LoadEeprom).
+    void Refresh();
 
     // Whether the record keeps every event besides the counts; off unless a test turns it on,
     // so that a ringer used for a program's whole life (zelvaro-virtual) does not grow.
@@ -149,6 +158,8 @@ private:
     bool Busy(uint32_t now) const;
     void Fault(TimingFaultKind kind, uint32_t now, int32_t since);
     void CellWritten();
+    void BeginShared();
+    void EndShared();
     uint8_t ReadCell(uint32_t address) const;
     uint32_t Address() const;
     bool MisoPin() const { return !outDriven_ || (outReg_ & 0x80) != 0; }
@@ -193,6 +204,8 @@ private:
     std::string persistPath_;
     SaveWhen saveWhen_ = SaveWhen::OnRelease;
     bool dirty_ = false;
+    int lockFd_ = -1; // the shared file's lock, held while RESET is low
+    int32_t lockWaitMs_ = 10000;
 
     bool keepEvents_ = false;
     RingerRecord record_;

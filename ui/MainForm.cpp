@@ -76,7 +76,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     Runs = new ui::RingerRuns(*this, *Panel, Pace, *Cable, std::move(window), this);
     connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
     Runs->AddRingerCommand(ChipProgramEEPROM1);
-    RtttlCommands = new ui::RtttlCommands(*this, MelodyTempo);
+    RtttlCommands = new ui::RtttlCommands(*this, *Panel, MelodyTempo);
     MidiCommands = new ui::MidiCommands(*this, MelodyTempo);
     RingerReadback = new ui::RingerReadback(*this, *Panel, *Runs, MelodyTempo);
     // The tempo dialog is made after the window; asked for, it is there.

@@ -38,6 +38,9 @@ QString NoSoundAdvice(const NoSound &why) {
 
 } // namespace
 
+const QString Playback::Simulating = QStringLiteral("Symulacja dzwonka...");
+const QString Playback::Exported = QStringLiteral("Plik WAV zapisany");
+
 Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo,
                    std::function<void()> askTempo)
     : QObject(document.Window()), Player1(new Player(this)), Document(document), Status(status),
@@ -56,7 +59,7 @@ Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &temp
     connect(Player1, &Player::Progress, this, &Playback::ShowProgress);
     connect(Player1, &Player::Stopped, this, &Playback::ShowStopped);
     // The slowest melodies take minutes of two digits.
-    status.AddStatusTexts({QStringLiteral("12:36,0 / 12:36,0")});
+    status.AddStatusTexts({QStringLiteral("12:36,0 / 12:36,0"), Exported});
 
     ExportDialog = std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
                                                 QStringLiteral("Pliki dźwiękowe (*.wav)"),
@@ -69,8 +72,10 @@ Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &temp
 Playback::~Playback() = default;
 
 void Playback::Stop() {
-    if (Bell1)
+    if (Bell1 && Bell1->Running()) {
         Bell1->Cancel();
+        ShowStopped();
+    }
     Player1->Stop();
 }
 
@@ -78,12 +83,14 @@ QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
     // The bell rings with its own firmware in the simulator where that is built; elsewhere the
     // model's sound plays. The stored image need not be the editor's melody: nothing is marked.
     Bell1 = new BellRun(this);
+    Status.AddStatusTexts({Simulating});
     connect(Bell1, &BellRun::Rang, this, [this](std::vector<int16_t> samples) {
         PlaySamples([&](NoSound &why) {
             return Player1->Play(std::move(samples), sound::Timeline(), why);
         });
     });
     connect(Bell1, &BellRun::Failed, this, [this](const QString &reason) {
+        ShowStopped();
         ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), reason,
                        QMessageBox::Ok, QMessageBox::Ok);
     });
@@ -91,7 +98,12 @@ QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
                                QKeySequence(Qt::Key_F6), [this, eeprom] {
                                    const RingerImage image = eeprom();
                                    if (!Bell1->Start(image))
-                                       PlayImage(image, false);
+                                       return PlayImage(image, false);
+                                   // The simulation takes a while before the bell sounds;
+                                   // the player's stop ends it too.
+                                   Player1->Stop();
+                                   ChipStop1->setEnabled(true);
+                                   Status.ShowStatus(Simulating);
                                });
 }
 
@@ -112,6 +124,7 @@ void Playback::FileExportWav1Execute() {
     // Written whole or not at all.
     platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(),
                           sound::WavFile(sound::Render(image)));
+    Status.ShowStatus(Exported);
 }
 
 RingerImage Playback::EditorImage() const {

@@ -41,6 +41,10 @@ public:
     Player *Player1;
     // The virtual bell's firmware run, once "Zadzwoń" is added.
     BellRun *Bell1 = nullptr;
+    // The status while the bell's firmware runs in the simulator, before it sounds.
+    static const QString Simulating;
+    // The status once the sound is saved to a file.
+    static const QString Exported;
     std::unique_ptr<FileDialog> ExportDialog;
 
     // Ends what plays; nothing when nothing does.

@@ -9,13 +9,30 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 namespace ui {
 
+const QString ProgrammerCommand::Connecting = QStringLiteral("Łączenie z programatorem...");
+const QString ProgrammerCommand::FirmwareSent = QStringLiteral("Firmware i dzwonek przesłane");
+
 ProgrammerCommand::ProgrammerCommand(CommandGate &host, StatusPanel &status,
                                      WindowRingerSession &ringer)
-    : QObject(host.Window()), Avrdude(new AvrdudeSession(this)), Host(host), Ringer(ringer) {
+    : QObject(host.Window()), Avrdude(new AvrdudeSession(this)), Host(host), Status(status),
+      Ringer(ringer) {
+    status.AddStatusTexts({Connecting, FirmwareSent});
+    // After the window's own status for the run: a firmware run that went through says that
+    // the bell's program went in too, not only its melody.
+    connect(&Avrdude->Process(), &AvrdudeRun::Finished, this, [this](const AvrdudeOutcome &end) {
+        const QStringList &operations = Avrdude->Process().Operations();
+        if (end.Succeeded() && !Avrdude->Busy() &&
+            std::any_of(operations.begin(), operations.end(), [](const QString &operation) {
+                return operation.startsWith(QLatin1String("flash:w:"));
+            }))
+            Status.ShowStatus(FirmwareSent);
+    });
     // With the ringer's own commands, after the read-back.
     ChipProgrammer1 = host.AddCommand(CommandMenu::RingerRun, QStringLiteral("&Programator..."),
                                       QKeySequence(), [this] { ChipProgrammer1Execute(); });
@@ -33,6 +50,14 @@ ProgrammerCommand::ProgrammerCommand(CommandGate &host, StatusPanel &status,
     ringer.FollowBusy([this](bool busy) { BusyChanged(busy); });
 
     Apply(LoadRingerSettings());
+    if (AvrdudeSession::TakeInterruptedRun())
+        QTimer::singleShot(0, host.Window(), [this] {
+            ShowMessageBox(Host.Window(), QMessageBox::Warning, Host.Caption(),
+                           QStringLiteral("Ostatnie programowanie dzwonka zostało przerwane, "
+                                          "zanim się skończyło: dzwonek może być zapisany tylko "
+                                          "częściowo. Zaprogramuj go jeszcze raz."),
+                           QMessageBox::Ok, QMessageBox::Ok);
+        });
 }
 
 void ProgrammerCommand::Apply(const RingerSettings &settings) {
@@ -46,6 +71,9 @@ void ProgrammerCommand::BusyChanged(bool busy) {
     const bool stoppable = busy && Settings.Cable == RingerCable::Avrdude;
     ChipAbort1->setEnabled(stoppable);
     StopButton->setVisible(stoppable);
+    // avrdude takes up to its timeout to reach the programmer before its first bar.
+    if (stoppable)
+        Status.ShowStatus(Connecting);
 }
 
 void ProgrammerCommand::ChipProgrammer1Execute() {

@@ -40,7 +40,13 @@ private:
     void ChipProgrammer1Execute();
     void BusyChanged(bool busy);
 
+    // The status while avrdude reaches the programmer, before its first phase.
+    static const QString Connecting;
+    // The status after a firmware run that went through.
+    static const QString FirmwareSent;
+
     CommandGate &Host;
+    StatusPanel &Status;
     WindowRingerSession &Ringer;
     RingerSettings Settings;
 };

@@ -150,10 +150,17 @@ void ProgrammerDialog::ProgrammerChosen() {
     ShowNote(id);
     if (id == LastProgrammer || id.isEmpty())
         return;
-    // Another programmer: its usual port, baud rate and ISP clock.
+    // The check's answer was for the programmer chosen before.
+    CheckLabel->setToolTip(QString());
+    ShowCheckText(QString());
+    // Another programmer: its usual port, baud rate and ISP clock; a port the user typed, one
+    // the last programmer would not have had, stays.
+    const QString port = PortBox->currentText().trimmed();
+    const bool portTyped = !port.isEmpty() && port != SuggestedProgrammer(LastProgrammer).Port;
     LastProgrammer = id;
     const ProgrammerNote note = SuggestedProgrammer(id);
-    PortBox->setEditText(note.Port);
+    if (!portTyped)
+        PortBox->setEditText(note.Port);
     BaudEdit->setText(note.Baud);
     BitClockEdit->setText(note.BitClock);
 }
@@ -225,6 +232,7 @@ void ProgrammerDialog::Check() {
         return;
     }
     CheckButton->setEnabled(false);
+    CheckedProgrammer = settings.Programmer;
     ShowCheckText(QStringLiteral("Sprawdzanie..."));
     // No memory operation: avrdude connects, reads the signature, compares it with the part
     // and ends.
@@ -233,6 +241,9 @@ void ProgrammerDialog::Check() {
 
 void ProgrammerDialog::CheckEnded(const AvrdudeOutcome &outcome) {
     CheckButton->setEnabled(true);
+    // An answer about a programmer no longer chosen would mislead.
+    if (CheckedProgrammer != ChosenId(ProgrammerBox))
+        return;
     if (outcome.Succeeded()) {
         ShowCheckText(QStringLiteral("Odpowiada %1 (sygnatura %2).")
                           .arg(outcome.foundPart.isEmpty() ? ChosenId(PartBox) : outcome.foundPart,
@@ -240,7 +251,9 @@ void ProgrammerDialog::CheckEnded(const AvrdudeOutcome &outcome) {
         return;
     }
     CheckLabel->setToolTip(outcome.output);
-    ShowCheckText(outcome.message);
+    // Shown in the very dialog the messages send the user to.
+    ShowCheckText(
+        QString(outcome.message).remove(QStringLiteral(" w oknie Układ → „Programator...”")));
 }
 
 } // namespace ui

@@ -59,6 +59,7 @@ private:
 
     QString Caption;
     QString LastProgrammer;
+    QString CheckedProgrammer; // the one the check running or last run was for
     AvrdudeRun *Checking;
 };
 

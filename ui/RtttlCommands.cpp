@@ -1,5 +1,7 @@
 #include "ui/RtttlCommands.h"
 
+#include "ui/StatusPanel.h"
+
 #include "convert/ImageFiles.h"
 #include "convert/Rtttl.h"
 #include "platform/TextFile.h"
@@ -22,12 +24,14 @@ namespace {
 
 const QString ImportedLead = QStringLiteral("Import RTTTL zmienił melodię:");
 const QString ExportedLead = QStringLiteral("Eksport RTTTL zmienił melodię:");
+const QString Exported = QStringLiteral("Plik RTTTL zapisany");
 
 // The document's name with .rtttl in place of .txt.
 } // namespace
 
-RtttlCommands::RtttlCommands(DocumentGate &document, TempoValue &tempo)
-    : QObject(document.Window()), Document(document), Tempo(tempo) {
+RtttlCommands::RtttlCommands(DocumentGate &document, StatusPanel &status, TempoValue &tempo)
+    : QObject(document.Window()), Document(document), Status(status), Tempo(tempo) {
+    status.AddStatusTexts({Exported});
     FileImportRtttl1 = document.AddCommand(CommandMenu::File, QStringLiteral("&Importuj RTTTL..."),
                                            QKeySequence(), [this] { FileImportRtttl1Execute(); });
     FileExportRtttl1 = document.AddCommand(CommandMenu::File, QStringLiteral("&Eksportuj RTTTL..."),
@@ -90,6 +94,7 @@ void RtttlCommands::FileExportRtttl1Execute() {
         return;
     // Written whole or not at all.
     platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(), rtttl + "\n");
+    Status.ShowStatus(Exported);
     ShowChanges(Document, melody.changes, ExportedLead);
 }
 

@@ -11,6 +11,7 @@ class QAction;
 namespace ui {
 
 class DocumentGate;
+class StatusPanel;
 class FileDialog;
 class TempoValue;
 
@@ -18,7 +19,7 @@ class RtttlCommands : public QObject {
     Q_OBJECT
 public:
     // Adds its commands to the window's menus.
-    RtttlCommands(DocumentGate &document, TempoValue &tempo);
+    RtttlCommands(DocumentGate &document, StatusPanel &status, TempoValue &tempo);
     ~RtttlCommands() override;
 
     QAction *FileImportRtttl1; // "&Importuj RTTTL..."
@@ -33,6 +34,7 @@ private:
     void FileExportRtttl1Execute();
 
     DocumentGate &Document;
+    StatusPanel &Status;
     TempoValue &Tempo;
 };
 

@@ -31,6 +31,30 @@ TEST(CodePage1250, BytesMapToTheirCharacters) {
     }
 }
 
+// What the editor marks as unholdable is what the conversion refuses, character by character.
+TEST(CodePage1250, HoldsWhatItConverts) {
+    for (char32_t c = 0; c < 0x3000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        std::string utf8;
+        if (c < 0x80)
+            utf8 = char(c);
+        else if (c < 0x800)
+            utf8 = {char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
+        else
+            utf8 = {char(0xE0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3F)),
+                    char(0x80 | (c & 0x3F))};
+        bool converts = true;
+        try {
+            platform::Utf8ToCp1250(utf8);
+        } catch (const platform::FileError &) {
+            converts = false;
+        }
+        EXPECT_EQ(platform::InCodePage1250(c), converts) << "U+" << std::hex << unsigned(c);
+    }
+    EXPECT_FALSE(platform::InCodePage1250(U'\U0001F514'));
+}
+
 TEST(CodePage1250, RefusesWhatItCannotHoldAndNamesIt) {
     const struct {
         std::string utf8, named;

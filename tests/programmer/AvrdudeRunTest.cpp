@@ -3,8 +3,10 @@
 // the programmer emulator: written and read back byte-exact, each failure it can show, the
 // stall timeout and the stop.
 #include "programmer/AvrdudeRun.h"
+#include "melody/RingerImage.h"
 #include "programmer/AvrdudeCatalog.h"
 #include "programmer/AvrdudeCommand.h"
+#include "programmer/AvrdudeSession.h"
 #include "programmer/AvrdudeSettings.h"
 #include "tests/support/Stk500Emulator.h"
 
@@ -12,10 +14,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <unistd.h>
 
 using testing_support::Stk500Emulator;
@@ -133,6 +139,34 @@ private slots:
         QCOMPARE(hand.BitClock, QString());
     }
 
+    // Each value is read whole, as written: an unquoted comma is no list, and bytes that are
+    // not UTF-8 are not dropped; what then cannot be passed to avrdude is refused by name.
+    void settingsAreReadWhole() {
+        const QByteArray longPort = "/dev/" + QByteArray(4091, 'x');
+        const struct {
+            QByteArray line;
+            QString port, clock, refusal;
+        } rows[] = {
+            {"Port=usb,x", "usb,x", "8", ""},
+            {"Port = usb, 1 ,x", "usb, 1 ,x", "8", ""},
+            {"BitClock=1,5", "usb", "1,5",
+             "Zegar ISP „1,5” nie jest okresem w mikrosekundach ani częstotliwością (np. 8 albo "
+             "125kHz)."},
+            {"Port=/dev/ttyUSB\xe9", "/dev/ttyUSB\uFFFD", "8",
+             "Nazwa portu „/dev/ttyUSB\uFFFD” zawiera znak, który nie jest tekstem: wpisz ją "
+             "jeszcze raz."},
+            {"Port=" + longPort, QString::fromLatin1(longPort), "8",
+             "Nazwa portu jest za długa: ma 4096 znaków, a może mieć najwyżej 255."},
+        };
+        for (const auto &row : rows) {
+            Write("whole.conf", "[Ringer]\nCable=avrdude\n[Avrdude]\n" + row.line + "\n");
+            const AvrdudeSettings read = ui::LoadRingerSettings(Path("whole.conf")).Avrdude;
+            QCOMPARE(read.Port, row.port);
+            QCOMPARE(read.BitClock, row.clock);
+            QCOMPARE(ui::CheckAvrdudeSettings(read), row.refusal);
+        }
+    }
+
     void settingsPathFollowsXdgConfigHome() {
         const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", Path("xdg").toUtf8());
@@ -188,6 +222,11 @@ private slots:
                                      << "slow";
         QTest::newRow("no program") << "Program"
                                     << " ";
+        QTest::newRow("program path too long") << "Program"
+                                               << "/" + QString(4095, 'a');
+        QTest::newRow("part too long") << "Part" << QString(65, 'a');
+        QTest::newRow("program with a control character") << "Program"
+                                                          << "avr\tdude";
     }
 
     void settingsAvrdudeWouldMisreadAreRefused() {
@@ -292,6 +331,11 @@ private slots:
                "vendor='www.fischl.de' product='USBasp'\n"
                "avrdude error: unable to open programmer usbasp on port usb\n"
             << int(AvrdudeFailure::ProgrammerNotFound) << "plugdev";
+        // A serial programmer that does not answer: its port is the dialout group's.
+        QTest::newRow("serial programmer missing")
+            << "/dev/ttyUSB0"
+            << "avrdude error: ser_recv(): programmer is not responding\n"
+            << int(AvrdudeFailure::ProgrammerNotFound) << "grupy dialout";
         QTest::newRow("usbasp, chip silent")
             << "usb"
             << "avrdude error: program enable: target does not answer (0x01)\n"
@@ -323,7 +367,218 @@ private slots:
         const AvrdudeOutcome outcome = ui::ClassifyAvrdudeRun(end, settings);
         QCOMPARE(int(outcome.failure), failure);
         QVERIFY2(outcome.message.contains(says), qPrintable(outcome.message));
+        // A package comes without the README: the message says the words itself, and the
+        // group of the other kind of port is not what to join.
+        QVERIFY2(!outcome.message.contains("README"), qPrintable(outcome.message));
+        QVERIFY2(!outcome.message.contains(port.startsWith("/dev/") ? "plugdev" : "dialout"),
+                 qPrintable(outcome.message));
         QCOMPARE(outcome.output, output);
+    }
+
+    // A run that writes the program memory erases the chip first: once it has, a failure of
+    // any kind leaves the bell without its program, and says so.
+    void failedFirmwareRunSaysTheProgramIsLost() {
+        const QString lost = QStringLiteral(
+            "Program dzwonka został wymazany albo zapisany tylko częściowo: dzwonek nie "
+            "zadzwoni, dopóki nie uruchomisz jeszcze raz „Zaprogramuj firmware dzwonka...”.");
+        const QString eepromOnly = QStringLiteral("EEPROM dzwonka może być zapisany tylko "
+                                                  "częściowo");
+        const QStringList firmware{ui::FlashWrite("/x/bell.hex"), ui::EepromWrite("/x/e.bin")};
+        const QString erased = QStringLiteral("avrdude: erasing chip\n");
+        const struct {
+            ui::AvrdudeRunEnd::Exit exit;
+            QStringList operations;
+            QString output;
+            bool wrote;
+            bool lost, eeprom;
+        } rows[] = {
+            // A stall after the erase, before the first bar.
+            {ui::AvrdudeRunEnd::Stalled, firmware, erased, false, true, false},
+            {ui::AvrdudeRunEnd::Stalled, firmware, erased + "Writing | ###", true, true, false},
+            {ui::AvrdudeRunEnd::Stopped, firmware, erased + "Writing | #", true, true, false},
+            {ui::AvrdudeRunEnd::Normal, firmware, erased + "avrdude error: verification mismatch\n",
+             true, true, false},
+            // Nothing erased yet: the programmer never answered, or the user stopped first.
+            {ui::AvrdudeRunEnd::Stalled, firmware, QString(), false, false, false},
+            {ui::AvrdudeRunEnd::Stopped, firmware, QString(), false, false, false},
+            {ui::AvrdudeRunEnd::Stopped,
+             {ui::EepromWrite("/x/e.bin")},
+             "Writing | #",
+             true,
+             false,
+             true},
+        };
+        for (const auto &row : rows) {
+            ui::AvrdudeRunEnd end;
+            end.exit = row.exit;
+            end.exitCode = row.exit == ui::AvrdudeRunEnd::Normal ? 1 : 0;
+            end.operations = row.operations;
+            end.output = row.output;
+            end.wrote = row.wrote;
+            const AvrdudeOutcome outcome =
+                ui::ClassifyAvrdudeRun(end, ui::RingerSettings::DefaultAvrdude());
+            QVERIFY(!outcome.Succeeded());
+            QVERIFY2(outcome.message.contains(lost) == row.lost, qPrintable(outcome.message));
+            QVERIFY2(outcome.message.contains(eepromOnly) == row.eeprom,
+                     qPrintable(outcome.message));
+        }
+    }
+
+    // A program that prints without end: a line of 50 MB, a bar that never ends. What is kept
+    // is bounded and says what was left out; the end of the output is still read; the bar is
+    // no progress past its end, so the stall timeout stops the run.
+    void outputWithoutEndIsBounded() {
+        Write("flood", "#!/bin/sh\necho 'avrdude: the start'\n"
+                       "head -c 50000000 /dev/zero | tr '\\0' x\n"
+                       "yes 'avrdude: again' | head -n 100000\n"
+                       "printf '\\navrdude error: the end\\n'\nexit 1\n");
+        Write("endless-bar", "#!/bin/sh\nprintf 'Writing | '\n"
+                             "while :; do printf '##########'; done\n");
+        for (const char *name : {"flood", "endless-bar"})
+            QFile::setPermissions(Path(name), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        settings.Program = Path("flood");
+        ui::AvrdudeRun run;
+        const AvrdudeOutcome flood = Run(run, settings, {ui::EepromWrite(Path("e.bin"))});
+        QCOMPARE(flood.failure, AvrdudeFailure::Failed);
+        QVERIFY2(flood.output.size() < 4 * ui::AvrdudeOutput::MaxHead, qPrintable(flood.message));
+        QVERIFY(flood.output.startsWith("avrdude: the start\n" +
+                                        QString(ui::AvrdudeOutput::MaxLine, 'x') + " […]\n"));
+        QVERIFY(flood.output.endsWith("\navrdude error: the end\n"));
+        QVERIFY2(flood.output.contains(
+                     QRegularExpression("\\[… pominięta część wyjścia, znaków: [0-9]+ …\\]")),
+                 qPrintable(flood.output.left(200)));
+
+        settings.Program = Path("endless-bar");
+        run.SetStallTimeout(1000);
+        const AvrdudeOutcome bar = Run(run, settings, {ui::EepromWrite(Path("e.bin"))});
+        QCOMPARE(bar.failure, AvrdudeFailure::ProgrammerStopped);
+        QVERIFY(bar.output.size() < 4 * ui::AvrdudeOutput::MaxHead);
+    }
+
+    // A program in the settings may be a script that runs avrdude: a stop, a stall or a hang
+    // of the list ends the script's children too, one that takes no SIGTERM included.
+    void stopsEndTheProgramsChildren() {
+        const auto wrapper = [this](const char *name) {
+            Write(name, QStringLiteral("#!/bin/sh\nsh -c 'trap \"\" TERM; echo $$ >%1; "
+                                       "while :; do sleep 0.05; done' &\nwait\n")
+                            .arg(Path(QString::fromLatin1(name) + ".pid"))
+                            .toUtf8());
+            QFile::setPermissions(Path(name), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            return Path(name);
+        };
+        // The child the script started, once it is there; whether it is still alive.
+        const auto child = [this](const char *name) {
+            QFile file(Path(QString::fromLatin1(name) + ".pid"));
+            return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : 0;
+        };
+        const auto alive = [](int pid) { return pid > 0 && ::kill(pid, 0) == 0; };
+
+        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        for (const char *name : {"stopped", "stalled"}) {
+            settings.Program = wrapper(name);
+            ui::AvrdudeRun run;
+            run.SetStallTimeout(QByteArray(name) == "stalled" ? 500 : 60000);
+            QSignalSpy finished(&run, &ui::AvrdudeRun::Finished);
+            run.Start(settings, {ui::EepromWrite(Path("e.bin"))}, false);
+            QTRY_VERIFY(alive(child(name)));
+            if (QByteArray(name) == "stopped")
+                run.Stop();
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+            QTRY_VERIFY2(!alive(child(name)), name);
+        }
+        // The lists the dialog offers, from a program that hangs.
+        QVERIFY(ui::ReadAvrdudeList(wrapper("list"), QStringLiteral("-c")).isEmpty());
+        QTRY_VERIFY(!alive(child("list")));
+    }
+
+    // Two windows, one programmer: while one runs, the other is told so and starts nothing;
+    // once the first has ended, the port is free again.
+    void onePortIsOneWindowsAtATime() {
+        Write("busy", "#!/bin/sh\nexec sleep 30\n");
+        QFile::setPermissions(Path("busy"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        settings.Program = Path("busy");
+        ui::AvrdudeSession first, second;
+        first.SetSettings(settings);
+        second.SetSettings(settings);
+        QList<ui::RingerOutcome> ends;
+        ui::RingerRun run;
+        run.finished = [&](const ui::RingerOutcome &outcome) { ends << outcome; };
+        first.Write(RingerImage{}, run);
+        QVERIFY(first.Busy());
+        second.Write(RingerImage{}, run);
+        QVERIFY(!second.Busy());
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(ends[0].result, ui::RingerOutcome::Result::Failed);
+        QCOMPARE(ends[0].message,
+                 QStringLiteral("Programator na porcie usb jest zajęty: programuje "
+                                "albo odczytuje dzwonek inne okno programu. "
+                                "Spróbuj ponownie, gdy tamto skończy."));
+        // Another port is another programmer.
+        AvrdudeSettings other = settings;
+        other.Port = QStringLiteral("/dev/ttyUSB7");
+        second.SetSettings(other);
+        second.Read(run);
+        QVERIFY(second.Busy());
+        second.Stop();
+        first.Stop();
+        QTRY_COMPARE(ends.size(), 3);
+        second.SetSettings(settings);
+        second.Read(run);
+        QVERIFY(second.Busy());
+        second.Stop();
+        QTRY_COMPARE(ends.size(), 4);
+    }
+
+    // The window ended in the middle of a run, by the session's end or a kill: the run ends as
+    // a stop ends it, its process group with it, and its temporary image is gone; the image
+    // was in the user's runtime folder.
+    void programsEndEndsTheRun() {
+        for (const int signal : {SIGTERM, SIGHUP}) {
+            QTemporaryDir runtime;
+            // Names its child and the image it was given, then waits with it.
+            const QString wrapper = runtime.filePath("wrapper");
+            QFile script(wrapper);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\nfor a; do echo \"$a\"; done >%1/args\n"
+                                        "sh -c 'trap \"\" TERM HUP; echo $$ >%1/child; "
+                                        "while :; do sleep 0.05; done' &\nwait\n")
+                             .arg(runtime.path())
+                             .toUtf8());
+            script.close();
+            QFile::setPermissions(wrapper, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            QProcess program;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("ZELVARO_HOLD_RUN", wrapper);
+            environment.insert("XDG_RUNTIME_DIR", runtime.path());
+            program.setProcessEnvironment(environment);
+            program.start(QCoreApplication::applicationFilePath(), {});
+            const auto read = [&](const char *name) {
+                QFile file(runtime.filePath(QString::fromLatin1(name)));
+                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            };
+            QTRY_VERIFY(read("child").endsWith('\n'));
+            const int child = read("child").trimmed().toInt();
+            const QString image = QString::fromLocal8Bit(read("args"))
+                                      .section("eeprom:w:", 1)
+                                      .section('\n', 0, 0)
+                                      .chopped(2);
+            QVERIFY2(image.startsWith(runtime.path() + "/zelvaro-eeprom-"), qPrintable(image));
+            QVERIFY(QFile::exists(image));
+            // A write going on in another program is no interrupted one.
+            const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+            qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+            QVERIFY(!ui::AvrdudeSession::TakeInterruptedRun());
+            ::kill(pid_t(program.processId()), signal);
+            QVERIFY(program.waitForFinished(5000));
+            QTRY_VERIFY2(::kill(child, 0) != 0, qPrintable(QString::number(signal)));
+            QVERIFY2(!QFile::exists(image), qPrintable(image));
+            // Nobody was told that the write was cut off: the next start is, once.
+            QVERIFY(ui::AvrdudeSession::TakeInterruptedRun());
+            QVERIFY(!ui::AvrdudeSession::TakeInterruptedRun());
+            qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        }
     }
 
     // --- The real avrdude against the emulator ---
@@ -514,5 +769,25 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(AvrdudeRunTest)
+// The program with a write in progress, for the test of its end by a signal: the program in
+// the settings is the one named by ZELVARO_HOLD_RUN.
+int HoldARun(int argc, char *argv[]) {
+    QCoreApplication application(argc, argv);
+    AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+    settings.Program = qEnvironmentVariable("ZELVARO_HOLD_RUN");
+    ui::AvrdudeSession session;
+    session.SetSettings(settings);
+    session.Write(RingerImage{}, ui::RingerRun{});
+    return QCoreApplication::exec();
+}
+
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsSet("ZELVARO_HOLD_RUN"))
+        return HoldARun(argc, argv);
+    QCoreApplication application(argc, argv);
+    AvrdudeRunTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "AvrdudeRunTest.moc"

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -196,6 +199,78 @@ TEST_F(RingerFileTest, PersistedAfterEachWriteOrOnRelease) {
         ASSERT_TRUE(loaded.LoadEeprom(Path()));
         EXPECT_EQ(loaded.Eeprom(7), 0x99);
     }
+}
+
+// Each window of zelvaro-virtual has a ringer of its own on the one file: what one programs,
+// the other reads back, and a run in one keeps the other out until it ends.
+TEST_F(RingerFileTest, RingersOnOneFileAreOneBell) {
+    VirtualClock clock(0, 1);
+    sim::VirtualRinger first, second;
+    for (sim::VirtualRinger *ringer : {&first, &second}) {
+        ringer->PersistTo(Path(), sim::VirtualRinger::SaveWhen::OnRelease);
+        ringer->SetLockWaitMs(0);
+    }
+    // One programming session on a ringer: writes value at address (none where value < 0),
+    // returns what the cell read before that.
+    const auto session = [](sim::VirtualRinger &ringer, uint8_t address, int value,
+                            const std::function<void()> &during = {}) {
+        platform::InstallPortBackend(&ringer);
+        TSPI spi(0x378, 0);
+        spi.SetReset(true);
+        spi.SetReset(false);
+        platform::BusyWait(21);
+        for (int b : {0xAC, 0x53, 0x00, 0x00, 0xA0, 0x00, int(address)})
+            spi.Transfer(b);
+        const int before = spi.Transfer(0);
+        if (value >= 0) {
+            for (int b : {0xC0, 0x00, int(address), value})
+                spi.Transfer(b);
+            platform::BusyWait(10);
+        }
+        if (during)
+            during();
+        platform::InstallPortBackend(&ringer);
+        spi.SetReset(true);
+        platform::InstallPortBackend(nullptr);
+        return before;
+    };
+    const auto lockTaken = [this] {
+        const int fd = ::open((Path() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+        const bool taken = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0)
+            ::close(fd);
+        return taken;
+    };
+
+    EXPECT_EQ(session(first, 7, 0x99,
+                      [&] {
+                          EXPECT_TRUE(lockTaken());
+                          platform::InstallPortBackend(&second);
+                          TSPI other(0x378, 0);
+                          try {
+                              other.SetReset(false);
+                              ADD_FAILURE() << "a second ringer began a session during the first's";
+                          } catch (const platform::PortError &e) {
+                              EXPECT_STREQ(
+                                  e.what(),
+                                  "Wirtualny dzwonek jest zajęty: programuje go albo odczytuje "
+                                  "inne okno programu. Spróbuj ponownie, gdy tamto skończy.");
+                          }
+                          EXPECT_FALSE(second.InProgrammingMode());
+                      }),
+              0xFF);
+    EXPECT_FALSE(lockTaken());
+    EXPECT_EQ(session(second, 7, -1), 0x99);
+    EXPECT_EQ(session(second, 8, 0x55), 0xFF);
+    EXPECT_EQ(session(first, 8, -1), 0x55);
+    EXPECT_EQ(first.Eeprom(7), 0x99);
+
+    // Outside a session (the ringing of F6), what another ringer wrote is read on asking.
+    session(first, 9, 0x11);
+    EXPECT_EQ(second.Eeprom(9), 0xFF);
+    second.Refresh();
+    EXPECT_EQ(second.Eeprom(9), 0x11);
+    EXPECT_EQ(second.Eeprom(8), 0x55);
 }
 
 } // namespace

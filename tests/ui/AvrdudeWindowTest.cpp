@@ -204,6 +204,56 @@ private slots:
         QCOMPARE(Status(), QStringLiteral("Błąd!"));
     }
 
+    // A program that ends with status 0 has not programmed the bell unless it said so, as
+    // avrdude does; nor read it unless it wrote the EEPROM's bytes, no fewer and no more.
+    void programThatIsNotAvrdudeIsNoSuccess_data() {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<QString>("says");
+        const QString write = QStringLiteral("ale nie napisał, że zapisał i zweryfikował pamięć "
+                                             "eeprom, jak pisze to avrdude");
+        QTest::newRow("true") << QByteArray("exit 0") << false << write;
+        QTest::newRow("echo") << QByteArray("echo \"$@\"") << false << write;
+        QTest::newRow("written, never verified")
+            << QByteArray("echo 'avrdude: 128 bytes of eeprom written' >&2") << false << write;
+        QTest::newRow("read, nothing said")
+            << QByteArray("exit 0") << true
+            << QStringLiteral("ale nie napisał, że odczytał pamięć eeprom");
+        // The file named by the read, of n bytes, with what avrdude says of it.
+        const QByteArray reads = "for a; do case $a in eeprom:r:*) f=${a#eeprom:r:};; esac; done\n"
+                                 "echo \"avrdude: writing output file ${f%:r}\" >&2\n"
+                                 "head -c %1 /dev/zero >\"${f%:r}\"";
+        QTest::newRow("read short") << QByteArray(reads).replace("%1", "100") << true
+                                    << QStringLiteral("avrdude nie zapisał odczytu dzwonka (100 "
+                                                      "bajtów zamiast 128).");
+        QTest::newRow("read long") << QByteArray(reads).replace("%1", "200") << true
+                                   << QStringLiteral("avrdude nie zapisał odczytu dzwonka (200 "
+                                                     "bajtów zamiast 128).");
+    }
+
+    void programThatIsNotAvrdudeIsNoSuccess() {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, reading);
+        QFETCH(QString, says);
+        Write("fake-avrdude", "#!/bin/sh\n" + script + "\n");
+        QFile::setPermissions(Path("fake-avrdude"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        ui::RingerSettings settings = command->Current();
+        settings.Avrdude.Program = Path("fake-avrdude");
+        command->Apply(settings);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Parts(form).Document()->DiscardChanges();
+        if (reading)
+            Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
+        else
+            Program();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 10000);
+        const QString text = ui::testing::ShownBoxes().first().text;
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QTRY_COMPARE(Status(), QStringLiteral("Błąd!"));
+        QCOMPARE(Parts(form).Memo1()->toPlainText(), Melody);
+        QVERIFY(!form->Busy());
+    }
+
     void stalledProgrammerIsStopped() {
         emulator->SetFault(Stk500Emulator::Fault::StopAfterPages, 12);
         // Short, but longer than avrdude takes to reach the programmer before its first page.
@@ -243,6 +293,41 @@ private slots:
         QVERIFY(!form->Busy());
     }
 
+    // A write that an earlier program could not end (killed): its mark is found at the start,
+    // and the window says so, once.
+    void interruptedRunIsToldAtTheStart() {
+        const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+        QVERIFY(QDir().mkpath(Path("runtime")));
+        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", Path("runtime").toLocal8Bit());
+        Write("runtime/zelvaro-run-Ab12Cd", "");
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        ui::ProgrammerCommand again(*form, form->Status(), form->Ringer());
+        QTRY_COMPARE(ui::testing::ShownBoxes().size(), 1);
+        QCOMPARE(ui::testing::ShownBoxes().first().text,
+                 QStringLiteral("Ostatnie programowanie dzwonka zostało przerwane, zanim się "
+                                "skończyło: dzwonek może być zapisany tylko częściowo. "
+                                "Zaprogramuj go jeszcze raz."));
+        QVERIFY(!QFile::exists(Path("runtime/zelvaro-run-Ab12Cd")));
+        qputenv("XDG_RUNTIME_DIR", saved);
+    }
+
+    // Before avrdude's first bar, up to its timeout, the status says what goes on.
+    void statusSaysWhileAvrdudeConnects() {
+        Write("connecting", "#!/bin/sh\nexec sleep 30\n");
+        QFile::setPermissions(Path("connecting"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        ui::RingerSettings settings = command->Current();
+        settings.Avrdude.Program = Path("connecting");
+        command->Apply(settings);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Program();
+        QTRY_COMPARE(Status(), QStringLiteral("Łączenie z programatorem..."));
+        command->ChipAbort1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 5000);
+        QCOMPARE(Status(), QStringLiteral("Błąd!"));
+    }
+
     // The dialog's OK writes the file and switches the window's programmer: back to the
     // cable here, whose run reaches the port as it always has.
     void dialogWritesTheSettingsAndSwitchesTheProgrammer() {
@@ -276,7 +361,8 @@ private slots:
         ui::testing::SetNextAnswer(QMessageBox::Yes);
         ConfirmTempoWhenAsked();
         firmware.ChipFirmware1->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(Status(), Sent, 30000);
+        // The status says that the program went in with the melody.
+        QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Firmware i dzwonek przesłane"), 30000);
         const QString warning = ui::testing::ShownBoxes().first().text;
         QVERIFY2(warning.contains("zapisze program układu") && warning.contains(Path("bell.hex")),
                  qPrintable(warning));
@@ -286,6 +372,32 @@ private slots:
         QCOMPARE(Bytes(emulator->EepromContents()), Bytes(Expected()));
         QCOMPARE(emulator->ChipErases(), 1);
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+    }
+
+    // The programmer hanging after some pages of the program memory, once it was erased.
+    void firmwareRunThatFailsSaysTheProgramIsLost_data() {
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one page") << 1;
+        QTest::newRow("five pages") << 5;
+    }
+
+    void firmwareRunThatFailsSaysTheProgramIsLost() {
+        QFETCH(int, pages);
+        Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
+        ui::FirmwareCommand firmware(*form, form->Ringer(), *command, Path("bell.hex"));
+        emulator->SetFault(Stk500Emulator::Fault::StopAfterPages, pages);
+        command->Avrdude->Process().SetStallTimeout(1500);
+        ui::testing::SetNextAnswer(QMessageBox::Yes);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        ConfirmTempoWhenAsked();
+        firmware.ChipFirmware1->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 2, 30000);
+        const QString text = ui::testing::ShownBoxes().last().text;
+        QVERIFY2(text.contains("Program dzwonka został wymazany albo zapisany tylko częściowo") &&
+                     text.contains("„Zaprogramuj firmware dzwonka...”"),
+                 qPrintable(text));
+        QVERIFY(emulator->ChipErases() > 0);
+        QTRY_VERIFY(!form->Busy());
     }
 
     // Only the clock source matters (the internal 8 MHz oscillator, CKOUT off the button's
@@ -312,7 +424,8 @@ private slots:
         ConfirmTempoWhenAsked();
         if (fix.isEmpty()) {
             firmware.ChipFirmware1->trigger();
-            QTRY_COMPARE_WITH_TIMEOUT(Status(), Sent, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Firmware i dzwonek przesłane"),
+                                      30000);
             QCOMPARE(emulator->ChipErases(), 1);
             QCOMPARE(Bytes(emulator->EepromContents()), Bytes(Expected()));
             return;

@@ -3,6 +3,8 @@
 #include "editor/CountLine.h"
 #include "editor/MelodyHighlighter.h"
 #include "editor/MelodyText.h"
+#include "platform/CodePage1250.h"
+#include "platform/PlatformError.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Dialogs.h"
@@ -473,6 +475,44 @@ private slots:
             Highlighter()->Rehighlight();
             QCOMPARE(Kinds(0, size), kinds);
         }
+    }
+
+    // A character that code page 1250 cannot hold makes the commands refuse the whole text,
+    // though it stands in text the ringer passes over: it is an error, in the refusal's words.
+    void charactersOutsideCodePage1250AreErrors() {
+        const QString full = Repeat(QStringLiteral("4c2"), 63, QStringLiteral(" "));
+        const QString text = QStringLiteral("4c2 \u2713 ż\n8d1 \U0001F514 \u00A0\n") + full +
+                             QStringLiteral(" \u2713");
+        Parts(form).Memo1()->setPlainText(text);
+        QCOMPARE(Kinds(4, 3), QStringLiteral("!.."));
+        QCOMPARE(Kinds(12, 4), QStringLiteral("!!.."));
+        QCOMPARE(Kinds(text.size() - 2, 2), QStringLiteral("x!"));
+        std::string refusal;
+        try {
+            platform::Utf8ToCp1250(text.toStdString());
+        } catch (const platform::FileError &e) {
+            refusal = e.what();
+        }
+        QCOMPARE(ui::DescribePosition(text, 4, 125).text, QString::fromStdString(refusal));
+        const struct {
+            int position;
+            QString tip;
+            int start, end;
+        } rows[] = {
+            {4, "Znak „✓” (U+2713) w wierszu 1", 4, 5},
+            {12, "Znak „🔔” (U+1F514) w wierszu 2", 12, 14},
+            {13, "Znak „🔔” (U+1F514) w wierszu 2", 12, 14},
+            {int(text.size()) - 1, "Znak „✓” (U+2713) w wierszu 3", int(text.size()) - 1,
+             int(text.size())},
+        };
+        for (const auto &row : rows) {
+            const auto tip = ui::DescribePosition(text, row.position, 125);
+            QCOMPARE(tip.text, row.tip + " nie istnieje w stronie kodowej 1250. Usuń go lub "
+                                         "zastąp innym.");
+            QCOMPARE(tip.start, row.start);
+            QCOMPARE(tip.end, row.end);
+        }
+        QCOMPARE(HoverTip(4), ui::DescribePosition(text, 4, 125).text);
     }
 
     void hoverShowsTheTip() {

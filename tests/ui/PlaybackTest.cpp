@@ -9,6 +9,7 @@
 #include "platform/PlatformError.h"
 #include "platform/PortBus.h"
 #include "playback/Player.h"
+#include "sound/PinSound.h"
 #include "sound/RingerSound.h"
 #include "sound/WavFile.h"
 #include "tests/support/AppTitle.h"
@@ -364,6 +365,27 @@ private slots:
         QVERIFY(!Playback().ChipStop1->isEnabled());
     }
 
+    // A module that loads but names a function nowhere defined is refused when it is loaded,
+    // in the same box, rather than ending the program at the call, with the text unsaved.
+    void brokenSoundModuleIsALoadError() {
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
+        ui::SoundModule broken(QStringLiteral(ZELVARO_BROKEN_SOUND_MODULE));
+        Playback().Player1->PlayOn(broken);
+        ui::testing::SetNextAnswer(QMessageBox::Ok);
+        Press(Qt::Key_F5);
+        Playback().Player1->PlayOn(sound);
+        QCOMPARE(ui::testing::ShownBoxes().size(), 1);
+        const QString text = ui::testing::ShownBoxes().constLast().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Brak urządzenia dźwiękowego: nie można wczytać "
+                                                "modułu dźwięku ") +
+                                 QStringLiteral(ZELVARO_BROKEN_SOUND_MODULE)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("zelvaro_sound_symbol_nobody_defines")),
+                 qPrintable(text));
+        QVERIFY(!Playback().ChipStop1->isEnabled());
+        QCOMPARE(Parts(form).Memo1()->toPlainText(), QStringLiteral("4c2"));
+    }
+
     // The save dialog offers the document's name with .wav; the file is the WAV of the sound.
     void exportWritesTheSoundAsWav() {
         Write(QStringLiteral("oda.txt"), "4c2 8.#f1\r\n16-");
@@ -397,6 +419,7 @@ private slots:
         QCOMPARE(Read(QStringLiteral("dzwonek.wav")),
                  QByteArray::fromStdString(sound::WavFile(samples)));
         QCOMPARE(rec.starts, 0); // exporting plays nothing
+        QCOMPARE(Status(), QStringLiteral("Plik WAV zapisany"));
     }
 
     // A file that cannot be written shows the error and leaves nothing behind.
@@ -430,6 +453,41 @@ private slots:
         rec.live->Pull(1 << 20);
         QCOMPARE(rec.pulled, SamplesOf(eeprom));
         QCOMPARE(Status(), QString());
+    }
+
+    // The simulated bell takes its time before it sounds: the status says it runs, and the
+    // player's stop ends it. Its pin's edges are taken as they come, lines cut across reads
+    // included, and sound as the pin model makes them.
+    void simulatedBellShowsAndStops() {
+        RingerImage eeprom = ImageOf("4c1", 100);
+        Playback().AddRingCommand([&eeprom] { return eeprom; });
+        Write(QStringLiteral("hanging-host"), "#!/bin/sh\nexec sleep 30\n");
+        Write(QStringLiteral("edges-host"),
+              "#!/bin/sh\ncat >/dev/null\nprintf 'edge 5000 1\\nedge 6'\nsleep 0.2\n"
+              "printf '000 0\\nedge 7000 1\\nsl'\nsleep 0.2\nprintf 'eep 9000\\n'\n");
+        for (const char *name : {"hanging-host", "edges-host"})
+            QFile::setPermissions(Path(QString::fromLatin1(name)),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        BellRunFiles::Use(*Playback().Bell1, Path(QStringLiteral("hanging-host")),
+                          Path("bell.elf"));
+        Press(Qt::Key_F6);
+        QCOMPARE(Status(), QStringLiteral("Symulacja dzwonka..."));
+        QVERIFY(Playback().ChipStop1->isEnabled());
+        Press(Qt::Key_F5, Qt::ShiftModifier);
+        QVERIFY(!Playback().Bell1->Running());
+        QVERIFY(!Playback().ChipStop1->isEnabled());
+        QCOMPARE(Status(), QString());
+
+        BellRunFiles::Use(*Playback().Bell1, Path(QStringLiteral("edges-host")), Path("bell.elf"));
+        QSignalSpy rang(Playback().Bell1, &ui::BellRun::Rang);
+        Press(Qt::Key_F6);
+        QVERIFY(rang.wait(10000));
+        sound::PinSound pin(1000);
+        pin.Edge(5000, 1);
+        pin.Edge(6000, 0);
+        pin.Edge(7000, 1);
+        QCOMPARE(rang[0][0].value<std::vector<int16_t>>(), pin.Finish(9000));
+        QVERIFY(!Playback().Bell1->Running());
     }
 
 #ifdef ZELVARO_BELL_SIM

@@ -83,6 +83,14 @@ private slots:
         // Typed by hand, the id is the first word.
         dialog.ProgrammerBox->setEditText("ft232r");
         QCOMPARE(dialog.Settings().Avrdude.Programmer, QStringLiteral("ft232r"));
+        // A port the user typed stays whatever programmer is chosen next; the answer of a check
+        // made for the one before goes.
+        dialog.PortBox->setEditText("/dev/ttyUSB3");
+        dialog.CheckLabel->setText("Odpowiada t2313 (sygnatura 1E 91 0A).");
+        Choose(dialog.ProgrammerBox, "stk500v1");
+        QCOMPARE(dialog.Settings().Avrdude.Port, QStringLiteral("/dev/ttyUSB3"));
+        QCOMPARE(dialog.Settings().Avrdude.Baud, QStringLiteral("115200"));
+        QCOMPARE(dialog.CheckLabel->text(), QString());
     }
 
     void programmersAreFoundByAnyPartOfTheirLine() {
@@ -142,6 +150,9 @@ private slots:
         QTest::mouseClick(dialog.CheckButton, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(dialog.CheckButton->isEnabled(), 30000);
         QVERIFY2(dialog.CheckLabel->text().count('\n') >= 2, qPrintable(dialog.CheckLabel->text()));
+        // It does not send the user to the dialog the answer is shown in.
+        QVERIFY2(!dialog.CheckLabel->text().contains("Programator..."),
+                 qPrintable(dialog.CheckLabel->text()));
         QTRY_VERIFY2(whole(dialog.CheckLabel), qPrintable(dialog.CheckLabel->text()));
         Choose(dialog.ProgrammerBox, "arduino");
         QTRY_VERIFY2(whole(dialog.NoteLabel), qPrintable(dialog.NoteLabel->text()));

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWindow>
@@ -279,7 +280,8 @@ private slots:
         CheckBox(0, QMessageBox::Information,
                  QStringLiteral("Eksport RTTTL zmienił melodię:\n• Nuty bez wysokości pominięte "
                                 "(RTTTL nie ma takich nut): nr 2."));
-        // The export changes neither the document nor its state.
+        // The export says it saved, and changes neither the document nor its state.
+        QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Plik RTTTL zapisany"));
         QVERIFY(form->Modified());
         QCOMPARE(form->DocumentName(), QStringLiteral("Bez Nazwy.txt"));
     }
@@ -347,6 +349,7 @@ private slots:
         ui::testing::SetNextFileName(QString());
         Commands()->FileExportRtttl1->trigger();
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
+        QVERIFY(Parts(form).Label1()->text() != QStringLiteral("Plik RTTTL zapisany"));
     }
 };
 

@@ -166,6 +166,28 @@ TEST(CommandLine, OpensTheFileGiven) {
     QDir::setCurrent(home);
 }
 
+// Each file past the first is a window of its own: past five, the user is asked first, and
+// "Nie" opens the first file alone.
+TEST(CommandLine, ManyFilesAskBeforeOpeningTheirWindows) {
+    QTemporaryDir dir;
+    QStringList files;
+    for (int k = 0; k < 6; ++k) {
+        files << dir.filePath(QStringLiteral("m%1.txt").arg(k));
+        QFile file(files.last());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("4c2");
+    }
+    ui::testing::Reset();
+    ui::testing::SetNextAnswer(QMessageBox::No);
+    QString fileName;
+    EXPECT_EQ(StartWith(files, [&] { fileName = Form1->DocumentName(); }), 0);
+    ASSERT_EQ(ui::testing::ShownBoxes().size(), 1);
+    EXPECT_EQ(ui::testing::ShownBoxes()[0].text.toStdString(),
+              "Plików do otwarcia: 6, każdy w osobnym oknie.\nOtworzyć wszystkie? Przy „Nie” "
+              "otwarty zostanie tylko pierwszy.");
+    EXPECT_EQ(fileName.toStdString(), files[0].toStdString());
+}
+
 // A file that cannot be opened gives Open's error over the window, which stays.
 TEST(CommandLine, FileThatCannotBeOpenedGivesOpensError) {
     QTemporaryDir dir;

@@ -29,7 +29,6 @@ using testing_support::Stk500Emulator;
 namespace {
 
 const QString Melody = QStringLiteral("4c2 8d2 8e2 4f2 2g2");
-const QString Sent = QStringLiteral("Dzwonek przesłany");
 constexpr uint8_t Factory = 0x5A; // the emulated chip's calibration memory
 
 // A sound input that hears a square wave of hz (none: noise only), a tenth of a second at a
@@ -161,7 +160,8 @@ private slots:
         ui::testing::SetNextAnswer(QMessageBox::Yes); // write it
         ConfirmTempoWhenAsked();
         tuning.ChipTune1->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(Status(), Sent, 30000);
+        // The firmware goes in with its calibration, and the status says so.
+        QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Firmware i dzwonek przesłane"), 30000);
         const tuning::Correction expected = tuning::Correct(Factory, hz);
         const QString question = ui::testing::ShownBoxes().constLast().text;
         QVERIFY2(question.contains(QStringLiteral("kalibracją %1,").arg(expected.calibration)) &&

@@ -1,0 +1,26 @@
+// A sound module that names a function no library defines, as a module built against another
+// version of its sound library does. It implements the interface, so only the dynamic linker
+// can tell that it cannot work.
+#include "playback/AudioOutput.h"
+
+#include <QObject>
+
+extern "C" void zelvaro_sound_symbol_nobody_defines();
+
+namespace {
+
+class BrokenModule : public QObject, public ui::AudioOutputs {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "zelvaro.AudioOutputs/1")
+    Q_INTERFACES(ui::AudioOutputs)
+
+public:
+    std::unique_ptr<ui::AudioOutput> MakeOutput(ui::NoSound &) override {
+        zelvaro_sound_symbol_nobody_defines();
+        return nullptr;
+    }
+};
+
+} // namespace
+
+#include "BrokenSoundModule.moc"
