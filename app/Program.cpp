@@ -6,26 +6,40 @@
 #include "ui/MainForm.h"
 #include "ui/ProgramStyle.h"
 #include "ui/TempoDialog1.h"
+#include "ui/WindowFit.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScreen>
 #include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(Program)
+};
 
 void ShowStartError(const QString &title, const QString &message) {
     ui::ShowMessageBox(nullptr, QMessageBox::Critical, title, message, QMessageBox::Ok,
                        QMessageBox::Ok);
 }
 
+const QString CascadeOption = QStringLiteral("--cascade=");
+
 // What is left of the command line once Qt has taken its own options out of it.
 struct CommandLine {
     QStringList files;
+    // --cascade=N: the program was started by its first window for a further file, the N-th;
+    // its window opens N steps beside the first, and only if the file opens.
+    int cascade = 0;
     QString unknown; // the first option neither Qt nor the program knows
 };
 
@@ -38,6 +52,8 @@ CommandLine ReadCommandLine(const QStringList &arguments) {
             line.files << a;
         else if (a == QLatin1String("--"))
             optionsEnd = true;
+        else if (a.startsWith(CascadeOption) && a.mid(CascadeOption.size()).toInt() > 0)
+            line.cascade = a.mid(CascadeOption.size()).toInt();
         else if (line.unknown.isEmpty())
             line.unknown = a;
     }
@@ -65,6 +81,9 @@ struct EarlyAnswer {
     QString unknown;
 };
 
+// The program's own option for the windows it starts beside its first (CommandLine::cascade).
+constexpr std::string_view CascadeEarly = "--cascade=";
+
 EarlyAnswer ReadEarly(int argc, char **argv) {
     for (int i = 1; i < argc && argv[i]; ++i) {
         const std::string_view a(argv[i]);
@@ -74,7 +93,7 @@ EarlyAnswer ReadEarly(int argc, char **argv) {
             return {EarlyAnswer::Help, {}};
         if (a == "--version")
             return {EarlyAnswer::Version, {}};
-        if (a.size() < 2 || a[0] != '-')
+        if (a.size() < 2 || a[0] != '-' || a.rfind(CascadeEarly, 0) == 0)
             continue;
         const std::string_view name = a.substr(a.rfind("--", 0) == 0 ? 2 : 1);
         const auto among = [&](const auto &names) {
@@ -92,13 +111,13 @@ EarlyAnswer ReadEarly(int argc, char **argv) {
 }
 
 QString Usage(const QString &program) {
-    return QStringLiteral("Użycie: %1 [-style STYL] [-stylesheet PLIK] [-platform PLATFORMA] "
-                          "[--] [PLIK...]\n")
+    return Texts::tr("Użycie: %1 [-style STYL] [-stylesheet PLIK] [-platform PLATFORMA] "
+                     "[--] [PLIK...]\n")
         .arg(program);
 }
 
 QString UnknownOption(const QString &program, const QString &option) {
-    return QStringLiteral("%1: nieznana opcja „%2”\n").arg(program, option) + Usage(program);
+    return Texts::tr("%1: nieznana opcja „%2”\n").arg(program, option) + Usage(program);
 }
 
 // Windows the command line opens without asking.
@@ -114,31 +133,45 @@ void Print(FILE *stream, const QString &text) {
 int RunProgram(int &argc, char **argv, const QString &designedCaption,
                const std::function<void()> &prepare, const std::function<void()> &finish,
                const std::function<void(const ui::WindowSeams &)> &created) {
+    return RunProgram(
+        argc, argv, [designedCaption] { return designedCaption; }, prepare, finish, created);
+}
+
+int RunProgram(int &argc, char **argv, const std::function<QString()> &designedCaption,
+               const std::function<void()> &prepare, const std::function<void()> &finish,
+               const std::function<void(const ui::WindowSeams &)> &created) {
     const QString program =
         QFileInfo(argc > 0 && argv[0] ? QString::fromLocal8Bit(argv[0]) : QStringLiteral("zelvaro"))
             .fileName();
     const EarlyAnswer early = ReadEarly(argc, argv);
+    // Answered without a display, but in the program's language: a core application, which
+    // needs none, carries the translation.
+    std::optional<QCoreApplication> core;
+    if (early.kind != EarlyAnswer::Start) {
+        core.emplace(argc, argv);
+        ui::InstallTranslation(*core, ui::ProgramLanguage());
+    }
     switch (early.kind) {
     case EarlyAnswer::Help:
         Print(stdout,
               Usage(program) +
-                  QStringLiteral("Otwiera okno melodii, a w nim PLIK, jak polecenie Otwórz; każdy "
-                                 "następny PLIK w oknie obok.\n"
-                                 "\n"
-                                 "Opcje:\n"
-                                 "  -style STYL          styl okna Qt, na przykład Fusion\n"
-                                 "  -stylesheet PLIK     arkusz stylów Qt z pliku\n"
-                                 "  -platform PLATFORMA  platforma okien Qt, na przykład xcb "
-                                 "albo wayland\n"
-                                 "  --                   koniec opcji: dalej same nazwy plików\n"
-                                 "  -h, --help           wyświetl tę pomoc\n"
-                                 "  --version            wyświetl wersję programu i jego "
-                                 "licencję\n"
-                                 "\n"
-                                 "Inne opcje Qt działają jak w każdym programie Qt.\n"));
+                  Texts::tr("Otwiera okno melodii, a w nim PLIK, jak polecenie Otwórz; każdy "
+                            "następny PLIK w oknie obok.\n"
+                            "\n"
+                            "Opcje:\n"
+                            "  -style STYL          styl okna Qt, na przykład Fusion\n"
+                            "  -stylesheet PLIK     arkusz stylów Qt z pliku\n"
+                            "  -platform PLATFORMA  platforma okien Qt, na przykład xcb "
+                            "albo wayland\n"
+                            "  --                   koniec opcji: dalej same nazwy plików\n"
+                            "  -h, --help           wyświetl tę pomoc\n"
+                            "  --version            wyświetl wersję programu i jego "
+                            "licencję\n"
+                            "\n"
+                            "Inne opcje Qt działają jak w każdym programie Qt.\n"));
         return 0;
     case EarlyAnswer::Version:
-        Print(stdout, QString::fromUtf8(platform::VersionText));
+        Print(stdout, QString::fromStdString(platform::VersionText()));
         return 0;
     case EarlyAnswer::Unknown:
         Print(stderr, UnknownOption(program, early.unknown));
@@ -158,47 +191,61 @@ int RunProgram(int &argc, char **argv, const QString &designedCaption,
     QGuiApplication::setDesktopFileName(QStringLiteral("zelvaro"));
     ui::InstallProgramStyle();
     int status = 0;
+    ui::InstallTranslation(application, ui::ProgramLanguage());
+    const QString caption = designedCaption();
     try {
-        ui::InstallPolishTranslation(application);
         if (prepare)
             prepare();
         // The first window created is the main window: when it closes, the program ends.
-        const ui::WindowSeams window = CreateForms(designedCaption);
+        const ui::WindowSeams window = CreateForms(caption);
         ui::DocumentGate &document = window.document;
         if (created)
             created(window);
-        document.Window()->show();
+        QWidget *const shown = document.Window();
+        if (line.cascade > 0) {
+            // A further file's window: beside the first, and none at all for a file that
+            // cannot be opened, once its box has said why.
+            const QRect frame(shown->pos(), shown->frameGeometry().size());
+            shown->move(ui::CascadedFrame(frame, line.cascade, shown->screen()->availableGeometry())
+                            .topLeft());
+            if (!line.files.isEmpty() && !document.OpenFile(line.files.constFirst())) {
+                DestroyForms();
+                return 1;
+            }
+        }
+        shown->show();
         // The window holds one document: the first file is opened in it, as Open opens it,
-        // and every other one in a program of its own beside it. Past a handful of windows
-        // the user says whether that many are meant.
+        // and every other one in a program of its own, cascaded beside it. Past a handful of
+        // windows the user says whether that many are meant.
         qsizetype opened = line.files.size();
         if (opened > MaxWindowsUnasked &&
             ui::ShowMessageBox(document.Window(), QMessageBox::Warning, document.Caption(),
-                               QStringLiteral("Plików do otwarcia: %1, każdy w osobnym oknie.\n"
-                                              "Otworzyć wszystkie? Przy „Nie” otwarty zostanie "
-                                              "tylko pierwszy.")
+                               Texts::tr("Plików do otwarcia: %1, każdy w osobnym oknie.\n"
+                                         "Otworzyć wszystkie? Przy „Nie” otwarty zostanie "
+                                         "tylko pierwszy.")
                                    .arg(opened),
                                QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) != QMessageBox::Yes)
             opened = 1;
-        if (!line.files.isEmpty())
+        if (line.cascade == 0 && !line.files.isEmpty())
             document.OpenFile(line.files.constFirst());
         for (qsizetype i = 1; i < opened; ++i)
-            if (!QProcess::startDetached(QCoreApplication::applicationFilePath(),
-                                         {QStringLiteral("--"), line.files[i]}))
+            if (!QProcess::startDetached(
+                    QCoreApplication::applicationFilePath(),
+                    {CascadeOption + QString::number(i), QStringLiteral("--"), line.files[i]}))
                 ui::ShowMessageBox(document.Window(), QMessageBox::Warning, document.Caption(),
-                                   QStringLiteral("Nie można otworzyć pliku %1 w nowym oknie: "
-                                                  "programu nie udało się uruchomić.")
+                                   Texts::tr("Nie można otworzyć pliku %1 w nowym oknie: "
+                                             "programu nie udało się uruchomić.")
                                        .arg(line.files[i]),
                                    QMessageBox::Ok, QMessageBox::Ok);
         QApplication::exec();
         if (finish)
             finish();
     } catch (const std::exception &e) {
-        ShowStartError(designedCaption, QString::fromUtf8(e.what()));
+        ShowStartError(caption, QString::fromUtf8(e.what()));
         status = 1;
     } catch (...) {
-        ShowStartError(designedCaption, QString());
+        ShowStartError(caption, QString());
         status = 1;
     }
     DestroyForms();

@@ -9,12 +9,18 @@
 #include "ui/Playback.h"
 #include "ui/VirtualRingerInfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <algorithm>
 
 namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(VirtualMain)
+};
 
 QString EepromPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
@@ -27,7 +33,7 @@ int main(int argc, char *argv[]) {
     sim::VirtualRinger ringer;
     QString path;
     const int result = RunProgram(
-        argc, argv, ui::ApplicationTitle() + QStringLiteral(" (dzwonek wirtualny)"),
+        argc, argv, [] { return ui::ApplicationTitle() + Texts::tr(" (dzwonek wirtualny)"); },
         [&] {
             path = QDir::toNativeSeparators(EepromPath());
             const std::string file = QFile::encodeName(path).toStdString();

@@ -10,7 +10,7 @@
 
 int main(int argc, char *argv[]) {
     return RunProgram(
-        argc, argv, ui::ApplicationTitle(), nullptr, nullptr, [](const ui::WindowSeams &window) {
+        argc, argv, ui::ApplicationTitle, nullptr, nullptr, [](const ui::WindowSeams &window) {
             auto *programmer =
                 new ui::ProgrammerCommand(window.document, window.status, window.ringer);
             new ui::FirmwareCommand(window.document, window.ringer, *programmer);

@@ -9,6 +9,7 @@
 // tuning's thread as they come.
 #include "playback/AudioOutput.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QMetaObject>
 #include <QPointer>
@@ -20,6 +21,11 @@
 #include <vector>
 
 namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(PulseOutput)
+};
 
 // The server's buffer for the stream: sound starts as soon as this much is written (at once,
 // the samples are all there), so it is also about the delay between the key and the sound.
@@ -50,7 +56,7 @@ protected:
         Close();
         Loop = pa_threaded_mainloop_new();
         if (!Loop || pa_threaded_mainloop_start(Loop) < 0) {
-            reason = QStringLiteral("nie można uruchomić obsługi dźwięku.");
+            reason = Texts::tr("nie można uruchomić obsługi dźwięku.");
             Close();
             return false;
         }
@@ -67,13 +73,14 @@ protected:
         pa_mainloop_api *api = pa_threaded_mainloop_get_api(Loop);
         Context = pa_context_new(api, "Zelvaro");
         if (!Context) {
-            reason = QStringLiteral("nie można uruchomić obsługi dźwięku.");
+            reason = Texts::tr("nie można uruchomić obsługi dźwięku.");
             return false;
         }
         pa_context_set_state_callback(Context, &PulseClient::ContextState, this);
         if (pa_context_connect(Context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
             !WaitContext()) {
-            reason = StreamError("nie ma połączenia z serwerem dźwięku (%1).");
+            reason = StreamError(
+                QT_TRANSLATE_NOOP("PulseOutput", "nie ma połączenia z serwerem dźwięku (%1)."));
             return false;
         }
         return true;
@@ -87,7 +94,7 @@ protected:
             return false;
         Stream = pa_stream_new(Context, name, &Format, nullptr);
         if (!Stream) {
-            reason = QString::fromUtf8(refused);
+            reason = Texts::tr(refused);
             return false;
         }
         pa_stream_set_state_callback(Stream, &PulseClient::StreamState, this);
@@ -101,8 +108,7 @@ protected:
     }
     // A reason with the server's last error in place of its %1.
     QString StreamError(const char *reason) const {
-        return QString::fromUtf8(reason).arg(
-            QString::fromUtf8(pa_strerror(pa_context_errno(Context))));
+        return Texts::tr(reason).arg(QString::fromUtf8(pa_strerror(pa_context_errno(Context))));
     }
 
     // Ends the stream and the connection, and the loop's thread with them; Closing runs first,
@@ -210,8 +216,11 @@ private:
         // Playing from here on: the stream may take all of a short melody while it is waited
         // for, and its end must not be missed.
         Active = true;
-        if (!NewStream("Melodia", "serwer dźwięku nie odtwarza dźwięku 44 100 Hz, mono, 16 bitów.",
-                       reason))
+        if (!NewStream(
+                "Melodia",
+                QT_TRANSLATE_NOOP("PulseOutput",
+                                  "serwer dźwięku nie odtwarza dźwięku 44 100 Hz, mono, 16 bitów."),
+                reason))
             return false;
         Source = source;
         pa_stream_set_write_callback(Stream, &PulseOutput::Writable, this);
@@ -225,7 +234,8 @@ private:
             PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
         if (pa_stream_connect_playback(Stream, nullptr, &buffer, flags, nullptr, nullptr) < 0 ||
             !WaitStream()) {
-            reason = StreamError("nie można otworzyć wyjścia dźwięku (%1).");
+            reason = StreamError(
+                QT_TRANSLATE_NOOP("PulseOutput", "nie można otworzyć wyjścia dźwięku (%1)."));
             return false;
         }
         return true;
@@ -294,8 +304,11 @@ private:
 
     bool Connect(QString &reason) {
         Active = true;
-        if (!NewStream("Dzwonek", "serwer dźwięku nie nagrywa dźwięku 44 100 Hz, mono, 16 bitów.",
-                       reason))
+        if (!NewStream(
+                "Dzwonek",
+                QT_TRANSLATE_NOOP("PulseOutput",
+                                  "serwer dźwięku nie nagrywa dźwięku 44 100 Hz, mono, 16 bitów."),
+                reason))
             return false;
         pa_stream_set_read_callback(Stream, &PulseInput::Readable, this);
         pa_buffer_attr buffer;
@@ -304,7 +317,8 @@ private:
         buffer.fragsize = uint32_t(pa_usec_to_bytes(PieceUSecs, &Format));
         if (pa_stream_connect_record(Stream, nullptr, &buffer, PA_STREAM_ADJUST_LATENCY) < 0 ||
             !WaitStream()) {
-            reason = StreamError("nie można otworzyć wejścia dźwięku (%1).");
+            reason = StreamError(
+                QT_TRANSLATE_NOOP("PulseOutput", "nie można otworzyć wejścia dźwięku (%1)."));
             return false;
         }
         return true;

@@ -12,6 +12,15 @@ namespace ui {
 
 namespace {
 
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(BellFirmware)
+};
+
+} // namespace
+
+namespace {
+
 // The host's own press: 1 ms after reset, held 50 ms.
 constexpr int64_t PressCycle = 1000;
 // A run of the longest melody played (half an hour) takes some seconds; one that takes longer
@@ -47,7 +56,7 @@ BellRun::BellRun(QObject *parent)
     Deadline->setInterval(RunTimeoutMs);
     connect(Deadline, &QTimer::timeout, this, [this] {
         Cancel();
-        emit Failed(QStringLiteral("Symulacja dzwonka trwała zbyt długo i została przerwana."));
+        emit Failed(Texts::tr("Symulacja dzwonka trwała zbyt długo i została przerwana."));
     });
 }
 
@@ -84,7 +93,7 @@ bool BellRun::Start(const RingerImage &image) {
         if (error != QProcess::FailedToStart)
             return;
         Cancel();
-        emit Failed(QStringLiteral("Nie można uruchomić symulatora dzwonka."));
+        emit Failed(Texts::tr("Nie można uruchomić symulatora dzwonka."));
     });
     Process->start();
     Process->write(reinterpret_cast<const char *>(image.data()), qint64(image.size()));
@@ -138,12 +147,12 @@ void BellRun::Finished() {
     const std::unique_ptr<sound::PinSound> pin = std::move(Pin);
     if (process->exitStatus() != QProcess::NormalExit || process->exitCode() != 0) {
         const QString said = QString::fromUtf8(process->readAllStandardError()).trimmed();
-        emit Failed(QStringLiteral("Symulacja dzwonka nie powiodła się") +
+        emit Failed(Texts::tr("Symulacja dzwonka nie powiodła się") +
                     (said.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + said));
         return;
     }
     if (Sleep < 0) {
-        emit Failed(QStringLiteral("Symulacja dzwonka nie dobiegła końca."));
+        emit Failed(Texts::tr("Symulacja dzwonka nie dobiegła końca."));
         return;
     }
     emit Rang(pin->Finish(Sleep));

@@ -3,11 +3,16 @@
 #include "convert/MidiFile.h"
 #include "platform/CodePage1250.h"
 #include "platform/TextFormat.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace convert {
+
+using platform::Fill;
+using platform::Translate;
+
 namespace {
 
 using platform::IsSpace;
@@ -198,23 +203,25 @@ RingerImage ReadIntelHex(std::string_view bytes) {
     for (const Line &l : Lines(bytes)) {
         if (l.text.empty())
             continue;
-        const std::string where = "Plik Intel HEX, wiersz " + std::to_string(l.number) + ": ";
+        const std::string where =
+            Fill(Translate("convert", "Plik Intel HEX, wiersz %1: "), {std::to_string(l.number)});
         if (ended)
-            Refuse(where + "zapis po rekordzie końca.");
+            Refuse(where + Translate("convert", "zapis po rekordzie końca."));
         const std::string_view digits = l.text.substr(1);
         if (l.text[0] != ':' || !IsHex(digits) || digits.size() % 2 != 0 || digits.size() < 10)
-            Refuse(where + "to nie jest rekord (dwukropek i pary cyfr szesnastkowych).");
+            Refuse(where + Translate("convert",
+                                     "to nie jest rekord (dwukropek i pary cyfr szesnastkowych)."));
         std::vector<uint8_t> record;
         for (size_t k = 0; k < digits.size(); k += 2)
             record.push_back(uint8_t(HexDigit(digits[k]) * 16 + HexDigit(digits[k + 1])));
         const size_t count = record[0];
         if (record.size() != count + 5)
-            Refuse(where + "długość rekordu nie zgadza się z liczbą bajtów.");
+            Refuse(where + Translate("convert", "długość rekordu nie zgadza się z liczbą bajtów."));
         uint8_t sum = 0;
         for (const uint8_t b : record)
             sum = uint8_t(sum + b);
         if (sum != 0)
-            Refuse(where + "zła suma kontrolna.");
+            Refuse(where + Translate("convert", "zła suma kontrolna."));
         const size_t address = record[1] * 256u + record[2];
         switch (record[3]) {
         case 0x00:
@@ -226,12 +233,14 @@ RingerImage ReadIntelHex(std::string_view bytes) {
             ended = true;
             break;
         default:
-            Refuse(where + "rekord typu " + std::to_string(record[3]) +
-                   " nie jest obsługiwany (obraz ma tylko dane i koniec).");
+            Refuse(where +
+                   Fill(Translate("convert", "rekord typu %1 nie jest obsługiwany (obraz ma "
+                                             "tylko dane i koniec)."),
+                        {std::to_string(record[3])}));
         }
     }
     if (!ended)
-        Refuse("Plik Intel HEX nie ma rekordu końca (:00000001FF).");
+        Refuse(Translate("convert", "Plik Intel HEX nie ma rekordu końca (:00000001FF)."));
     return image;
 }
 
@@ -241,14 +250,16 @@ RingerImage ReadHexListing(std::string_view bytes) {
     for (const Line &l : Lines(bytes))
         for (const std::string_view w : Words(l.text)) {
             if (w.size() != 2 || !IsHex(w))
-                Refuse("Listing szesnastkowy, wiersz " + std::to_string(l.number) + ": „" +
-                       std::string(w) + "” nie jest bajtem (dwie cyfry szesnastkowe).");
+                Refuse(Fill(Translate("convert", "Listing szesnastkowy, wiersz %1: „%2” nie jest "
+                                                 "bajtem (dwie cyfry szesnastkowe)."),
+                            {std::to_string(l.number), w}));
             if (at < image.size())
                 image[at] = uint8_t(HexDigit(w[0]) * 16 + HexDigit(w[1]));
             ++at;
         }
     if (at != image.size())
-        Refuse("Listing szesnastkowy ma " + std::to_string(at) + " bajtów, a obraz ma ich 128.");
+        Refuse(Fill(Translate("convert", "Listing szesnastkowy ma %1 bajtów, a obraz ma ich 128."),
+                    {std::to_string(at)}));
     return image;
 }
 
@@ -286,17 +297,17 @@ Input SniffImage(std::string_view bytes) {
 const char *InputName(Input form) {
     switch (form) {
     case Input::Notes:
-        return "zapis nut";
+        return Translate("convert", "zapis nut");
     case Input::Rtttl:
         return "RTTTL";
     case Input::RawImage:
-        return "obraz w postaci surowych bajtów";
+        return Translate("convert", "obraz w postaci surowych bajtów");
     case Input::IntelHex:
-        return "obraz w formacie Intel HEX";
+        return Translate("convert", "obraz w formacie Intel HEX");
     case Input::HexListing:
-        return "obraz w postaci listingu szesnastkowego";
+        return Translate("convert", "obraz w postaci listingu szesnastkowego");
     case Input::Midi:
-        return "plik MIDI";
+        return Translate("convert", "plik MIDI");
     }
     return "";
 }
@@ -309,10 +320,11 @@ RingerImage ReadImageFile(std::string_view bytes, Input form) {
         return ReadHexListing(WithoutByteOrderMark(bytes));
     default:
         if (!IsRawSize(bytes.size()))
-            Refuse("Obraz ma " + std::to_string(bytes.size()) +
-                   " bajtów, a powinien mieć 128 albo tyle, ile cała pamięć EEPROM (256, 512, "
-                   "1024, 2048 lub 4096), albo być zapisany w formacie Intel HEX lub jako listing "
-                   "szesnastkowy.");
+            Refuse(Fill(Translate("convert", "Obraz ma %1 bajtów, a powinien mieć 128 albo tyle, "
+                                             "ile cała pamięć EEPROM (256, 512, 1024, 2048 lub "
+                                             "4096), albo być zapisany w formacie Intel HEX lub "
+                                             "jako listing szesnastkowy."),
+                        {std::to_string(bytes.size())}));
         RingerImage image;
         std::copy(bytes.begin(), bytes.begin() + long(image.size()), image.begin());
         return image;

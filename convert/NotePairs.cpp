@@ -5,6 +5,7 @@
 #include "melody/TBuffer.h"
 #include "melody/TempoHeader.h"
 #include "platform/TextFormat.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,6 +15,10 @@
 #include <tuple>
 
 namespace convert {
+
+using platform::Fill;
+using platform::Translate;
+
 namespace {
 
 constexpr int Lengths[] = {1, 2, 4, 8, 16, 32};
@@ -192,37 +197,43 @@ Melody ReadImage(const RingerImage &image) {
     Melody melody;
     melody.tempo = TempoOf(image[0], image[1]);
     if (!melody.tempo)
-        melody.changes.push_back("Nagłówek tempa (bajty 0 i 1: " + platform::HexByte(image[0]) +
-                                 " " + platform::HexByte(image[1]) +
-                                 ") nie odpowiada żadnemu tempu od 20 w górę.");
+        melody.changes.push_back(
+            Fill(Translate("convert", "Nagłówek tempa (bajty 0 i 1: %1 %2) nie "
+                                      "odpowiada żadnemu tempu od 20 w górę."),
+                 {platform::HexByte(image[0]), platform::HexByte(image[1])}));
     const std::vector<NotePair> found = NotesOf(image);
     for (size_t k = 0; k < found.size(); ++k) {
         NotePair note = found[k];
-        const std::string which = "Nuta nr " + std::to_string(k + 1);
+        const std::string which = std::to_string(k + 1);
         if (!IsDuration(note.duration)) {
             note.duration = Nearest(note.duration, IsDuration);
             DurationOf d;
             DecodeDuration(note.duration, d);
-            melody.changes.push_back(which + ": kod długości " + std::to_string(found[k].duration) +
-                                     " nie odpowiada żadnej długości; przyjęto najbliższą, " +
-                                     DurationText(d) + " (kod " + std::to_string(note.duration) +
-                                     ").");
+            melody.changes.push_back(
+                Fill(Translate("convert", "Nuta nr %1: kod długości %2 nie odpowiada żadnej "
+                                          "długości; przyjęto najbliższą, %3 (kod %4)."),
+                     {which, std::to_string(found[k].duration), DurationText(d),
+                      std::to_string(note.duration)}));
         }
         PitchOf p;
         if (note.pitch != NoCode && !DecodePitch(note.pitch, p)) {
             note.pitch = Nearest(note.pitch, IsNote);
             DecodePitch(note.pitch, p);
-            melody.changes.push_back(which + ": kod wysokości " + std::to_string(found[k].pitch) +
-                                     " nie odpowiada żadnej nucie; przyjęto najbliższą, " +
-                                     PitchText(p) + " (kod " + std::to_string(note.pitch) + ").");
+            melody.changes.push_back(Fill(
+                Translate("convert", "Nuta nr %1: kod wysokości %2 nie odpowiada żadnej nucie; "
+                                     "przyjęto najbliższą, %3 (kod %4)."),
+                {which, std::to_string(found[k].pitch), PitchText(p), std::to_string(note.pitch)}));
         }
         melody.notes.push_back(note);
     }
     const size_t end = 2 + 2 * found.size();
     for (size_t b = end + 1; b < image.size(); ++b)
         if (image[b] != NoCode) {
-            melody.changes.push_back("Bajty po końcu melodii (od bajtu " + std::to_string(end) +
-                                     ") pominięto; nie wszystkie mają wartość FF.");
+            melody.changes.push_back(
+                Fill(Translate("convert", "Bajty po końcu melodii (od bajtu %1) "
+                                          "pominięto; nie wszystkie mają "
+                                          "wartość FF."),
+                     {std::to_string(end)}));
             break;
         }
     return melody;
@@ -276,30 +287,36 @@ std::string TempoRemark(int32_t tempo) {
     if (tempo <= 0 || (tempo >= DialogTempoMin && tempo <= DialogTempoMax))
         return {};
     const std::string which =
-        "Tempo " + std::to_string(tempo) +
-        " leży poza zakresem okna tempa (od 30 do 300), które go nie przyjmie";
+        Fill(Translate("convert", "Tempo %1 leży poza zakresem okna tempa (od 30 do 300), które go "
+                                  "nie przyjmie"),
+             {std::to_string(tempo)});
     const double beat = BeatMilliseconds(tempo);
     if (beat <= 0) {
         const auto header = HeaderOf(tempo);
-        return which + "; jest za szybkie dla dzwonka: nagłówek " +
-               platform::HexByte(header.first) + " " + platform::HexByte(header.second) +
-               " daje uderzenie 0 ms, więc dzwonek nie zagra żadnej nuty.";
+        return which + Fill(Translate("convert", "; jest za szybkie dla dzwonka: nagłówek %1 %2 "
+                                                 "daje uderzenie 0 ms, więc dzwonek nie zagra "
+                                                 "żadnej nuty."),
+                            {platform::HexByte(header.first), platform::HexByte(header.second)});
     }
-    // The beat in tenths of a millisecond, written the Polish way, with a decimal comma.
+    // The beat in tenths of a millisecond, with the language's decimal mark: a comma in Polish.
     const long tenths = std::lround(beat * 10);
-    const std::string ms = std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " ms";
+    const std::string ms = Fill(Translate("convert", "%1,%2 ms"),
+                                {std::to_string(tenths / 10), std::to_string(tenths % 10)});
     const std::string played = std::to_string(std::lround(60000.0 / beat));
     // Below 20 even the slowest header is faster than the tempo.
     if (tempo < 20)
-        return which +
-               "; jest wolniejsze, niż dzwonek potrafi zagrać: zagra je najwolniej, jak "
-               "potrafi, z ćwierćnutą " +
-               ms + " (około " + played + " na minutę).";
-    return which + "; dzwonek zagra je z ćwierćnutą " + ms + " (około " + played + " na minutę).";
+        return which + Fill(Translate("convert", "; jest wolniejsze, niż dzwonek potrafi zagrać: "
+                                                 "zagra je najwolniej, jak potrafi, z ćwierćnutą "
+                                                 "%1 (około %2 na minutę)."),
+                            {ms, played});
+    return which + Fill(Translate("convert", "; dzwonek zagra je z ćwierćnutą %1 (około %2 na "
+                                             "minutę)."),
+                        {ms, played});
 }
 
 std::string DroppedNotes(size_t dropped) {
-    return "Nuty po 63. pominięte (dzwonek mieści 63 nuty): " + std::to_string(dropped) + ".";
+    return Fill(Translate("convert", "Nuty po 63. pominięte (dzwonek mieści 63 nuty): %1."),
+                {std::to_string(dropped)});
 }
 
 int ChooseOctaveShift(const std::vector<int> &octaves) {
@@ -322,15 +339,18 @@ int ChooseOctaveShift(const std::vector<int> &octaves) {
 std::string ShiftedByOctaves(int shift) {
     if (shift == 0)
         return {};
-    return "Melodia przesunięta o " +
-           Counted(size_t(std::abs(shift)), "oktawę", "oktawy", "oktaw") +
-           (shift > 0 ? " w górę" : " w dół") + ", aby zmieściła się w oktawach 1–3 dzwonka.";
+    return Fill(shift > 0 ? Translate("convert", "Melodia przesunięta o %1 w górę, aby zmieściła "
+                                                 "się w oktawach 1–3 dzwonka.")
+                          : Translate("convert", "Melodia przesunięta o %1 w dół, aby zmieściła "
+                                                 "się w oktawach 1–3 dzwonka."),
+                {Counted(size_t(std::abs(shift)), Translate("convert", "oktawę"),
+                         Translate("convert", "oktawy"), Translate("convert", "oktaw"))});
 }
 
 std::string MovedToNearestOctave(size_t moved) {
-    return "Nuty, które i tak wychodziły poza oktawy 1–3, przeniesione o całe oktawy do "
-           "najbliższej z nich: " +
-           std::to_string(moved) + ".";
+    return Fill(Translate("convert", "Nuty, które i tak wychodziły poza oktawy 1–3, przeniesione "
+                                     "o całe oktawy do najbliższej z nich: %1."),
+                {std::to_string(moved)});
 }
 
 std::string Counted(size_t n, const char *one, const char *few, const char *many) {

@@ -1,12 +1,17 @@
 #include "convert/Rtttl.h"
 
 #include "platform/TextFormat.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 
 namespace convert {
+
+using platform::Fill;
+using platform::Translate;
+
 namespace {
 
 constexpr int DefaultLength = 4;
@@ -14,8 +19,12 @@ constexpr int DefaultOctave = 6;
 constexpr int32_t DefaultTempo = 63;
 // RTTTL octave 4 holds a4 = 440 Hz, our octave 1.
 constexpr int OctaveOffset = 3;
-const char *const AllowedLengths = "dozwolone są 1, 2, 4, 8, 16 i 32 oraz krótsze (64, 128…)";
-const char *const NoteForm = "[długość] litera [#] [.] [oktawa] [.]";
+const char *AllowedLengths() {
+    return Translate("convert", "dozwolone są 1, 2, 4, 8, 16 i 32 oraz krótsze (64, 128…)");
+}
+const char *NoteForm() {
+    return Translate("convert", "[długość] litera [#] [.] [oktawa] [.]");
+}
 const char *const RtttlNames[Semitones] = {"c",  "c#", "d",  "d#", "e",  "f",
                                            "f#", "g",  "g#", "a",  "a#", "b"};
 
@@ -163,8 +172,8 @@ Melody ReadRtttl(std::string_view text) {
         if (text[i] == ':')
             colons.push_back(i);
     if (colons.empty() || colons.size() > 2)
-        throw ConvertError(
-            "Tekst RTTTL musi mieć postać nazwa:ustawienia:nuty albo ustawienia:nuty.");
+        throw ConvertError(Translate(
+            "convert", "Tekst RTTTL musi mieć postać nazwa:ustawienia:nuty albo ustawienia:nuty."));
     const size_t settingsBegin = colons.size() == 2 ? colons[0] + 1 : 0;
     const Span settings{settingsBegin, colons.back()};
     const Span notesPart{colons.back() + 1, text.size()};
@@ -179,30 +188,35 @@ Melody ReadRtttl(std::string_view text) {
         // Built only for a message: the position counts characters from the text's start, and
         // counting it for every setting would make a long text take quadratic time.
         const auto setting = [&] {
-            return Quoted(r.Written(items[k])) + " (pozycja " + std::to_string(r.Start(items[k])) +
-                   ")";
+            return Fill(Translate("convert", "%1 (pozycja %2)"),
+                        {Quoted(r.Written(items[k])), std::to_string(r.Start(items[k]))});
         };
         const size_t eq = c.find('=');
         if (eq == std::string::npos || eq == 0)
-            throw ConvertError("Ustawienie nr " + std::to_string(k + 1) + " " + setting() +
-                               " nie ma postaci klucz=wartość.");
+            throw ConvertError(
+                Fill(Translate("convert", "Ustawienie nr %1 %2 nie ma postaci klucz=wartość."),
+                     {std::to_string(k + 1), setting()}));
         const std::string key = c.substr(0, eq), value = c.substr(eq + 1);
         if (key == "d") {
             if (!ReadLength(value, defaultLength, defaultShorter))
-                throw ConvertError("Ustawienie " + setting() + ": długości " + Quoted(value) +
-                                   " nie ma w RTTTL; " + AllowedLengths + ".");
+                throw ConvertError(
+                    Fill(Translate("convert", "Ustawienie %1: długości %2 nie ma w RTTTL; %3."),
+                         {setting(), Quoted(value), AllowedLengths()}));
         } else if (key == "o") {
             if (value.size() != 1 || !IsDigit(value[0]))
-                throw ConvertError("Ustawienie " + setting() +
-                                   ": oktawa musi być jedną cyfrą od 0 do 9.");
+                throw ConvertError(Fill(
+                    Translate("convert", "Ustawienie %1: oktawa musi być jedną cyfrą od 0 do 9."),
+                    {setting()}));
             defaultOctave = value[0] - '0';
         } else if (key == "b") {
             const bool digits = !value.empty() && value.size() <= 10 &&
                                 std::all_of(value.begin(), value.end(), IsDigit);
             const long long b = digits ? std::strtoll(value.c_str(), nullptr, 10) : 0;
             if (b < 1 || b > INT32_MAX)
-                throw ConvertError("Ustawienie " + setting() +
-                                   ": tempo musi być dodatnią liczbą całkowitą.");
+                throw ConvertError(
+                    Fill(Translate("convert",
+                                   "Ustawienie %1: tempo musi być dodatnią liczbą całkowitą."),
+                         {setting()}));
             tempo = int32_t(b);
         }
         // Other keys are passed over.
@@ -217,13 +231,14 @@ Melody ReadRtttl(std::string_view text) {
                       badLength))
             notes.push_back(note);
         else {
-            const std::string which = "Nuta nr " + std::to_string(k + 1) + " " +
-                                      Quoted(r.Written(noteItems[k])) + " (pozycja " +
-                                      std::to_string(r.Start(noteItems[k])) + ")";
+            const std::string which = Fill(Translate("convert", "Nuta nr %1 %2 (pozycja %3)"),
+                                           {std::to_string(k + 1), Quoted(r.Written(noteItems[k])),
+                                            std::to_string(r.Start(noteItems[k]))});
             if (!badLength.empty())
-                throw ConvertError(which + ": długości " + badLength + " nie ma w RTTTL; " +
-                                   AllowedLengths + ".");
-            throw ConvertError(which + " nie ma postaci nuty RTTTL: " + NoteForm + ".");
+                throw ConvertError(Fill(Translate("convert", "%1: długości %2 nie ma w RTTTL; %3."),
+                                        {which, badLength, AllowedLengths()}));
+            throw ConvertError(Fill(Translate("convert", "%1 nie ma postaci nuty RTTTL: %2."),
+                                    {which, NoteForm()}));
         }
     }
 
@@ -255,13 +270,14 @@ Melody ReadRtttl(std::string_view text) {
     if (moved > 0)
         melody.changes.push_back(MovedToNearestOctave(moved));
     if (shorter > 0)
-        melody.changes.push_back("Nuty krótsze niż trzydziestodwójka zagrane jako "
-                                 "trzydziestodwójki: " +
-                                 std::to_string(shorter) + ".");
+        melody.changes.push_back(Fill(Translate("convert", "Nuty krótsze niż trzydziestodwójka "
+                                                           "zagrane jako trzydziestodwójki: %1."),
+                                      {std::to_string(shorter)}));
     if (dotsLost > 0)
-        melody.changes.push_back("Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie gra "
-                                 "trzydziestodwójek z kropką): " +
-                                 std::to_string(dotsLost) + ".");
+        melody.changes.push_back(
+            Fill(Translate("convert", "Trzydziestodwójki z kropką zagrane bez kropki (dzwonek nie "
+                                      "gra trzydziestodwójek z kropką): %1."),
+                 {std::to_string(dotsLost)}));
     if (dropped > 0)
         melody.changes.push_back(DroppedNotes(dropped));
     if (const std::string remark = TempoRemark(tempo); !remark.empty())
@@ -284,8 +300,9 @@ std::string RtttlName(std::string_view documentName) {
 std::string WriteRtttl(const std::vector<NotePair> &notes, int32_t tempo, std::string_view name,
                        Changes &changes) {
     if (tempo < 1)
-        throw ConvertError("Tempo " + std::to_string(tempo) +
-                           " nie da się zapisać w RTTTL: musi być dodatnie.");
+        throw ConvertError(
+            Fill(Translate("convert", "Tempo %1 nie da się zapisać w RTTTL: musi być dodatnie."),
+                 {std::to_string(tempo)}));
     struct Kept {
         DurationOf duration;
         PitchOf pitch;
@@ -301,8 +318,9 @@ std::string WriteRtttl(const std::vector<NotePair> &notes, int32_t tempo, std::s
             leftOut += (leftOut.empty() ? "" : ", ") + std::to_string(k + 1);
     }
     if (!leftOut.empty())
-        changes.push_back("Nuty bez wysokości pominięte (RTTTL nie ma takich nut): nr " + leftOut +
-                          ".");
+        changes.push_back(Fill(
+            Translate("convert", "Nuty bez wysokości pominięte (RTTTL nie ma takich nut): nr %1."),
+            {leftOut}));
 
     // The most frequent length and octave, the smaller number among equally frequent ones.
     int lengthCount[33] = {}, octaveCount[4] = {};

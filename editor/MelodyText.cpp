@@ -2,14 +2,25 @@
 
 #include "melody/TempoHeader.h"
 #include "platform/CodePage1250.h"
+#include "platform/Language.h"
 #include "platform/PlatformError.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
 
 #include <optional>
 
 namespace ui {
+
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(MelodyText)
+};
+
+} // namespace
 
 void ScanBytes(QStringView text, std::string &bytes) {
     bytes.resize(size_t(text.size()));
@@ -36,10 +47,12 @@ std::vector<ScannedNote> ScanText(QStringView text, uint32_t limit) {
 
 namespace {
 
+// In the program's language: "1,9 s", "1.9 s".
 QString Seconds(double seconds, int decimals) {
-    QLocale polish(QLocale::Polish, QLocale::Poland);
-    polish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return polish.toString(seconds, 'f', decimals) + QStringLiteral(" s");
+    QLocale locale(platform::SpokenLanguage() == platform::Language::Polish ? QLocale::Polish
+                                                                            : QLocale::English);
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(seconds, 'f', decimals) + QStringLiteral(" s");
 }
 
 // A thirty-second note at this tempo, in seconds; none for a tempo without a beat.
@@ -52,33 +65,33 @@ std::optional<double> ThirtySecond(int32_t tempo) {
 }
 
 QString AtTempo(int32_t tempo) {
-    return QStringLiteral("przy %1/min").arg(tempo);
+    return Texts::tr("przy %1/min").arg(tempo);
 }
 
 QString DurationName(uint8_t code) {
     switch (code) {
     case 48:
-        return QStringLiteral("cała nuta z kropką");
+        return Texts::tr("cała nuta z kropką");
     case 32:
-        return QStringLiteral("cała nuta");
+        return Texts::tr("cała nuta");
     case 24:
-        return QStringLiteral("półnuta z kropką");
+        return Texts::tr("półnuta z kropką");
     case 16:
-        return QStringLiteral("półnuta");
+        return Texts::tr("półnuta");
     case 12:
-        return QStringLiteral("ćwierćnuta z kropką");
+        return Texts::tr("ćwierćnuta z kropką");
     case 8:
-        return QStringLiteral("ćwierćnuta");
+        return Texts::tr("ćwierćnuta");
     case 6:
-        return QStringLiteral("ósemka z kropką");
+        return Texts::tr("ósemka z kropką");
     case 4:
-        return QStringLiteral("ósemka");
+        return Texts::tr("ósemka");
     case 3:
-        return QStringLiteral("szesnastka z kropką");
+        return Texts::tr("szesnastka z kropką");
     case 2:
-        return QStringLiteral("szesnastka");
+        return Texts::tr("szesnastka");
     default:
-        return QStringLiteral("trzydziestodwójka");
+        return Texts::tr("trzydziestodwójka");
     }
 }
 
@@ -102,37 +115,37 @@ bool IsLineBreak(QChar c) {
 }
 
 QString OctaveWanted(QChar letter) {
-    return QStringLiteral("Po literze %1 musi stać oktawa 1, 2 albo 3.").arg(Folded(letter));
+    return Texts::tr("Po literze %1 musi stać oktawa 1, 2 albo 3.").arg(Folded(letter));
 }
 
 // Why no pitch could be read at position d, right after a duration.
 QString WhyNoPitch(QStringView text, qsizetype d) {
     const auto at = [&](qsizetype k) { return k < text.size() ? text[k] : QChar(); };
     if (d >= text.size())
-        return QStringLiteral("Po wartości kończy się tekst, a wysokości nie ma.");
+        return Texts::tr("Po wartości kończy się tekst, a wysokości nie ma.");
     const QChar c = at(d);
     if (IsLineBreak(c))
-        return QStringLiteral("Po wartości kończy się wiersz: wysokość musi stać zaraz za "
-                              "wartością, w tym samym wierszu.");
+        return Texts::tr("Po wartości kończy się wiersz: wysokość musi stać zaraz za "
+                         "wartością, w tym samym wierszu.");
     if (c.isSpace())
-        return QStringLiteral("Między wartością a wysokością stoi odstęp: wysokość musi stać "
-                              "zaraz za wartością.");
+        return Texts::tr("Między wartością a wysokością stoi odstęp: wysokość musi stać "
+                         "zaraz za wartością.");
     if (c == QLatin1Char('.'))
-        return QStringLiteral("Druga kropka: wartość ma najwyżej jedną.");
+        return Texts::tr("Druga kropka: wartość ma najwyżej jedną.");
     if (c == QLatin1Char('#')) {
         const QChar letter = Folded(at(d + 1));
         if (letter == QLatin1Char('e') || letter == QLatin1Char('b'))
-            return QStringLiteral("Nuta %1 nie ma krzyżyka.").arg(letter);
+            return Texts::tr("Nuta %1 nie ma krzyżyka.").arg(letter);
         if (IsNoteLetter(letter))
             return OctaveWanted(letter);
-        return QStringLiteral("Po # musi stać litera nuty: c, d, f, g albo a.");
+        return Texts::tr("Po # musi stać litera nuty: c, d, f, g albo a.");
     }
     if (Folded(c) == QLatin1Char('h'))
-        return QStringLiteral("„h” nie jest nazwą nuty: ten dźwięk zapisuje się jako b.");
+        return Texts::tr("„h” nie jest nazwą nuty: ten dźwięk zapisuje się jako b.");
     if (IsNoteLetter(c))
         return OctaveWanted(c);
-    return QStringLiteral("„%1” nie zaczyna wysokości: po wartości musi stać pauza (-) albo "
-                          "nuta c, d, e, f, g, a, b z oktawą 1, 2 albo 3.")
+    return Texts::tr("„%1” nie zaczyna wysokości: po wartości musi stać pauza (-) albo "
+                     "nuta c, d, e, f, g, a, b z oktawą 1, 2 albo 3.")
         .arg(CharacterAt(text, d));
 }
 
@@ -152,8 +165,8 @@ QString PitchName(QStringView text, const ScannedNote &note) {
 QString TimeLine(uint32_t before, uint8_t code, int32_t tempo) {
     const auto unit = ThirtySecond(tempo);
     if (!unit)
-        return QStringLiteral("Czas nieznany ") + AtTempo(tempo);
-    return QStringLiteral("Od %1, trwa %2 %3")
+        return Texts::tr("Czas nieznany ") + AtTempo(tempo);
+    return Texts::tr("Od %1, trwa %2 %3")
         .arg(Seconds(before * *unit, 2), Seconds(code * *unit, 2), AtTempo(tempo));
 }
 
@@ -162,38 +175,37 @@ QString DescribeNote(QStringView text, const ScannedNote &note, uint32_t number,
     const QString of = QStringLiteral("%1/%2").arg(number).arg(MaxNotePairs);
     QString duration = DurationName(note.durationCode);
     if (note.durationCode == 1 && note.durationEnd - note.start == 3)
-        duration += QStringLiteral(" (kropka nic nie zmienia)");
+        duration += Texts::tr(" (kropka nic nie zmienia)");
     QStringList lines;
     if (note.pitchRead) {
-        const QString pitch = note.pitchCode == 0 ? QStringLiteral("pauza") : PitchName(text, note);
-        lines << QStringLiteral("Nuta %1: %2, %3: %4, %5")
+        const QString pitch = note.pitchCode == 0 ? Texts::tr("pauza") : PitchName(text, note);
+        lines << Texts::tr("Nuta %1: %2, %3: %4, %5")
                      .arg(of, duration, pitch)
                      .arg(note.durationCode)
                      .arg(note.pitchCode);
     } else {
-        lines << QStringLiteral("Nuta %1 błędna: %2 bez wysokości").arg(of, duration)
+        lines << Texts::tr("Nuta %1 błędna: %2 bez wysokości").arg(of, duration)
               << WhyNoPitch(text, note.durationEnd)
-              << QStringLiteral("Dzwonek dostanie %1, 255: bajt wysokości 0xFF.")
-                     .arg(note.durationCode);
+              << Texts::tr("Dzwonek dostanie %1, 255: bajt wysokości 0xFF.").arg(note.durationCode);
     }
     lines << TimeLine(before, note.durationCode, tempo);
     return lines.join(QLatin1Char('\n'));
 }
 
-const QString PastTheCut =
-    QStringLiteral("Za 63. nutą: dzwonek mieści 63 nuty i tego tekstu nie dostanie.");
+const char *const PastTheCut = QT_TRANSLATE_NOOP(
+    "MelodyText", "Za 63. nutą: dzwonek mieści 63 nuty i tego tekstu nie dostanie.");
 
 } // namespace
 
 QString DescribeMelody(const MelodySummary &summary, int32_t tempo) {
-    QStringList parts{QStringLiteral("Nuty: %1/%2").arg(summary.notes).arg(MaxNotePairs)};
+    QStringList parts{Texts::tr("Nuty: %1/%2").arg(summary.notes).arg(MaxNotePairs)};
     if (summary.dropped > 0)
-        parts << QStringLiteral("pominięte: %1").arg(summary.dropped);
+        parts << Texts::tr("pominięte: %1").arg(summary.dropped);
     if (summary.broken > 0)
-        parts << QStringLiteral("błędne: %1").arg(summary.broken);
+        parts << Texts::tr("błędne: %1").arg(summary.broken);
     const auto unit = ThirtySecond(tempo);
     parts << (unit ? Seconds(summary.thirtySeconds * *unit, 1) + QLatin1Char(' ') + AtTempo(tempo)
-                   : QStringLiteral("czas nieznany ") + AtTempo(tempo));
+                   : Texts::tr("czas nieznany ") + AtTempo(tempo));
     return parts.join(QStringLiteral(" · "));
 }
 
@@ -226,11 +238,11 @@ MelodyTip DescribePosition(QStringView text, int position, int32_t tempo) {
                     int(note.end)};
         before += note.durationCode;
         if (number == MaxNotePairs)
-            return {PastTheCut, position, position + 1};
+            return {Texts::tr(PastTheCut), position, position + 1};
     }
     if (text[position].isSpace() || IsLineBreak(text[position]))
         return {};
-    return {QStringLiteral("Tekst pomijany: nie zaczyna nuty."), position, position + 1};
+    return {Texts::tr("Tekst pomijany: nie zaczyna nuty."), position, position + 1};
 }
 
 } // namespace ui

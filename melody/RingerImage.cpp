@@ -3,13 +3,15 @@
 #include "melody/Compile.h"
 #include "melody/TempoHeader.h"
 #include "platform/PlatformError.h"
+#include "platform/Translate.h"
 
 #include <cstring>
 
 RingerImage BuildRingerImage(std::string_view text, int32_t tempo) {
     // The compiler counts in 32 bits and its scratch copy needs one byte more than the text.
     if (text.size() >= UINT32_MAX)
-        throw platform::PlatformError("Melodia jest za długa: ponad 4 GiB tekstu.");
+        throw platform::PlatformError(
+            platform::Translate("melody", "Melodia jest za długa: ponad 4 GiB tekstu."));
     TBuffer ringtone(RingerImage().size());
     ringtone.Fill(0xFF);
     Compile(reinterpret_cast<const uint8_t *>(text.data()), uint32_t(text.size()), ringtone);

@@ -1,6 +1,7 @@
 #include "melody/TempoHeader.h"
 
 #include "platform/PlatformError.h"
+#include "platform/Translate.h"
 
 #include <cmath>
 #include <string>
@@ -33,8 +34,9 @@ void TempoHeader(int32_t tempo, TBuffer &image) {
     // Checked here rather than left to a floating-point trap: 0 would divide by zero, and a
     // negative tempo would give the ringer a meaningless wrapped reload.
     if (tempo <= 0)
-        throw platform::ArithmeticError("Nieprawidłowe tempo: " + std::to_string(tempo) +
-                                        ". Tempo musi być dodatnie.");
+        throw platform::ArithmeticError(platform::Fill(
+            platform::Translate("melody", "Nieprawidłowe tempo: %1. Tempo musi być dodatnie."),
+            {std::to_string(tempo)}));
 
     // One beat, 60 / tempo seconds, counted in steps of 2.048 ms.
     const float x = float(SecondsPerMinute / (double(tempo) * StepSeconds));

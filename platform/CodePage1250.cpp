@@ -1,6 +1,7 @@
 #include "platform/CodePage1250.h"
 
 #include "platform/PlatformError.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <array>
@@ -22,7 +23,9 @@ class Converter {
 public:
     Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {
         if (cd_ == reinterpret_cast<iconv_t>(-1))
-            throw FileError("Brak konwersji tekstu ze strony kodowej 1250 w tym systemie (iconv).");
+            throw FileError(
+                Translate("platform",
+                          "Brak konwersji tekstu ze strony kodowej 1250 w tym systemie (iconv)."));
     }
     ~Converter() { iconv_close(cd_); }
     Converter(const Converter &) = delete;
@@ -103,7 +106,9 @@ std::string Cp1250ToUtf8(std::string_view bytes) {
     while (converter.Run(bytes, out) != 0) {
         const auto byte = static_cast<unsigned char>(bytes.front());
         if (!IsUndefinedByte(byte))
-            throw FileError("Bajt " + Hex(byte, 2, "0x") + " nie należy do strony kodowej 1250.");
+            throw FileError(
+                Fill(Translate("platform", "Bajt %1 nie należy do strony kodowej 1250."),
+                     {Hex(byte, 2, "0x")}));
         out += char(0xC2);
         out += char(byte);
         bytes.remove_prefix(1);
@@ -120,9 +125,11 @@ std::string Utf8ToCp1250(std::string_view utf8) {
         const size_t offset = whole.size() - utf8.size();
         const CodePoint c = DecodeUtf8(utf8);
         if (c.length == 0)
-            throw FileError("Tekst zawiera niepoprawny ciąg UTF-8 (bajt " +
-                            Hex(static_cast<unsigned char>(utf8.front()), 2, "0x") +
-                            ") w wierszu " + std::to_string(LineOf(whole, offset)) + ".");
+            throw FileError(
+                Fill(Translate("platform", "Tekst zawiera niepoprawny ciąg UTF-8 (bajt %1) w "
+                                           "wierszu %2."),
+                     {Hex(static_cast<unsigned char>(utf8.front()), 2, "0x"),
+                      std::to_string(LineOf(whole, offset))}));
         if (c.value < 0x100 && IsUndefinedByte(static_cast<unsigned char>(c.value))) {
             out += char(c.value);
             utf8.remove_prefix(c.length);
@@ -135,9 +142,9 @@ std::string Utf8ToCp1250(std::string_view utf8) {
 }
 
 std::string NotInCodePage1250(std::string_view utf8Character, char32_t c, std::size_t line) {
-    return "Znak „" + std::string(utf8Character) + "” (" + Hex(unsigned(c), 4, "U+") +
-           ") w wierszu " + std::to_string(line) +
-           " nie istnieje w stronie kodowej 1250. Usuń go lub zastąp innym.";
+    return Fill(Translate("platform", "Znak „%1” (%2) w wierszu %3 nie istnieje w stronie "
+                                      "kodowej 1250. Usuń go lub zastąp innym."),
+                {utf8Character, Hex(unsigned(c), 4, "U+"), std::to_string(line)});
 }
 
 bool InCodePage1250(char32_t c) {

@@ -1,5 +1,7 @@
 #include "platform/ErrnoReason.h"
 
+#include "platform/Translate.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -8,53 +10,55 @@ namespace platform {
 std::string ErrnoReason(int error) {
     switch (error) {
     case ENOENT:
-        return "nie ma takiego pliku ani folderu";
+        return Translate("platform", "nie ma takiego pliku ani folderu");
     case EACCES:
     case EPERM:
-        return "brak uprawnień";
+        return Translate("platform", "brak uprawnień");
     case EISDIR:
-        return "to jest folder, nie plik";
+        return Translate("platform", "to jest folder, nie plik");
     case ENOTDIR:
-        return "część ścieżki nie jest folderem";
+        return Translate("platform", "część ścieżki nie jest folderem");
     case ENOSPC:
-        return "brak miejsca na dysku";
+        return Translate("platform", "brak miejsca na dysku");
     case EDQUOT:
-        return "przekroczony przydział miejsca na dysku";
+        return Translate("platform", "przekroczony przydział miejsca na dysku");
     case EROFS:
-        return "system plików jest tylko do odczytu";
+        return Translate("platform", "system plików jest tylko do odczytu");
     case ENAMETOOLONG:
-        return "za długa nazwa";
+        return Translate("platform", "za długa nazwa");
     case ELOOP:
-        return "za dużo dowiązań symbolicznych";
+        return Translate("platform", "za dużo dowiązań symbolicznych");
     case EMFILE:
     case ENFILE:
-        return "za dużo otwartych plików";
+        return Translate("platform", "za dużo otwartych plików");
     case EFBIG:
-        return "przekroczony dopuszczalny rozmiar pliku";
+        return Translate("platform", "przekroczony dopuszczalny rozmiar pliku");
     case EIO:
-        return "błąd wejścia-wyjścia";
+        return Translate("platform", "błąd wejścia-wyjścia");
     case EBUSY:
     case ETXTBSY:
-        return "plik jest zajęty";
+        return Translate("platform", "plik jest zajęty");
     // Also the reasons the parallel port's device gives.
     case ENXIO:
     case ENODEV:
-        return "brak urządzenia";
+        return Translate("platform", "brak urządzenia");
     case EINVAL:
-        return "nieprawidłowe wywołanie";
+        return Translate("platform", "nieprawidłowe wywołanie");
     case EINTR:
-        return "przerwane przez sygnał";
+        return Translate("platform", "przerwane przez sygnał");
     case EAGAIN:
-        return "zasób chwilowo niedostępny";
+        return Translate("platform", "zasób chwilowo niedostępny");
     case ENOMEM:
-        return "za mało pamięci";
+        return Translate("platform", "za mało pamięci");
     case ETIMEDOUT:
-        return "przekroczony czas oczekiwania";
+        return Translate("platform", "przekroczony czas oczekiwania");
     default: {
         // Not the C library's English text: every message of the program is Polish.
         const char *name = ::strerrorname_np(error);
-        return "błąd systemowy " + (name ? std::string(name) + " " : std::string()) + "(nr " +
-               std::to_string(error) + ")";
+        return name
+                   ? Fill(Translate("platform", "błąd systemowy %1 (nr %2)"),
+                          {name, std::to_string(error)})
+                   : Fill(Translate("platform", "błąd systemowy (nr %1)"), {std::to_string(error)});
     }
     }
 }

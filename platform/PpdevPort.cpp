@@ -2,6 +2,7 @@
 
 #include "platform/ErrnoReason.h"
 #include "platform/PlatformError.h"
+#include "platform/Translate.h"
 
 #include <cerrno>
 #include <csignal>
@@ -21,48 +22,71 @@
 namespace platform {
 namespace {
 
-const char ModprobeHint[] =
-    "Załaduj sterowniki portu poleceniem: sudo modprobe -a parport_pc ppdev.";
-const char GroupHint[] = "Dołącz do grupy lp poleceniem: sudo usermod -aG lp $USER, "
-                         "a potem wyloguj się i zaloguj ponownie.";
-const char NoPortHint[] = "Komputer bez portu równoległego zaprogramuje dzwonek programatorem "
-                          "USB przez avrdude: Układ → „Programator...”.";
-const char BusyHint[] = "Zamknij program, który używa portu (albo wyładuj sterownik drukarki "
-                        "poleceniem: sudo modprobe -r lp), i spróbuj ponownie.";
+// What the user can do about a port that cannot be had.
+enum class Hint { Modprobe, Group, NoPort, Busy };
+
+std::string HintText(Hint hint) {
+    switch (hint) {
+    case Hint::Modprobe:
+        return Translate("platform", "Załaduj sterowniki portu poleceniem: sudo modprobe -a "
+                                     "parport_pc ppdev.");
+    case Hint::Group:
+        return Translate("platform", "Dołącz do grupy lp poleceniem: sudo usermod -aG lp $USER, a "
+                                     "potem wyloguj się i zaloguj ponownie.");
+    case Hint::NoPort:
+        return Translate("platform", "Komputer bez portu równoległego zaprogramuje dzwonek "
+                                     "programatorem USB przez avrdude: Układ → „Programator...”.");
+    case Hint::Busy:
+        break;
+    }
+    return Translate("platform", "Zamknij program, który używa portu (albo wyładuj sterownik "
+                                 "drukarki poleceniem: sudo modprobe -r lp), i spróbuj ponownie.");
+}
 
 std::string OpenFailure(const std::string &device, int error) {
-    std::string text = "Nie można otworzyć portu równoległego " + device + ": ";
+    const std::string text =
+        Fill(Translate("platform", "Nie można otworzyć portu równoległego %1: "), {device});
     switch (error) {
     case ENOENT:
         return text +
-               "nie ma takiego pliku urządzenia. Sprawdź, czy komputer ma port równoległy. " +
-               ModprobeHint + " " + NoPortHint;
+               Translate("platform", "nie ma takiego pliku urządzenia. Sprawdź, czy komputer ma "
+                                     "port równoległy. ") +
+               HintText(Hint::Modprobe) + " " + HintText(Hint::NoPort);
     case ENODEV:
     case ENXIO:
-        return text + "sterownik ppdev nie jest załadowany albo port nie istnieje. " +
-               ModprobeHint + " " + NoPortHint;
+        return text +
+               Translate("platform",
+                         "sterownik ppdev nie jest załadowany albo port nie istnieje. ") +
+               HintText(Hint::Modprobe) + " " + HintText(Hint::NoPort);
     case EACCES:
     case EPERM:
-        return text + "brak uprawnień do pliku urządzenia. " + GroupHint;
+        return text + Translate("platform", "brak uprawnień do pliku urządzenia. ") +
+               HintText(Hint::Group);
     case EBUSY:
-        return text + "port jest zajęty przez inny program lub sterownik. " + BusyHint;
+        return text + Translate("platform", "port jest zajęty przez inny program lub sterownik. ") +
+               HintText(Hint::Busy);
     default:
         return text + ErrnoReason(error) + ".";
     }
 }
 
 std::string ClaimFailure(const std::string &device, bool heldElsewhere, int error) {
-    std::string text = "Nie można zająć portu równoległego " + device + ": ";
+    const std::string text =
+        Fill(Translate("platform", "Nie można zająć portu równoległego %1: "), {device});
     if (heldElsewhere)
         return text +
-               "używa go inny program (na przykład sterownik drukarki, avrdude albo "
-               "drugie okno tego programu), który nie zwolnił go przez " +
-               std::to_string(PpdevPort::ClaimWaitMs / 1000) + " s. " + BusyHint;
+               Fill(Translate("platform", "używa go inny program (na przykład sterownik drukarki, "
+                                          "avrdude albo drugie okno tego programu), który nie "
+                                          "zwolnił go przez %1 s. "),
+                    {std::to_string(PpdevPort::ClaimWaitMs / 1000)}) +
+               HintText(Hint::Busy);
     if (error == ENXIO || error == ENODEV)
         // ppdev answers so when the port is missing or another user holds it exclusively.
-        return text + "port nie istnieje albo zajął go na wyłączność inny program lub sterownik. " +
-               ModprobeHint + " " + BusyHint;
-    return text + ErrnoReason(error) + ". " + BusyHint;
+        return text +
+               Translate("platform", "port nie istnieje albo zajął go na wyłączność inny program "
+                                     "lub sterownik. ") +
+               HintText(Hint::Modprobe) + " " + HintText(Hint::Busy);
+    return text + ErrnoReason(error) + ". " + HintText(Hint::Busy);
 }
 
 std::string Hex(uint16_t address) {
@@ -180,11 +204,12 @@ void PpdevPort::Claim() {
     if (result.kind != ClaimResult::Claimed) {
         ::close(fd);
         if (result.kind == ClaimResult::NoTimer)
-            throw PortError("Nie można zająć portu równoległego " + device_ +
-                            ": nie udało się nastawić zegara, który ogranicza czekanie na port (" +
-                            ErrnoReason(result.error) +
-                            "). Spróbuj ponownie, a jeśli to się powtarza, uruchom program "
-                            "ponownie.");
+            throw PortError(
+                Fill(Translate("platform", "Nie można zająć portu równoległego %1: nie udało się "
+                                           "nastawić zegara, który ogranicza czekanie na port "
+                                           "(%2). Spróbuj ponownie, a jeśli to się powtarza, "
+                                           "uruchom program ponownie."),
+                     {device_, ErrnoReason(result.error)}));
         throw PortError(
             ClaimFailure(device_, result.kind == ClaimResult::HeldElsewhere, result.error));
     }
@@ -202,38 +227,41 @@ void PpdevPort::Release() noexcept {
 
 void PpdevPort::EnsureClaimed() const {
     if (fd_ < 0)
-        throw PortError("Port równoległy " + device_ +
-                        " nie został zajęty przed dostępem do niego: to błąd programu.");
+        throw PortError(Fill(Translate("platform", "Port równoległy %1 nie został zajęty przed "
+                                                   "dostępem do niego: to błąd programu."),
+                             {device_}));
 }
 
 void PpdevPort::FailMidRun(const char *what, int error) const {
-    throw PortError(
-        "Błąd portu równoległego " + device_ + " podczas " + what + ": " + ErrnoReason(error) +
-        ". Sprawdź, czy inny program lub sterownik nie zajął portu, i spróbuj ponownie.");
+    throw PortError(Fill(Translate("platform", "Błąd portu równoległego %1 podczas %2: %3. "
+                                               "Sprawdź, czy inny program lub sterownik nie zajął "
+                                               "portu, i spróbuj ponownie."),
+                         {device_, what, ErrnoReason(error)}));
 }
 
 uint8_t PpdevPort::In(uint16_t address) {
     if (address != uint16_t(base_ + 1))
-        throw PortError("Nieobsługiwany odczyt z adresu portu " + Hex(address) +
-                        ": czytany jest tylko rejestr stanu " + Hex(uint16_t(base_ + 1)) +
-                        " portu " + device_ + ".");
+        throw PortError(Fill(Translate("platform", "Nieobsługiwany odczyt z adresu portu %1: "
+                                                   "czytany jest tylko rejestr stanu %2 portu %3."),
+                             {Hex(address), Hex(uint16_t(base_ + 1)), device_}));
     EnsureClaimed();
     // Raw status register: the port hardware has already inverted BUSY, as the link expects.
     unsigned char status = 0;
     if (ioctl(fd_, PPRSTATUS, &status) < 0)
-        FailMidRun("odczytu rejestru stanu", errno);
+        FailMidRun(Translate("platform", "odczytu rejestru stanu"), errno);
     return status;
 }
 
 void PpdevPort::Out(uint16_t address, uint8_t value) {
     if (address != base_)
-        throw PortError("Nieobsługiwany zapis pod adres portu " + Hex(address) +
-                        ": zapisywany jest tylko rejestr danych " + Hex(base_) + " portu " +
-                        device_ + ".");
+        throw PortError(Fill(Translate("platform", "Nieobsługiwany zapis pod adres portu %1: "
+                                                   "zapisywany jest tylko rejestr danych %2 portu "
+                                                   "%3."),
+                             {Hex(address), Hex(base_), device_}));
     EnsureClaimed();
     unsigned char data = value;
     if (ioctl(fd_, PPWDATA, &data) < 0)
-        FailMidRun("zapisu rejestru danych", errno);
+        FailMidRun(Translate("platform", "zapisu rejestru danych"), errno);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/CodePage1250.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFormat.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <functional>
 #include <sys/random.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,13 +24,27 @@
 namespace platform {
 namespace {
 
+// The acts that fail, each the start of its message.
+const char *CannotSave() {
+    return Translate("platform", "Nie można zapisać");
+}
+const char *CannotCreate() {
+    return Translate("platform", "Nie można utworzyć");
+}
+const char *CannotOpen() {
+    return Translate("platform", "Nie można otworzyć");
+}
+const char *CannotRead() {
+    return Translate("platform", "Nie można odczytać");
+}
+
 // what names the act, subject what it was done to ("pliku „…”", "standardowego wejścia").
 [[noreturn]] void FailOn(const char *what, const std::string &subject, const std::string &reason) {
     throw FileError(std::string(what) + " " + subject + ": " + reason + ".");
 }
 
 std::string FileSubject(const std::string &path) {
-    return "pliku „" + path + "”";
+    return Fill(Translate("platform", "pliku „%1”"), {path});
 }
 
 [[noreturn]] void Fail(const char *what, const std::string &path, const std::string &reason) {
@@ -68,8 +84,10 @@ private:
 };
 
 // Everything up to the end, at most MaxTextFileBytes; expected is the size known beforehand.
-std::string ReadToEnd(int fd, std::size_t expected, const std::string &subject,
-                      const std::string &tooLarge) {
+// The messages are made only for a failure: a read that succeeds translates nothing, so that
+// zelvaro-image, which says nothing then, opens no catalog.
+std::string ReadToEnd(int fd, std::size_t expected, const std::function<std::string()> &subject,
+                      const std::function<std::string()> &tooLarge) {
     std::string bytes;
     bytes.resize(std::min(expected, MaxTextFileBytes + 1));
     std::size_t used = 0;
@@ -82,12 +100,12 @@ std::string ReadToEnd(int fd, std::size_t expected, const std::string &subject,
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            FailOn("Nie można odczytać", subject, ErrnoReason(errno));
+            FailOn(CannotRead(), subject(), ErrnoReason(errno));
         if (n == 0)
             break;
         used += std::size_t(n);
         if (used > MaxTextFileBytes)
-            FailOn("Nie można odczytać", subject, tooLarge);
+            FailOn(CannotRead(), subject(), tooLarge());
     }
     bytes.resize(used);
     return bytes;
@@ -140,7 +158,7 @@ std::string ReadLinkAt(int folder, const std::string &name, const std::string &p
     for (;;) {
         const ssize_t n = ::readlinkat(folder, name.c_str(), &to[0], to.size());
         if (n < 0)
-            Fail("Nie można zapisać", path, ErrnoReason(errno));
+            Fail(CannotSave(), path, ErrnoReason(errno));
         if (std::size_t(n) < to.size()) {
             to.resize(std::size_t(n));
             return to;
@@ -152,11 +170,13 @@ std::string ReadLinkAt(int folder, const std::string &name, const std::string &p
 Fd OpenFolder(int at, const char *name, const std::string &path) {
     Fd folder(::openat(at, name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.Get() < 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
+        Fail(CannotSave(), path, ErrnoReason(errno));
     return folder;
 }
 
-const char Changed[] = "plik zmienił się w trakcie zapisu; spróbuj ponownie";
+const char *Changed() {
+    return Translate("platform", "plik zmienił się w trakcie zapisu; spróbuj ponownie");
+}
 
 // What a save writes to: a name in a folder held open, so that every later step (the check,
 // the copy, the rename) acts on the folder that was checked, whatever happens to its path.
@@ -188,7 +208,7 @@ SaveTarget ResolveSaveTarget(const std::string &path) {
     target.folder = OpenFolder(AT_FDCWD, absolute ? "/" : ".", path);
     target.folderText = absolute ? "/" : "";
     if (todo.empty())
-        Fail("Nie można zapisać", path, ErrnoReason(path.empty() ? ENOENT : EISDIR));
+        Fail(CannotSave(), path, ErrnoReason(path.empty() ? ENOENT : EISDIR));
     int links = 0;
     std::string ledTo;      // where the last link led, for messages
     Fd finalLinkFolder{-1}; // the folder of the last link that stood for the whole name
@@ -199,7 +219,7 @@ SaveTarget ResolveSaveTarget(const std::string &path) {
         const bool last = todo.empty();
         if (part.name == "..") {
             if (last)
-                Fail("Nie można zapisać", path, ErrnoReason(EISDIR));
+                Fail(CannotSave(), path, ErrnoReason(EISDIR));
             target.folder = OpenFolder(target.folder.Get(), "..", path);
             target.folderText = Join(target.folderText, "..");
             continue;
@@ -219,27 +239,30 @@ SaveTarget ResolveSaveTarget(const std::string &path) {
                 return target;
             }
             if (error == ENOENT && part.fromLink)
-                Fail("Nie można zapisać", path,
-                     "dowiązanie symboliczne prowadzi do nieistniejącego pliku „" + ledTo + "”");
+                Fail(
+                    CannotSave(), path,
+                    Fill(Translate("platform",
+                                   "dowiązanie symboliczne prowadzi do nieistniejącego pliku „%1”"),
+                         {ledTo}));
             if (error == ENOENT && last) {
                 target.name = part.name;
                 return target;
             }
-            Fail(error == ENOENT ? "Nie można utworzyć" : "Nie można zapisać", path,
-                 ErrnoReason(error));
+            Fail(error == ENOENT ? CannotCreate() : CannotSave(), path, ErrnoReason(error));
         }
         if (S_ISLNK(st.st_mode)) {
             if (++links > MaxLinks)
-                Fail("Nie można zapisać", path, ErrnoReason(ELOOP));
+                Fail(CannotSave(), path, ErrnoReason(ELOOP));
             struct stat folderSt {};
             if (::fstat(target.folder.Get(), &folderSt) != 0)
-                Fail("Nie można zapisać", path, ErrnoReason(errno));
+                Fail(CannotSave(), path, ErrnoReason(errno));
             const std::string link = Join(target.folderText, part.name);
             if (!MayFollowLink(::geteuid(), st, folderSt))
-                Fail("Nie można zapisać", path,
-                     "dowiązanie symboliczne „" + link + "” w folderze wspólnym „" +
-                         Shown(target.folderText) +
-                         "” należy do innego użytkownika, więc nie zostanie użyte");
+                Fail(CannotSave(), path,
+                     Fill(Translate("platform", "dowiązanie symboliczne „%1” w folderze wspólnym "
+                                                "„%2” należy do innego użytkownika, więc nie "
+                                                "zostanie użyte"),
+                          {link, Shown(target.folderText)}));
             const std::string to = ReadLinkAt(target.folder.Get(), part.name, path);
             ledTo = !to.empty() && to[0] == '/' ? to : Join(Shown(target.folderText), to);
             for (const Part &rest : todo)
@@ -256,7 +279,7 @@ SaveTarget ResolveSaveTarget(const std::string &path) {
             for (auto it = parts.rbegin(); it != parts.rend(); ++it)
                 todo.push_front({std::move(*it), true});
             if (todo.empty()) // a link to a folder ("/", ".")
-                Fail("Nie można zapisać", path, ErrnoReason(EISDIR));
+                Fail(CannotSave(), path, ErrnoReason(EISDIR));
             continue;
         }
         if (last) {
@@ -266,11 +289,11 @@ SaveTarget ResolveSaveTarget(const std::string &path) {
             return target;
         }
         if (!S_ISDIR(st.st_mode))
-            Fail("Nie można zapisać", path, ErrnoReason(ENOTDIR));
+            Fail(CannotSave(), path, ErrnoReason(ENOTDIR));
         target.folder = OpenFolder(target.folder.Get(), part.name.c_str(), path);
         target.folderText = Join(target.folderText, part.name);
     }
-    Fail("Nie można zapisać", path, ErrnoReason(EISDIR)); // not reached: the loop returns
+    Fail(CannotSave(), path, ErrnoReason(EISDIR)); // not reached: the loop returns
 }
 
 // Writes everything, at the file's position or (positioned) from its start; 0 or the errno.
@@ -296,21 +319,21 @@ void WriteDevice(const SaveTarget &target, std::string_view bytes, const std::st
                    O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC |
                        (target.throughLink ? 0 : O_NOFOLLOW)));
     if (fd.Get() < 0 && errno == ENXIO)
-        Fail("Nie można zapisać", path, "żaden program nie czyta z tego potoku");
+        Fail(CannotSave(), path, Translate("platform", "żaden program nie czyta z tego potoku"));
     if (fd.Get() < 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
+        Fail(CannotSave(), path, ErrnoReason(errno));
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
+        Fail(CannotSave(), path, ErrnoReason(errno));
     if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))
-        Fail("Nie można zapisać", path, Changed);
+        Fail(CannotSave(), path, Changed());
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags >= 0)
         ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK);
     if (const int error = PutAll(fd.Get(), bytes, false))
-        Fail("Nie można zapisać", path, ErrnoReason(error));
+        Fail(CannotSave(), path, ErrnoReason(error));
     if (fd.Close() != 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
+        Fail(CannotSave(), path, ErrnoReason(errno));
 }
 
 // A file's extended attributes, its access list (system.posix_acl_access) among them.
@@ -484,11 +507,12 @@ void WriteInPlace(Fd &fd, bool readable, const struct stat &st, std::string_view
                   const std::string &path) {
     const int room = RoomInPlace(fd.Get(), st, bytes.size());
     if (room < 0)
-        Fail("Nie można zapisać", path,
-             "plik trzeba zapisać w miejscu, a nie da się sprawdzić, czy nowa treść się w nim "
-             "zmieści, więc został bez zmian. Zapisz go w innym folderze lub pod inną nazwą");
+        Fail(CannotSave(), path,
+             Translate("platform", "plik trzeba zapisać w miejscu, a nie da się sprawdzić, czy "
+                                   "nowa treść się w nim zmieści, więc został bez zmian. Zapisz "
+                                   "go w innym folderze lub pod inną nazwą"));
     if (room != 0)
-        Fail("Nie można zapisać", path, ErrnoReason(room));
+        Fail(CannotSave(), path, ErrnoReason(room));
     std::string old;
     const bool restorable = readable && ReadOldBytes(fd.Get(), st, old);
     int error = PutAll(fd.Get(), bytes, true);
@@ -500,10 +524,10 @@ void WriteInPlace(Fd &fd, bool readable, const struct stat &st, std::string_view
         if (restorable && PutAll(fd.Get(), old, true) == 0 &&
             ::ftruncate(fd.Get(), st.st_size) == 0)
             ::fsync(fd.Get());
-        Fail("Nie można zapisać", path, ErrnoReason(error));
+        Fail(CannotSave(), path, ErrnoReason(error));
     }
     if (fd.Close() != 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
+        Fail(CannotSave(), path, ErrnoReason(errno));
 }
 
 // A name that does not exist yet: a copy made with the user's usual mode (the kernel applies
@@ -513,13 +537,13 @@ void CreateFile(const SaveTarget &target, std::string_view bytes, const std::str
     std::string temp;
     Fd fd = MakeTemp(folder, 0666, temp);
     if (fd.Get() < 0)
-        Fail("Nie można utworzyć", path, ErrnoReason(errno));
+        Fail(CannotCreate(), path, ErrnoReason(errno));
     TempGuard guard{folder, temp};
     if (const int error = PutAll(fd.Get(), bytes, false))
-        Fail("Nie można zapisać", path, ErrnoReason(error));
+        Fail(CannotSave(), path, ErrnoReason(error));
     if (::fsync(fd.Get()) != 0 || fd.Close() != 0 ||
         ::renameat(folder, temp.c_str(), folder, target.name.c_str()) != 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
+        Fail(CannotSave(), path, ErrnoReason(errno));
     guard.keep = true;
     SyncFolder(folder);
 }
@@ -537,14 +561,15 @@ void ReplaceRegularFile(const SaveTarget &target, std::string_view bytes, const 
         old = Fd(::openat(folder, target.name.c_str(), O_WRONLY | Flags));
     }
     if (old.Get() < 0)
-        Fail("Nie można zapisać", path,
-             errno == EACCES || errno == EPERM ? "brak prawa zapisu do tego pliku"
-                                               : ErrnoReason(errno));
+        Fail(CannotSave(), path,
+             errno == EACCES || errno == EPERM
+                 ? Translate("platform", "brak prawa zapisu do tego pliku")
+                 : ErrnoReason(errno));
     struct stat st {};
     if (::fstat(old.Get(), &st) != 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
+        Fail(CannotSave(), path, ErrnoReason(errno));
     if (!S_ISREG(st.st_mode) || st.st_dev != target.st.st_dev || st.st_ino != target.st.st_ino)
-        Fail("Nie można zapisać", path, Changed);
+        Fail(CannotSave(), path, Changed());
 
     // A file with other names would be split from them by a copy.
     Attributes attributes;
@@ -557,10 +582,10 @@ void ReplaceRegularFile(const SaveTarget &target, std::string_view bytes, const 
         return WriteInPlace(old, readable, st, bytes, path);
     // A full disk, a quota, a read-only file system: nothing is touched.
     if (fd.Get() < 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
+        Fail(CannotSave(), path, ErrnoReason(errno));
     TempGuard guard{folder, temp};
     if (const int error = PutAll(fd.Get(), bytes, false))
-        Fail("Nie można zapisać", path, ErrnoReason(error));
+        Fail(CannotSave(), path, ErrnoReason(error));
     if (!MatchOldFile(fd.Get(), st, attributes)) {
         fd.Close();
         ::unlinkat(folder, temp.c_str(), 0);
@@ -568,14 +593,14 @@ void ReplaceRegularFile(const SaveTarget &target, std::string_view bytes, const 
         return WriteInPlace(old, readable, st, bytes, path);
     }
     if (::fsync(fd.Get()) != 0 || fd.Close() != 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
+        Fail(CannotSave(), path, ErrnoReason(errno));
     // The name must still be the file that was checked.
     struct stat now {};
     if (::fstatat(folder, target.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
         now.st_dev != st.st_dev || now.st_ino != st.st_ino)
-        Fail("Nie można zapisać", path, Changed);
+        Fail(CannotSave(), path, Changed());
     if (::renameat(folder, temp.c_str(), folder, target.name.c_str()) != 0)
-        Fail("Nie można zapisać", path, ErrnoReason(errno));
+        Fail(CannotSave(), path, ErrnoReason(errno));
     guard.keep = true;
     SyncFolder(folder);
 }
@@ -586,30 +611,35 @@ std::string ReadTextFileBytes(const std::string &path) {
     // Non-blocking, so a named pipe cannot hang the caller; it is refused below.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.Get() < 0)
-        Fail("Nie można otworzyć", path, ErrnoReason(errno));
+        Fail(CannotOpen(), path, ErrnoReason(errno));
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0)
-        Fail("Nie można otworzyć", path, ErrnoReason(errno));
+        Fail(CannotOpen(), path, ErrnoReason(errno));
     if (S_ISDIR(st.st_mode))
-        Fail("Nie można otworzyć", path, ErrnoReason(EISDIR));
+        Fail(CannotOpen(), path, ErrnoReason(EISDIR));
     if (!S_ISREG(st.st_mode))
-        Fail("Nie można otworzyć", path, "to nie jest zwykły plik");
-    const std::string tooLarge = "plik jest za duży dla edytora (ponad " + MiB() + ")";
+        Fail(CannotOpen(), path, Translate("platform", "to nie jest zwykły plik"));
+    const auto tooLarge = [] {
+        return Fill(Translate("platform", "plik jest za duży dla edytora (ponad %1)"), {MiB()});
+    };
     if (std::size_t(st.st_size) > MaxTextFileBytes)
-        Fail("Nie można otworzyć", path, tooLarge);
-    return ReadToEnd(fd.Get(), std::size_t(st.st_size), FileSubject(path), tooLarge);
+        Fail(CannotOpen(), path, tooLarge());
+    return ReadToEnd(
+        fd.Get(), std::size_t(st.st_size), [&path] { return FileSubject(path); }, tooLarge);
 }
 
 std::string ReadTextInputBytes(int fd) {
-    const std::string subject = "standardowego wejścia";
+    const auto subject = [] { return std::string(Translate("platform", "standardowego wejścia")); };
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        FailOn("Nie można odczytać", subject, ErrnoReason(errno));
+        FailOn(CannotRead(), subject(), ErrnoReason(errno));
     if (S_ISDIR(st.st_mode))
-        FailOn("Nie można odczytać", subject, ErrnoReason(EISDIR));
-    const std::string tooLarge = "ponad " + MiB() + " danych, za dużo na melodię";
+        FailOn(CannotRead(), subject(), ErrnoReason(EISDIR));
+    const auto tooLarge = [] {
+        return Fill(Translate("platform", "ponad %1 danych, za dużo na melodię"), {MiB()});
+    };
     if (S_ISREG(st.st_mode) && std::size_t(st.st_size) > MaxTextFileBytes)
-        FailOn("Nie można odczytać", subject, tooLarge);
+        FailOn(CannotRead(), subject(), tooLarge());
     return ReadToEnd(fd, S_ISREG(st.st_mode) ? std::size_t(st.st_size) : 0, subject, tooLarge);
 }
 
@@ -621,7 +651,7 @@ std::string LoadTextFile(const std::string &path, bool *cutAtZeroByte) {
     try {
         return Cp1250ToUtf8(text);
     } catch (const FileError &e) {
-        Fail("Nie można otworzyć", path, e.what());
+        Fail(CannotOpen(), path, e.what());
     }
 }
 
@@ -630,7 +660,8 @@ void SaveTextFile(const std::string &path, std::string_view utf8Text) {
     try {
         bytes = Utf8ToCp1250(WithCrLf(utf8Text));
     } catch (const FileError &e) {
-        throw FileError("Nie zapisano pliku „" + path + "”. " + e.what());
+        throw FileError(
+            Fill(Translate("platform", "Nie zapisano pliku „%1”. %2"), {path, e.what()}));
     }
     ReplaceFile(path, bytes);
 }
@@ -644,16 +675,17 @@ void ReplaceFile(const std::string &path, std::string_view bytes) {
     // "name/" names a folder; left to the calls below it fails with a reason about the path.
     if (!path.empty() && path.back() == '/') {
         struct stat st {};
-        Fail("Nie można zapisać", path,
+        Fail(CannotSave(), path,
              ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)
                  ? ErrnoReason(EISDIR)
-                 : "nazwa kończy się ukośnikiem, a tak nazywa się tylko folder");
+                 : Translate("platform",
+                             "nazwa kończy się ukośnikiem, a tak nazywa się tylko folder"));
     }
     const SaveTarget target = ResolveSaveTarget(path);
     if (!target.exists)
         return CreateFile(target, bytes, path);
     if (S_ISDIR(target.st.st_mode))
-        Fail("Nie można zapisać", path, ErrnoReason(EISDIR));
+        Fail(CannotSave(), path, ErrnoReason(EISDIR));
     if (!S_ISREG(target.st.st_mode))
         return WriteDevice(target, bytes, path);
     ReplaceRegularFile(target, bytes, path);

@@ -1,5 +1,7 @@
 #include "platform/TextFormat.h"
 
+#include "platform/Translate.h"
+
 namespace platform {
 
 std::string ToCrLfText(std::string_view fileBytes) {
@@ -47,7 +49,11 @@ bool IsSpace(char c) {
 }
 
 std::string Quoted(std::string_view text) {
-    std::string s = "„";
+    return Quoted(text, Translate("platform", "„"), Translate("platform", "”"));
+}
+
+std::string Quoted(std::string_view text, std::string_view open, std::string_view close) {
+    std::string s(open);
     for (const char c : text) {
         const uint8_t b = uint8_t(c);
         if (b < 0x20 || b == 0x7F) {
@@ -60,7 +66,7 @@ std::string Quoted(std::string_view text) {
             s += c;
         }
     }
-    return s + "”";
+    return s.append(close);
 }
 
 std::string HexByte(uint8_t byte) {

@@ -20,10 +20,12 @@ std::optional<int32_t> ParseInt32(std::string_view text);
 // The ASCII white space: space, tab, CR, LF, vertical tab and form feed.
 bool IsSpace(char c);
 
-// The text between Polish quotation marks: „text”. A control character in it (a zero byte, a
-// line end, an escape) is shown by its picture, ␀ for the zero byte, so that the message stays
-// whole in a box and sends nothing raw to a terminal.
+// The text between the language's quotation marks: „text” in Polish, “text” in English. A
+// control character in it (a zero byte, a line end, an escape) is shown by its picture, ␀ for
+// the zero byte, so that the message stays whole in a box and sends nothing raw to a terminal.
 std::string Quoted(std::string_view text);
+// The same between the marks given.
+std::string Quoted(std::string_view text, std::string_view open, std::string_view close);
 
 // A byte as two upper-case hex digits: "0A".
 std::string HexByte(uint8_t byte);

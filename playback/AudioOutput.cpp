@@ -6,11 +6,20 @@
 
 namespace ui {
 
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(AudioOutput)
+};
+
+} // namespace
+
 bool SoundModule::Load(NoSound &why) {
     if (Outputs)
         return true;
     if (!QFileInfo::exists(Path)) {
-        why = {NoSound::Cause::Installation, QStringLiteral("brak modułu dźwięku %1.").arg(Path)};
+        why = {NoSound::Cause::Installation, Texts::tr("brak modułu dźwięku %1.").arg(Path)};
         return false;
     }
     QPluginLoader loader(Path);
@@ -19,9 +28,9 @@ bool SoundModule::Load(NoSound &why) {
     loader.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     Outputs = qobject_cast<AudioOutputs *>(loader.instance());
     if (!Outputs)
-        why = {NoSound::Cause::Installation,
-               QStringLiteral("nie można wczytać modułu dźwięku %1: %2")
-                   .arg(Path, loader.errorString())};
+        why = {
+            NoSound::Cause::Installation,
+            Texts::tr("nie można wczytać modułu dźwięku %1: %2").arg(Path, loader.errorString())};
     return Outputs != nullptr;
 }
 

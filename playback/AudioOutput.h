@@ -6,6 +6,7 @@
 // The classes here are all inline: the module implements them without linking the window.
 #include "playback/AudioInput.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QString>
 #include <QtPlugin>
@@ -21,7 +22,7 @@ namespace ui {
 struct NoSound {
     enum class Cause { Installation, Desktop };
     Cause cause = Cause::Desktop;
-    QString reason; // a short Polish phrase
+    QString reason; // a short phrase in the program's language
 };
 
 class AudioOutput : public QObject {
@@ -63,7 +64,8 @@ public:
     virtual std::unique_ptr<AudioOutput> MakeOutput(NoSound &why) = 0;
     // The same for an input on the default sound input; the outputs that only play have none.
     virtual std::unique_ptr<AudioInput> MakeInput(NoSound &why) {
-        why = {NoSound::Cause::Desktop, QStringLiteral("nie ma wejścia dźwięku.")};
+        why = {NoSound::Cause::Desktop,
+               QCoreApplication::translate("AudioOutput", "nie ma wejścia dźwięku.")};
         return nullptr;
     }
 };

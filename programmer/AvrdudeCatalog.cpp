@@ -1,5 +1,6 @@
 #include "programmer/AvrdudeCatalog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,6 +10,15 @@
 #include <unistd.h>
 
 namespace ui {
+
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(AvrdudeCatalog)
+};
+
+} // namespace
 
 QList<AvrdudeEntry> ParseAvrdudeList(const QString &output) {
     static const QRegularExpression line(QStringLiteral("^\\s+(\\S+)\\s+=\\s+(.*\\S)\\s*$"),
@@ -42,32 +52,32 @@ const QList<ProgrammerNote> &CommonProgrammers() {
     // Arduino ISP sketch does not know the command and falls out of step.
     static const QList<ProgrammerNote> notes = {
         {QStringLiteral("usbasp"),
-         QStringLiteral("USBasp na USB. Starsze oprogramowanie USBasp pomija -B: wtedy załóż "
-                        "zworkę wolnego zegara (slow SCK)."),
+         Texts::tr("USBasp na USB. Starsze oprogramowanie USBasp pomija -B: wtedy załóż "
+                   "zworkę wolnego zegara (slow SCK)."),
          QStringLiteral("usb"), QString(), QStringLiteral("8")},
         {QStringLiteral("arduino"),
-         QStringLiteral("Arduino ze szkicem ArduinoISP: port szeregowy płytki, 19200 bodów, bez "
-                        "-B. Wysyła adresy EEPROM w słowach, jak oczekuje szkic."),
+         Texts::tr("Arduino ze szkicem ArduinoISP: port szeregowy płytki, 19200 bodów, bez "
+                   "-B. Wysyła adresy EEPROM w słowach, jak oczekuje szkic."),
          QStringLiteral("/dev/ttyACM0"), QStringLiteral("19200"), QString()},
         {QStringLiteral("stk500v1"),
-         QStringLiteral("STK500 z oprogramowaniem 1.x i jego klony. Adresy EEPROM w bajtach: "
-                        "dla szkicu ArduinoISP wybierz arduino."),
+         Texts::tr("STK500 z oprogramowaniem 1.x i jego klony. Adresy EEPROM w bajtach: "
+                   "dla szkicu ArduinoISP wybierz arduino."),
          QStringLiteral("/dev/ttyUSB0"), QStringLiteral("115200"), QString()},
         {QStringLiteral("avrisp"),
-         QStringLiteral("Atmel AVR ISP (protokół STK500 1.x). Adresy EEPROM w bajtach: dla "
-                        "szkicu ArduinoISP wybierz arduino."),
+         Texts::tr("Atmel AVR ISP (protokół STK500 1.x). Adresy EEPROM w bajtach: dla "
+                   "szkicu ArduinoISP wybierz arduino."),
          QStringLiteral("/dev/ttyUSB0"), QStringLiteral("115200"), QString()},
-        {QStringLiteral("avrisp2"), QStringLiteral("Atmel AVRISP mkII na USB."),
-         QStringLiteral("usb"), QString(), QStringLiteral("8")},
+        {QStringLiteral("avrisp2"), Texts::tr("Atmel AVRISP mkII na USB."), QStringLiteral("usb"),
+         QString(), QStringLiteral("8")},
         {QStringLiteral("ft232r"),
-         QStringLiteral("Płytka z FT232R w trybie bit-bang; linie według avrdude.conf."),
+         Texts::tr("Płytka z FT232R w trybie bit-bang; linie według avrdude.conf."),
          QStringLiteral("usb"), QString(), QStringLiteral("8")},
         {QStringLiteral("linuxspi"),
-         QStringLiteral("SPI Raspberry Pi; port: urządzenie SPI, układ GPIO i linia RESET."),
+         Texts::tr("SPI Raspberry Pi; port: urządzenie SPI, układ GPIO i linia RESET."),
          QStringLiteral("/dev/spidev0.0:/dev/gpiochip0:25"), QString(), QStringLiteral("8")},
         {QStringLiteral("linuxgpio"),
-         QStringLiteral("Linie GPIO Raspberry Pi (bit-bang), numery linii w avrdude.conf."),
-         QString(), QString(), QString()},
+         Texts::tr("Linie GPIO Raspberry Pi (bit-bang), numery linii w avrdude.conf."), QString(),
+         QString(), QString()},
     };
     return notes;
 }

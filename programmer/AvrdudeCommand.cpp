@@ -2,11 +2,21 @@
 
 #include "programmer/AvrdudeCatalog.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(AvrdudeCommand)
+};
+
+} // namespace
 
 namespace {
 
@@ -51,16 +61,17 @@ bool ProgramErased(const AvrdudeRunEnd &end) {
     return flash && (end.wrote || end.output.contains(QLatin1String("erasing chip")));
 }
 
-const QString FirmwareLost =
-    QStringLiteral("Program dzwonka został wymazany albo zapisany tylko częściowo: dzwonek nie "
-                   "zadzwoni, dopóki nie uruchomisz jeszcze raz „Zaprogramuj firmware "
-                   "dzwonka...”.\n");
+QString FirmwareLost() {
+    return Texts::tr("Program dzwonka został wymazany albo zapisany tylko częściowo: dzwonek nie "
+                     "zadzwoni, dopóki nie uruchomisz jeszcze raz „Zaprogramuj firmware "
+                     "dzwonka...”.\n");
+}
 
 QString AfterPartialWrite(const AvrdudeRunEnd &end) {
     if (ProgramErased(end))
-        return FirmwareLost;
-    return end.wrote ? QStringLiteral("EEPROM dzwonka może być zapisany tylko częściowo: "
-                                      "zaprogramuj go jeszcze raz.\n")
+        return FirmwareLost();
+    return end.wrote ? Texts::tr("EEPROM dzwonka może być zapisany tylko częściowo: "
+                                 "zaprogramuj go jeszcze raz.\n")
                      : QString();
 }
 
@@ -76,30 +87,33 @@ bool IsSerialProgrammer(const AvrdudeSettings &settings) {
 }
 
 // What gives a user the USB device of a programmer, in words: no README goes with a package.
-const QString UdevRule = QStringLiteral(
-    "reguła udev w pliku /etc/udev/rules.d/60-zelvaro-programmers.rules, na przykład dla USBasp:\n"
-    "SUBSYSTEM==\"usb\", ATTR{idVendor}==\"16c0\", ATTR{idProduct}==\"05dc\", MODE=\"0660\", "
-    "GROUP=\"plugdev\"\n(identyfikatory innego programatora pokazuje lsusb), potem sudo "
-    "udevadm control --reload-rules");
+QString UdevRule() {
+    return Texts::tr(
+        "reguła udev w pliku /etc/udev/rules.d/60-zelvaro-programmers.rules, na przykład dla "
+        "USBasp:\n"
+        "SUBSYSTEM==\"usb\", ATTR{idVendor}==\"16c0\", ATTR{idProduct}==\"05dc\", MODE=\"0660\", "
+        "GROUP=\"plugdev\"\n(identyfikatory innego programatora pokazuje lsusb), potem sudo "
+        "udevadm control --reload-rules");
+}
 
 QString ProgrammerNotFound(const AvrdudeSettings &settings) {
-    QString text = QStringLiteral("Nie znaleziono programatora %1 na porcie %2.\n"
-                                  "Podłącz go i sprawdź w oknie Układ → „Programator...” wybrany "
-                                  "programator i port (dla portu szeregowego także prędkość).")
+    QString text = Texts::tr("Nie znaleziono programatora %1 na porcie %2.\n"
+                             "Podłącz go i sprawdź w oknie Układ → „Programator...” wybrany "
+                             "programator i port (dla portu szeregowego także prędkość).")
                        .arg(settings.Programmer,
-                            settings.Port.isEmpty() ? QStringLiteral("domyślnym") : settings.Port);
+                            settings.Port.isEmpty() ? Texts::tr("domyślnym") : settings.Port);
     // A USB device the user may not open is not even found by some programmers' code: it
     // cannot read the device's name to match it. A serial port is the dialout group's.
     if (IsSerialProgrammer(settings))
-        text += QStringLiteral("\nJeśli jest podłączony, sprawdź uprawnienia do portu "
-                               "szeregowego: konto musi należeć do grupy dialout (sudo usermod "
-                               "-aG dialout $USER, potem wyloguj się i zaloguj ponownie).");
+        text += Texts::tr("\nJeśli jest podłączony, sprawdź uprawnienia do portu "
+                          "szeregowego: konto musi należeć do grupy dialout (sudo usermod "
+                          "-aG dialout $USER, potem wyloguj się i zaloguj ponownie).");
     else
-        text += QStringLiteral("\nJeśli jest podłączony, sprawdź uprawnienia do niego: potrzebna "
-                               "jest ") +
-                UdevRule +
-                QStringLiteral(", a konto musi należeć do grupy plugdev (sudo usermod -aG "
-                               "plugdev $USER, potem wyloguj się i zaloguj ponownie).");
+        text += Texts::tr("\nJeśli jest podłączony, sprawdź uprawnienia do niego: potrzebna "
+                          "jest ") +
+                UdevRule() +
+                Texts::tr(", a konto musi należeć do grupy plugdev (sudo usermod -aG "
+                          "plugdev $USER, potem wyloguj się i zaloguj ponownie).");
     return text;
 }
 
@@ -117,12 +131,12 @@ QString UnconfirmedOperation(const QStringList &operations, const QString &outpu
             return line.match(output).hasMatch();
         };
         if (mode == QLatin1String("w") && !(said("written") && said("verified")))
-            return QStringLiteral("że zapisał i zweryfikował pamięć %1").arg(memory);
+            return Texts::tr("że zapisał i zweryfikował pamięć %1").arg(memory);
         if (mode == QLatin1String("v") && !said("verified"))
-            return QStringLiteral("że zweryfikował pamięć %1").arg(memory);
+            return Texts::tr("że zweryfikował pamięć %1").arg(memory);
         if (mode == QLatin1String("r") &&
             !Has(output, QStringLiteral("avrdude: writing output file ")))
-            return QStringLiteral("że odczytał pamięć %1").arg(memory);
+            return Texts::tr("że odczytał pamięć %1").arg(memory);
     }
     return QString();
 }
@@ -136,44 +150,46 @@ QString CheckAvrdudeSettings(const AvrdudeSettings &settings) {
         qsizetype most;
         const char *what;
     } bounds[] = {
-        {settings.Program, MaxProgramLength, "Nazwa programu avrdude"},
-        {settings.Programmer, MaxIdLength, "Nazwa programatora"},
-        {settings.Part, MaxIdLength, "Nazwa układu"},
-        {settings.Port, MaxPortLength, "Nazwa portu"},
+        {settings.Program, MaxProgramLength,
+         QT_TRANSLATE_NOOP("AvrdudeCommand", "Nazwa programu avrdude")},
+        {settings.Programmer, MaxIdLength,
+         QT_TRANSLATE_NOOP("AvrdudeCommand", "Nazwa programatora")},
+        {settings.Part, MaxIdLength, QT_TRANSLATE_NOOP("AvrdudeCommand", "Nazwa układu")},
+        {settings.Port, MaxPortLength, QT_TRANSLATE_NOOP("AvrdudeCommand", "Nazwa portu")},
     };
     for (const auto &bound : bounds)
         if (bound.value.size() > bound.most)
-            return QStringLiteral("%1 jest za długa: ma %2 znaków, a może mieć najwyżej %3.")
-                .arg(QLatin1String(bound.what))
+            return Texts::tr("%1 jest za długa: ma %2 znaków, a może mieć najwyżej %3.")
+                .arg(Texts::tr(bound.what))
                 .arg(bound.value.size())
                 .arg(bound.most);
     if (settings.Program.trimmed().isEmpty())
-        return QStringLiteral("Nie podano programu avrdude.");
+        return Texts::tr("Nie podano programu avrdude.");
     if (!IdPattern().match(settings.Programmer).hasMatch())
-        return QStringLiteral("„%1” nie jest nazwą programatora avrdude.").arg(settings.Programmer);
+        return Texts::tr("„%1” nie jest nazwą programatora avrdude.").arg(settings.Programmer);
     if (!IdPattern().match(settings.Part).hasMatch())
-        return QStringLiteral("„%1” nie jest nazwą układu avrdude.").arg(settings.Part);
+        return Texts::tr("„%1” nie jest nazwą układu avrdude.").arg(settings.Part);
     if (settings.Port.contains(QLatin1Char('\n')))
-        return QStringLiteral("Nazwa portu zawiera znak nowego wiersza.");
+        return Texts::tr("Nazwa portu zawiera znak nowego wiersza.");
     // Bytes of the settings file that are not text, or a control character: no device has
     // such a name, and dropping them would name another.
     for (const QString *value : {&settings.Program, &settings.Port})
         for (const QChar c : *value)
             if (c == QChar::ReplacementCharacter || c.category() == QChar::Other_Control)
-                return QStringLiteral("%1 „%2” zawiera znak, który nie jest tekstem: wpisz ją "
-                                      "jeszcze raz.")
-                    .arg(value == &settings.Port ? QStringLiteral("Nazwa portu")
-                                                 : QStringLiteral("Nazwa programu avrdude"),
+                return Texts::tr("%1 „%2” zawiera znak, który nie jest tekstem: wpisz ją "
+                                 "jeszcze raz.")
+                    .arg(value == &settings.Port ? Texts::tr("Nazwa portu")
+                                                 : Texts::tr("Nazwa programu avrdude"),
                          *value);
     static const QRegularExpression baud(QStringLiteral("^[0-9]{1,9}$"));
     if (!settings.Baud.isEmpty() && !baud.match(settings.Baud).hasMatch())
-        return QStringLiteral("Prędkość „%1” nie jest liczbą bodów.").arg(settings.Baud);
+        return Texts::tr("Prędkość „%1” nie jest liczbą bodów.").arg(settings.Baud);
     // A period in microseconds, or a frequency with its unit, as avrdude takes it.
     static const QRegularExpression clock(
         QStringLiteral("^[0-9]{1,6}(\\.[0-9]{1,6})?(us|Hz|kHz|MHz)?$"));
     if (!settings.BitClock.isEmpty() && !clock.match(settings.BitClock).hasMatch())
-        return QStringLiteral("Zegar ISP „%1” nie jest okresem w mikrosekundach ani "
-                              "częstotliwością (np. 8 albo 125kHz).")
+        return Texts::tr("Zegar ISP „%1” nie jest okresem w mikrosekundach ani "
+                         "częstotliwością (np. 8 albo 125kHz).")
             .arg(settings.BitClock);
     return QString();
 }
@@ -217,12 +233,12 @@ QString LowFuseProblem(const QString &read, const AvrdudeSettings &settings) {
         return QString();
     const QString hex = QStringLiteral("0x%1");
     const int fixed = ok ? (fuse & ~LowFuseClockMask & 0xFF) | LowFuseClock : 0x64;
-    return QStringLiteral("Bezpiecznik lfuse układu to %1, a firmware dzwonka potrzebuje "
-                          "wewnętrznego zegara 8 MHz (bity CKSEL 0100) i wyłączonego wyjścia "
-                          "zegara CKOUT, które zajęłoby nóżkę przycisku. Podział zegara (CKDIV8) "
-                          "nie ma znaczenia: firmware ustawia go samo.\n"
-                          "Nic nie zapisano. Ustaw bezpiecznik poleceniem:\n%2")
-        .arg(ok ? hex.arg(fuse, 2, 16, QLatin1Char('0')) : QStringLiteral("nieznany"))
+    return Texts::tr("Bezpiecznik lfuse układu to %1, a firmware dzwonka potrzebuje "
+                     "wewnętrznego zegara 8 MHz (bity CKSEL 0100) i wyłączonego wyjścia "
+                     "zegara CKOUT, które zajęłoby nóżkę przycisku. Podział zegara (CKDIV8) "
+                     "nie ma znaczenia: firmware ustawia go samo.\n"
+                     "Nic nie zapisano. Ustaw bezpiecznik poleceniem:\n%2")
+        .arg(ok ? hex.arg(fuse, 2, 16, QLatin1Char('0')) : Texts::tr("nieznany"))
         .arg(QStringLiteral("avrdude ") +
              AvrdudeArguments(settings,
                               {QStringLiteral("lfuse:w:") +
@@ -245,15 +261,15 @@ AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &sett
 
     if (end.exit == AvrdudeRunEnd::FailedToStart)
         return fail(AvrdudeFailure::NotInstalled,
-                    QStringLiteral("Nie można uruchomić programu %1.\n"
-                                   "Zainstaluj avrdude (pakiet avrdude) albo podaj ścieżkę do "
-                                   "niego w oknie Układ → „Programator...”.")
+                    Texts::tr("Nie można uruchomić programu %1.\n"
+                              "Zainstaluj avrdude (pakiet avrdude) albo podaj ścieżkę do "
+                              "niego w oknie Układ → „Programator...”.")
                         .arg(settings.Program));
     if (end.exit == AvrdudeRunEnd::Stopped) {
         if (end.reading)
-            return fail(AvrdudeFailure::Stopped, QStringLiteral("Przerwano odczyt dzwonka."));
+            return fail(AvrdudeFailure::Stopped, Texts::tr("Przerwano odczyt dzwonka."));
         return fail(AvrdudeFailure::Stopped,
-                    QStringLiteral("Przerwano programowanie dzwonka.\n") + AfterPartialWrite(end));
+                    Texts::tr("Przerwano programowanie dzwonka.\n") + AfterPartialWrite(end));
     }
 
     // Its own errors, not its OS errors: a serial adapter without modem lines makes it report
@@ -272,22 +288,22 @@ AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &sett
         if (!started && !ProgramErased(end))
             return fail(AvrdudeFailure::ProgrammerNotFound, ProgrammerNotFound(settings));
         return fail(AvrdudeFailure::ProgrammerStopped,
-                    QStringLiteral("Programator przestał odpowiadać: przez %1 s nie było "
-                                   "postępu, więc avrdude został zatrzymany.\n")
+                    Texts::tr("Programator przestał odpowiadać: przez %1 s nie było "
+                              "postępu, więc avrdude został zatrzymany.\n")
                             .arg(end.stallSeconds) +
                         AfterPartialWrite(end) +
-                        QStringLiteral("Sprawdź połączenie z programatorem i spróbuj ponownie."));
+                        Texts::tr("Sprawdź połączenie z programatorem i spróbuj ponownie."));
     }
     if (end.exit == AvrdudeRunEnd::Normal && end.exitCode == 0 && !reportedError) {
         const QString unconfirmed = UnconfirmedOperation(end.operations, out);
         if (unconfirmed.isEmpty())
             return outcome;
         return fail(AvrdudeFailure::NotLikeAvrdude,
-                    QStringLiteral("Program %1 zakończył pracę bez błędu, ale nie napisał, %2, "
-                                   "jak pisze to avrdude: nie wiadomo, co zrobił z dzwonkiem.\n")
+                    Texts::tr("Program %1 zakończył pracę bez błędu, ale nie napisał, %2, "
+                              "jak pisze to avrdude: nie wiadomo, co zrobił z dzwonkiem.\n")
                             .arg(settings.Program, unconfirmed) +
                         AfterPartialWrite(end) +
-                        QStringLiteral("Podaj program avrdude w oknie Układ → „Programator...”."));
+                        Texts::tr("Podaj program avrdude w oknie Układ → „Programator...”."));
     }
 
     const QString port = settings.Port.isEmpty() ? settings.Programmer : settings.Port;
@@ -297,18 +313,18 @@ AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &sett
         Has(out, QStringLiteral("LIBUSB_ERROR_ACCESS"))) {
         if (IsSerialPort(settings.Port))
             return fail(AvrdudeFailure::PermissionDenied,
-                        QStringLiteral("Brak uprawnień do portu %1.\n"
-                                       "Dodaj swoje konto do grupy dialout (sudo usermod -aG "
-                                       "dialout $USER), wyloguj się i zaloguj ponownie.")
+                        Texts::tr("Brak uprawnień do portu %1.\n"
+                                  "Dodaj swoje konto do grupy dialout (sudo usermod -aG "
+                                  "dialout $USER), wyloguj się i zaloguj ponownie.")
                             .arg(settings.Port));
         return fail(AvrdudeFailure::PermissionDenied,
-                    QStringLiteral("Brak uprawnień do urządzenia USB programatora %1.\n"
-                                   "Potrzebna jest ")
+                    Texts::tr("Brak uprawnień do urządzenia USB programatora %1.\n"
+                              "Potrzebna jest ")
                             .arg(settings.Programmer) +
-                        UdevRule +
-                        QStringLiteral(", i konto w grupie plugdev (sudo usermod -aG plugdev "
-                                       "$USER); potem podłącz programator na nowo, wyloguj się "
-                                       "i zaloguj ponownie."));
+                        UdevRule() +
+                        Texts::tr(", i konto w grupie plugdev (sudo usermod -aG plugdev "
+                                  "$USER); potem podłącz programator na nowo, wyloguj się "
+                                  "i zaloguj ponownie."));
     }
     if ((Has(out, QStringLiteral("cannot open port")) &&
          (Has(out, QStringLiteral("No such file or directory")) ||
@@ -318,15 +334,15 @@ AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &sett
         // linuxspi's words for a port it cannot read as its device pair.
         Has(out, QStringLiteral("please use the format /dev/spidev")))
         return fail(AvrdudeFailure::PortMissing,
-                    QStringLiteral("Nie ma portu %1.\n"
-                                   "Podłącz programator i wybierz jego port w oknie Układ → "
-                                   "„Programator...”.")
+                    Texts::tr("Nie ma portu %1.\n"
+                              "Podłącz programator i wybierz jego port w oknie Układ → "
+                              "„Programator...”.")
                         .arg(port));
     if (Has(out, QStringLiteral("cannot find programmer id")))
         return fail(AvrdudeFailure::ProgrammerNotFound,
-                    QStringLiteral("avrdude nie zna programatora %1.\n"
-                                   "Wybierz programator z listy w oknie Układ → "
-                                   "„Programator...”.")
+                    Texts::tr("avrdude nie zna programatora %1.\n"
+                              "Wybierz programator z listy w oknie Układ → "
+                              "„Programator...”.")
                         .arg(settings.Programmer));
     static const QRegularExpression expected(
         QStringLiteral("expected signature for (.+) is ([0-9A-Fa-f]{2} [0-9A-Fa-f]{2} "
@@ -337,18 +353,18 @@ AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &sett
         Has(out, QStringLiteral("target does not answer")) ||
         Has(out, QStringLiteral("error: no device")) || Has(out, QStringLiteral("program enable")))
         return fail(AvrdudeFailure::NoAnswer,
-                    QStringLiteral("Dzwonek nie odpowiada programatorowi.\n"
-                                   "Sprawdź kabel ISP i jego ułożenie na złączu, zasilanie "
-                                   "dzwonka i zegar ISP: dla układu 1 MHz -B 8 albo wolniej."));
+                    Texts::tr("Dzwonek nie odpowiada programatorowi.\n"
+                              "Sprawdź kabel ISP i jego ułożenie na złączu, zasilanie "
+                              "dzwonka i zegar ISP: dla układu 1 MHz -B 8 albo wolniej."));
     if (wanted.hasMatch()) {
         const QString found = outcome.foundPart.isEmpty()
-                                  ? QStringLiteral("nieznany układ")
-                                  : QStringLiteral("układ %1").arg(outcome.foundPart);
+                                  ? Texts::tr("nieznany układ")
+                                  : Texts::tr("układ %1").arg(outcome.foundPart);
         return fail(AvrdudeFailure::WrongSignature,
-                    QStringLiteral("Programator znalazł inny układ: %1 (sygnatura %2), a wybrano "
-                                   "%3 (%4, sygnatura %5).\n"
-                                   "Sprawdź, czy programator jest dołączony do dzwonka, albo "
-                                   "wybierz właściwy układ w oknie Układ → „Programator...”.")
+                    Texts::tr("Programator znalazł inny układ: %1 (sygnatura %2), a wybrano "
+                              "%3 (%4, sygnatura %5).\n"
+                              "Sprawdź, czy programator jest dołączony do dzwonka, albo "
+                              "wybierz właściwy układ w oknie Układ → „Programator...”.")
                         .arg(found, outcome.signature, settings.Part, wanted.captured(1),
                              wanted.captured(2).toUpper()));
     }
@@ -359,29 +375,28 @@ AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &sett
     if (Has(out, QStringLiteral("verification mismatch")) ||
         Has(out, QStringLiteral("verification error"))) {
         const QString detail =
-            where.hasMatch() ? QStringLiteral(" (pod adresem %1 jest %2 zamiast %3)")
+            where.hasMatch() ? Texts::tr(" (pod adresem %1 jest %2 zamiast %3)")
                                    .arg(where.captured(3), where.captured(1), where.captured(2))
                              : QString();
         return fail(AvrdudeFailure::VerificationMismatch,
-                    QStringLiteral("Bład weryfikacji!\n"
-                                   "Dzwonek oddał co innego, niż zapisano%1. Zaprogramuj go "
-                                   "jeszcze raz; gdy błąd wraca, sprawdź zasilanie i kabel.")
+                    Texts::tr("Bład weryfikacji!\n"
+                              "Dzwonek oddał co innego, niż zapisano%1. Zaprogramuj go "
+                              "jeszcze raz; gdy błąd wraca, sprawdź zasilanie i kabel.")
                         .arg(detail));
     }
     if (Has(out, QStringLiteral("protocol expects")) && !silent)
         return fail(AvrdudeFailure::Failed,
-                    QStringLiteral("Programator nie przyjął danych, choć avrdude pisze, że je "
-                                   "zapisał.\n") +
+                    Texts::tr("Programator nie przyjął danych, choć avrdude pisze, że je "
+                              "zapisał.\n") +
                         AfterPartialWrite(end) +
-                        QStringLiteral("Sprawdź, czy wybrany programator (-c) to ten, który jest "
-                                       "podłączony."));
+                        Texts::tr("Sprawdź, czy wybrany programator (-c) to ten, który jest "
+                                  "podłączony."));
     if (silent || Has(out, QStringLiteral("protocol expects"))) {
         if (started)
-            return fail(
-                AvrdudeFailure::ProgrammerStopped,
-                QStringLiteral("Programator przestał odpowiadać w trakcie pracy.\n") +
-                    AfterPartialWrite(end) +
-                    QStringLiteral("Sprawdź połączenie z programatorem i spróbuj ponownie."));
+            return fail(AvrdudeFailure::ProgrammerStopped,
+                        Texts::tr("Programator przestał odpowiadać w trakcie pracy.\n") +
+                            AfterPartialWrite(end) +
+                            Texts::tr("Sprawdź połączenie z programatorem i spróbuj ponownie."));
         return fail(AvrdudeFailure::ProgrammerNotFound, ProgrammerNotFound(settings));
     }
     if (Has(out, QStringLiteral("cannot find USB device")) ||
@@ -391,11 +406,10 @@ AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &sett
         return fail(AvrdudeFailure::ProgrammerNotFound, ProgrammerNotFound(settings));
     if (end.exit == AvrdudeRunEnd::Crashed)
         return fail(AvrdudeFailure::Failed,
-                    QStringLiteral("avrdude zakończył się nieoczekiwanie.\n") +
-                        AfterPartialWrite(end));
+                    Texts::tr("avrdude zakończył się nieoczekiwanie.\n") + AfterPartialWrite(end));
     return fail(AvrdudeFailure::Failed,
-                QStringLiteral("avrdude zgłosił błąd (kod wyjścia %1).\n").arg(end.exitCode) +
-                    AfterPartialWrite(end) + QStringLiteral("Co się stało, mówią szczegóły."));
+                Texts::tr("avrdude zgłosił błąd (kod wyjścia %1).\n").arg(end.exitCode) +
+                    AfterPartialWrite(end) + Texts::tr("Co się stało, mówią szczegóły."));
 }
 
 } // namespace
@@ -403,8 +417,8 @@ AvrdudeOutcome ClassifyRun(const AvrdudeRunEnd &end, const AvrdudeSettings &sett
 AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings) {
     AvrdudeOutcome outcome = ClassifyRun(end, settings);
     // Whatever else went wrong, the user must know that the bell has lost its program.
-    if (!outcome.Succeeded() && ProgramErased(end) && !outcome.message.contains(FirmwareLost))
-        outcome.message += QLatin1Char('\n') + FirmwareLost.chopped(1);
+    if (!outcome.Succeeded() && ProgramErased(end) && !outcome.message.contains(FirmwareLost()))
+        outcome.message += QLatin1Char('\n') + FirmwareLost().chopped(1);
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #include "programmer/AvrdudeRun.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -104,7 +105,10 @@ QString AvrdudeOutput::Text() const {
     }
     if (leftOut == 0)
         return head_ + tail.toString();
-    return head_ + QStringLiteral("\n[… pominięta część wyjścia, znaków: %1 …]\n").arg(leftOut) +
+    return head_ +
+           QCoreApplication::translate("AvrdudeRun",
+                                       "\n[… pominięta część wyjścia, znaków: %1 …]\n")
+               .arg(leftOut) +
            tail.toString();
 }
 

@@ -2,6 +2,7 @@
 
 #include "programmer/AvrdudeCommand.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,15 @@
 #include <utility>
 
 namespace ui {
+
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(AvrdudeSession)
+};
+
+} // namespace
 
 namespace {
 
@@ -30,8 +40,8 @@ std::unique_ptr<QFile> TakePortLock(const AvrdudeSettings &settings, QString &re
     if (!lock->open(QIODevice::ReadWrite))
         return lock;
     if (::flock(lock->handle(), LOCK_EX | LOCK_NB) != 0) {
-        reason = QStringLiteral("Programator na porcie %1 jest zajęty: programuje albo odczytuje "
-                                "dzwonek inne okno programu. Spróbuj ponownie, gdy tamto skończy.")
+        reason = Texts::tr("Programator na porcie %1 jest zajęty: programuje albo odczytuje "
+                           "dzwonek inne okno programu. Spróbuj ponownie, gdy tamto skończy.")
                      .arg(port);
         return nullptr;
     }
@@ -116,7 +126,7 @@ void AvrdudeSession::Write(const RingerImage &image, RingerRun run) {
             qint64(image.size()) ||
         !File->flush()) {
         const QString message =
-            QStringLiteral("Nie można zapisać obrazu dzwonka w pliku tymczasowym %1: %2.")
+            Texts::tr("Nie można zapisać obrazu dzwonka w pliku tymczasowym %1: %2.")
                 .arg(File->fileName(), File->errorString());
         File.reset();
         return Refuse(run, message);
@@ -130,8 +140,8 @@ void AvrdudeSession::Write(const RingerImage &image, RingerRun run) {
     FuseFile = std::make_unique<QTemporaryFile>(QDir::tempPath() +
                                                 QStringLiteral("/zelvaro-lfuse-XXXXXX.txt"));
     if (!FuseFile->open()) {
-        const QString message = QStringLiteral("Nie można utworzyć pliku tymczasowego na "
-                                               "bezpiecznik układu: %1.")
+        const QString message = Texts::tr("Nie można utworzyć pliku tymczasowego na "
+                                          "bezpiecznik układu: %1.")
                                     .arg(FuseFile->errorString());
         FuseFile.reset();
         File.reset();
@@ -150,7 +160,7 @@ void AvrdudeSession::Read(RingerRun run) {
                                             QStringLiteral("/zelvaro-eeprom-XXXXXX.bin"));
     if (!File->open()) {
         const QString message =
-            QStringLiteral("Nie można utworzyć pliku tymczasowego na odczyt dzwonka: %1.")
+            Texts::tr("Nie można utworzyć pliku tymczasowego na odczyt dzwonka: %1.")
                 .arg(File->errorString());
         File.reset();
         return Refuse(run, message);
@@ -163,8 +173,7 @@ void AvrdudeSession::Begin(RingerRun run, const QStringList &operations, bool re
     if (!problem.isEmpty()) {
         File.reset();
         Then.clear();
-        return Refuse(run,
-                      problem + QStringLiteral("\nPopraw to w oknie Układ → „Programator...”."));
+        return Refuse(run, problem + Texts::tr("\nPopraw to w oknie Układ → „Programator...”."));
     }
     QString busy;
     Lock = TakePortLock(Settings_, busy);
@@ -241,8 +250,8 @@ void AvrdudeSession::Ended(const AvrdudeOutcome &ran) {
                            bytes.size() == qsizetype(result.image.size());
         if (!whole) {
             result.result = RingerOutcome::Result::Failed;
-            result.message = QStringLiteral("avrdude nie zapisał odczytu dzwonka (%1 bajtów "
-                                            "zamiast %2).")
+            result.message = Texts::tr("avrdude nie zapisał odczytu dzwonka (%1 bajtów "
+                                       "zamiast %2).")
                                  .arg(size)
                                  .arg(result.image.size());
             result.details = outcome.output;

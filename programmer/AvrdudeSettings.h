@@ -4,7 +4,8 @@
 //   [Ringer]  Cable = parallel | avrdude      (missing: parallel)
 //   [Avrdude] Program, Programmer, Port, Part, Baud, BitClock   (BitClock empty: avrdude's own)
 // Other tools and the tests read and write these names, so they stay as they are. A missing or
-// unreadable file is the parallel cable with the defaults below.
+// unreadable file is the parallel cable with the defaults below. The same file keeps the
+// window's own [Window] Language = pl | en (platform/Language.h) and RecentFiles (RecentFiles.h).
 #include <QString>
 
 namespace ui {

@@ -6,6 +6,7 @@
 // report the same way, so the window shows the same status texts, bar and boxes for either.
 #include "melody/RingerImage.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -20,7 +21,8 @@ enum class RingerPhase { Writing, Verifying, Reading };
 
 // What a run asked for while another is in progress is told, whoever refuses it.
 inline QString RingerBusyMessage() {
-    return QStringLiteral("Trwa już praca z dzwonkiem: poczekaj na jej koniec.");
+    return QCoreApplication::translate("RingerSession",
+                                       "Trwa już praca z dzwonkiem: poczekaj na jej koniec.");
 }
 
 // How a run ended.

@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "platform/TextFormat.h"
 #include "platform/Ticks.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -92,15 +93,19 @@ void VirtualRinger::SetStuckCell(uint32_t address, uint8_t value) {
 
 uint8_t VirtualRinger::In(uint16_t address) {
     if (address != uint16_t(base_ + 1))
-        throw platform::PortError("Wirtualny dzwonek: nieobsługiwany odczyt z adresu portu " +
-                                  HexAddress(address) + ".");
+        throw platform::PortError(platform::Fill(
+            platform::Translate("sim",
+                                "Wirtualny dzwonek: nieobsługiwany odczyt z adresu portu %1."),
+            {HexAddress(address)}));
     return ReadStatus();
 }
 
 void VirtualRinger::Out(uint16_t address, uint8_t value) {
     if (address != base_)
-        throw platform::PortError("Wirtualny dzwonek: nieobsługiwany zapis pod adres portu " +
-                                  HexAddress(address) + ".");
+        throw platform::PortError(platform::Fill(
+            platform::Translate("sim",
+                                "Wirtualny dzwonek: nieobsługiwany zapis pod adres portu %1."),
+            {HexAddress(address)}));
     WriteData(value);
 }
 
@@ -376,19 +381,21 @@ void VirtualRinger::EndShared() {
 
 bool VirtualRinger::LoadEeprom(const std::string &path) {
     const auto fail = [&path](const std::string &reason, const char *remedy) {
-        throw platform::FileError("Nie można wczytać pamięci EEPROM wirtualnego dzwonka z pliku " +
-                                  path + ": " + reason + ". " + remedy +
-                                  ", aby zacząć od czystej pamięci.");
+        throw platform::FileError(platform::Fill(
+            platform::Translate("sim", "Nie można wczytać pamięci EEPROM wirtualnego dzwonka z "
+                                       "pliku %1: %2. %3, aby zacząć od czystej pamięci."),
+            {path, reason, remedy}));
     };
-    const char *remove = "Usuń go";
+    const char *remove = platform::Translate("sim", "Usuń go");
     // Non-blocking, so that a named pipe cannot hang the start; it reads as too short.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0 && errno == ENOENT)
         return false;
     if (fd < 0)
-        fail(platform::ErrnoReason(errno), errno == EACCES || errno == EPERM
-                                               ? "Nadaj sobie prawo odczytu tego pliku albo usuń go"
-                                               : remove);
+        fail(platform::ErrnoReason(errno),
+             errno == EACCES || errno == EPERM
+                 ? platform::Translate("sim", "Nadaj sobie prawo odczytu tego pliku albo usuń go")
+                 : remove);
     // One byte past the size tells a longer file.
     std::array<uint8_t, EepromSize + 1> bytes;
     std::size_t used = 0;
@@ -412,7 +419,9 @@ bool VirtualRinger::LoadEeprom(const std::string &path) {
     if (error != 0)
         fail(platform::ErrnoReason(error), remove);
     if (used != EepromSize)
-        fail("plik musi mieć dokładnie " + std::to_string(EepromSize) + " bajtów", remove);
+        fail(platform::Fill(platform::Translate("sim", "plik musi mieć dokładnie %1 bajtów"),
+                            {std::to_string(EepromSize)}),
+             remove);
     std::copy(bytes.begin(), bytes.begin() + EepromSize, eeprom_.begin());
     if (stuck_)
         eeprom_[stuckAddress_] = stuckValue_;
@@ -428,8 +437,9 @@ void VirtualRinger::SaveEeprom(const std::string &path) const {
         platform::ReplaceFile(
             path, std::string_view(reinterpret_cast<const char *>(eeprom_.data()), eeprom_.size()));
     } catch (const platform::FileError &e) {
-        throw platform::FileError("Nie zapisano pamięci EEPROM wirtualnego dzwonka. " +
-                                  std::string(e.what()));
+        throw platform::FileError(
+            platform::Translate("sim", "Nie zapisano pamięci EEPROM wirtualnego dzwonka. ") +
+            std::string(e.what()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "melody/Compile.h"
 #include "platform/PlatformError.h"
+#include "platform/Translate.h"
 
 #include <string>
 
@@ -25,7 +26,8 @@ int64_t RoundedDiv(int64_t a, int64_t b) {
 // "74 godz. 12 min", for a length far past the limit.
 std::string HoursAndMinutes(int64_t samples) {
     const int64_t minutes = samples / SampleRate / 60;
-    return std::to_string(minutes / 60) + " godz. " + std::to_string(minutes % 60) + " min";
+    return platform::Fill(platform::Translate("sound", "%1 godz. %2 min"),
+                          {std::to_string(minutes / 60), std::to_string(minutes % 60)});
 }
 
 } // namespace
@@ -87,10 +89,10 @@ std::vector<int16_t> Render(const RingerImage &image) {
 
 std::vector<int16_t> Render(const Timeline &timeline) {
     if (timeline.length > MaxSamples)
-        throw platform::PlatformError("Melodia z tego obrazu trwałaby " +
-                                      HoursAndMinutes(timeline.length) +
-                                      ", a odsłuch obejmuje najwyżej " +
-                                      std::to_string(MaxSamples / SampleRate / 60) + " minut.");
+        throw platform::PlatformError(platform::Fill(
+            platform::Translate("sound", "Melodia z tego obrazu trwałaby %1, a odsłuch obejmuje "
+                                         "najwyżej %2 minut."),
+            {HoursAndMinutes(timeline.length), std::to_string(MaxSamples / SampleRate / 60)}));
     std::vector<int16_t> samples(size_t(timeline.length), 0);
     for (const PlayedNote &n : timeline.notes) {
         if (n.pitch == 0)

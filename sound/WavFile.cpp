@@ -3,6 +3,7 @@
 #include "sound/RingerSound.h"
 
 #include "platform/PlatformError.h"
+#include "platform/Translate.h"
 
 namespace sound {
 
@@ -24,9 +25,10 @@ std::string WavHeader(uint64_t samples) {
     constexpr uint32_t Channels = 1, BitsPerSample = 16;
     constexpr uint32_t BlockAlign = Channels * BitsPerSample / 8;
     if (samples > MaxWavSamples)
-        throw platform::PlatformError(
-            "Melodia jest za długa na plik WAV: ma " + std::to_string(samples) +
-            " próbek, a plik WAV mieści najwyżej " + std::to_string(MaxWavSamples) + ".");
+        throw platform::PlatformError(platform::Fill(
+            platform::Translate("sound", "Melodia jest za długa na plik WAV: ma %1 próbek, a plik "
+                                         "WAV mieści najwyżej %2."),
+            {std::to_string(samples), std::to_string(MaxWavSamples)}));
     const uint32_t dataBytes = uint32_t(samples * BlockAlign);
     std::string s;
     s += "RIFF";

@@ -9,6 +9,7 @@
 #include "platform/Version.h"
 #include "sound/RingerSound.h"
 #include "sound/WavFile.h"
+#include "tools/Messages.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,19 +26,17 @@ namespace imagetool {
 
 namespace {
 
-using platform::Quoted;
-
 // A stream given in place of standard input (tests): the same limit as a file.
 std::string ReadStream(std::istream &in) {
     std::string bytes(platform::MaxTextFileBytes + 1, '\0');
     in.read(&bytes[0], std::streamsize(bytes.size()));
     if (in.bad())
-        throw Failure{"nie można odczytać standardowego wejścia."};
+        throw Failure{Tr("nie można odczytać standardowego wejścia.")};
     bytes.resize(std::size_t(in.gcount()));
     if (bytes.size() > platform::MaxTextFileBytes)
-        throw Failure{"nie można odczytać standardowego wejścia: ponad " +
-                      std::to_string(platform::MaxTextFileBytes / (1024 * 1024)) +
-                      " MiB danych, za dużo na melodię."};
+        throw Failure{Fill(Tr("nie można odczytać standardowego wejścia: ponad %1 MiB danych, "
+                              "za dużo na melodię."),
+                           {std::to_string(platform::MaxTextFileBytes / (1024 * 1024))})};
     return bytes;
 }
 
@@ -53,9 +52,12 @@ void RefuseOutputOverInput(const Options &o, int inFd) {
         return;
     if (input.st_dev == output.st_dev && input.st_ino == output.st_ino)
         throw Failure{
-            "plik wyjściowy " + Quoted(o.output) + " to plik melodii" +
-            (o.input == "-" ? std::string(" ze standardowego wejścia") : " " + Quoted(o.input)) +
-            "; podaj po „-o” inny plik."};
+            o.input == "-"
+                ? Fill(Tr("plik wyjściowy %1 to plik melodii ze standardowego wejścia; podaj po "
+                          "„-o” inny plik."),
+                       {Quote(o.output)})
+                : Fill(Tr("plik wyjściowy %1 to plik melodii %2; podaj po „-o” inny plik."),
+                       {Quote(o.output), Quote(o.input)})};
 }
 
 // The platform's messages are sentences for the window's boxes; after "zelvaro-image: " every
@@ -72,13 +74,18 @@ std::string LowerFirst(std::string message) {
     return message;
 }
 
+// A change the converter made to the melody, as a remark after the program's name.
+std::string Remark(const std::string &change) {
+    return Fill(Tr("uwaga: %1"), {LowerFirst(change)});
+}
+
 // The part a user most likely wants of a MIDI file, as a melody; a file without notes is
 // refused, as it gives nothing to import.
 convert::Melody ReadMidiMelody(const std::string &bytes, const std::string &input) {
     const convert::MidiFile file = convert::ReadMidi(bytes);
     if (file.parts.empty())
-        throw convert::ConvertError("Plik MIDI nie zawiera żadnej nuty: nie ma czego "
-                                    "zaimportować.");
+        throw convert::ConvertError(Tr("Plik MIDI nie zawiera żadnej nuty: nie ma czego "
+                                       "zaimportować."));
     return convert::ReadMidiPart(file, convert::DefaultPart(file), input == "-" ? "" : input)
         .melody;
 }
@@ -119,18 +126,21 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
     if (!o.kind) {
         kind = convert::Sniff(bytes);
         if (kind != convert::Input::Notes)
-            notes.push_back(std::string("wejście rozpoznane jako ") + convert::InputName(kind) +
-                            ".");
+            notes.push_back(Fill(Tr("wejście rozpoznane jako %1."), {convert::InputName(kind)}));
         // Bytes that no text holds (before a zero byte, where the text ends and which has a
         // remark of its own), in a size no EEPROM has: most likely an image or another binary
         // file, which the notation makes next to nothing of.
         else if (!convert::CanBeText(std::string_view(bytes).substr(0, bytes.find('\0'))))
             notes.push_back(
-                "uwaga: " +
-                (o.input == "-" ? std::string("standardowe wejście nie jest tekstem")
-                                : "plik " + Quoted(o.input) + " nie jest tekstem") +
-                " (ma bajty, których tekst nie zawiera), a nie ma rozmiaru obrazu EEPROM (128, "
-                "256, 512, 1024, 2048 lub 4096 bajtów): skompilowano go jako zapis nut.");
+                o.input == "-"
+                    ? std::string(Tr("uwaga: standardowe wejście nie jest tekstem (ma bajty, "
+                                     "których tekst nie zawiera), a nie ma rozmiaru obrazu EEPROM "
+                                     "(128, 256, 512, 1024, 2048 lub 4096 bajtów): skompilowano "
+                                     "go jako zapis nut."))
+                    : Fill(Tr("uwaga: plik %1 nie jest tekstem (ma bajty, których tekst nie "
+                              "zawiera), a nie ma rozmiaru obrazu EEPROM (128, 256, 512, 1024, "
+                              "2048 lub 4096 bajtów): skompilowano go jako zapis nut."),
+                           {Quote(o.input)}));
     } else if (*o.kind == InputOption::Rtttl) {
         kind = convert::Input::Rtttl;
     } else if (*o.kind == InputOption::Image) {
@@ -152,10 +162,12 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
         melody.tempo = o.tempo.value_or(DefaultTempo);
         // As the window warns when it opens such a file.
         if (bytes.find('\0') != std::string::npos)
-            notes.push_back("uwaga: " +
-                            (o.input == "-" ? std::string("standardowe wejście zawiera")
-                                            : "plik " + Quoted(o.input) + " zawiera") +
-                            " bajt zerowy: tekst za nim pominięto.");
+            notes.push_back(
+                o.input == "-"
+                    ? std::string(Tr("uwaga: standardowe wejście zawiera bajt zerowy: tekst za nim "
+                                     "pominięto."))
+                    : Fill(Tr("uwaga: plik %1 zawiera bajt zerowy: tekst za nim pominięto."),
+                           {Quote(o.input)}));
     } else if (imageIn && imageOut) {
         // An image written as an image, or played, stays as it stands, codes that no note
         // gives and all: the ringer takes every byte as it is. Only --tempo replaces the header.
@@ -182,16 +194,16 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
     // The tempo the header was written from; none for an image that keeps its own.
     const std::optional<int32_t> tempo = melody.tempo;
     for (const std::string &change : melody.changes)
-        notes.push_back("uwaga: " + LowerFirst(change));
+        notes.push_back(Remark(change));
     // What the ringer does at a tempo the tempo dialog would refuse.
     if (const std::string remark = tempo ? convert::TempoRemark(*tempo) : ""; !remark.empty())
-        notes.push_back("uwaga: " + LowerFirst(remark));
+        notes.push_back(Remark(remark));
 
     switch (o.format) {
     case Format::Notes:
         if (kind != convert::Input::Notes && !o.tempo)
-            notes.push_back("uwaga: zapis nut nie zawiera tempa; tempo melodii to " +
-                            std::to_string(*tempo) + ".");
+            notes.push_back(Fill(Tr("uwaga: zapis nut nie zawiera tempa; tempo melodii to %1."),
+                                 {std::to_string(*tempo)}));
         {
             // A text file whose last line ends as every other does.
             const std::string text = convert::WriteNotation(melody.notes);
@@ -200,16 +212,16 @@ std::string Produce(const Options &o, const std::string &bytes, std::vector<std:
     case Format::Rtttl: {
         convert::Changes changes;
         const std::string rtttl = convert::WriteRtttl(
-            melody.notes, *tempo, convert::RtttlName(o.input == "-" ? "Bez nazwy" : o.input),
+            melody.notes, *tempo, convert::RtttlName(o.input == "-" ? Tr("Bez nazwy") : o.input),
             changes);
         for (const std::string &change : changes)
-            notes.push_back("uwaga: " + LowerFirst(change));
+            notes.push_back(Remark(change));
         return rtttl + "\n";
     }
     case Format::Midi:
         // An image that keeps its own header is written at the tempo it reads back as.
         return convert::WriteMidi(image, tempo ? tempo : convert::TempoOf(image[0], image[1]),
-                                  convert::MidiName(o.input == "-" ? "Bez nazwy" : o.input));
+                                  convert::MidiName(o.input == "-" ? Tr("Bez nazwy") : o.input));
     default:
         return FormatImage(image, o.format);
     }
@@ -222,11 +234,11 @@ int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &ou
     try {
         const Options o = ParseArgs(args);
         if (o.help) {
-            out << HelpText << std::flush;
+            out << Tr(HelpText) << std::flush;
             return ExitOk;
         }
         if (o.version) {
-            out << platform::VersionText << std::flush;
+            out << platform::VersionText() << std::flush;
             return ExitOk;
         }
         const std::string bytes = o.input != "-" ? platform::ReadTextFileBytes(o.input)
@@ -241,7 +253,7 @@ int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &ou
             out.write(output.data(), std::streamsize(output.size()));
             out.flush();
             if (!out)
-                throw Failure{"nie można zapisać na standardowe wyjście."};
+                throw Failure{Tr("nie można zapisać na standardowe wyjście.")};
         } else {
             platform::ReplaceFile(o.output, output);
         }
@@ -251,7 +263,7 @@ int Run(const std::vector<std::string> &args, std::istream &in, std::ostream &ou
     } catch (const platform::PlatformError &e) {
         err << "zelvaro-image: " << LowerFirst(e.what()) << '\n';
     } catch (const std::bad_alloc &) {
-        err << "zelvaro-image: za mało pamięci.\n";
+        err << "zelvaro-image: " << Tr("za mało pamięci.") << '\n';
     }
     return ExitError;
 }

@@ -22,12 +22,12 @@ struct Options {
     std::string input;
 };
 
-// What the user did wrong or what the system refused, as one Polish line.
+// What the user did wrong or what the system refused, as one line in the messages' language.
 struct Failure {
     std::string message;
 };
 
-// The text of --help, in Polish.
+// The text of --help, in Polish; Tr gives it in the messages' language.
 extern const char *const HelpText;
 
 // args[0] is the program name. Stops at -h or --help with help set, at --version with version

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QWidget>
 
@@ -12,17 +13,26 @@
 
 namespace ui {
 
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(CommandHost)
+};
+
+} // namespace
+
 QString ErrorMessage(const std::exception_ptr &error) {
     try {
         std::rethrow_exception(error);
     } catch (const platform::PlatformError &e) {
         return QString::fromUtf8(e.what());
     } catch (const std::bad_alloc &) {
-        return QStringLiteral("Za mało pamięci.");
+        return Texts::tr("Za mało pamięci.");
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Nieoczekiwany błąd.");
+        return Texts::tr("Nieoczekiwany błąd.");
     }
 }
 

@@ -1,7 +1,8 @@
 #include "ui/Dialogs.h"
 
-#include "platform/TextFormat.h"
+#include "ui/Application.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -60,7 +61,7 @@ public:
         if (files && role == Qt::DisplayRole && index.isValid()) {
             const QModelIndex source = mapToSource(index);
             if (index.column() == SizeColumn && !files->isDir(source))
-                return PolishFileSize(files->size(source));
+                return FileSize(files->size(source));
             if (index.column() == DateColumn)
                 return Dialog->locale().toString(files->lastModified(source), QLocale::ShortFormat);
         }
@@ -95,13 +96,12 @@ private:
 
 } // namespace
 
-QString PolishFileSize(qint64 bytes) {
-    const QLocale polish(QLocale::Polish, QLocale::Poland);
+QString FileSize(qint64 bytes) {
+    const QLocale locale = ProgramLocale();
     if (bytes < 0 || bytes >= 1024)
-        return polish.formattedDataSize(bytes);
+        return locale.formattedDataSize(bytes);
     // Qt's Polish data has one word for every count ("12 bajty"); the language has three.
-    return polish.toString(bytes) + QLatin1Char(' ') +
-           QString::fromUtf8(platform::PolishPlural(uint64_t(bytes), "bajt", "bajty", "bajtów"));
+    return QCoreApplication::translate("ui::FileDialog", "%n bajtów", nullptr, int(bytes));
 }
 
 FileDialog::FileDialog(QWidget *owner, QFileDialog::AcceptMode mode, const QString &nameFilter,
@@ -121,9 +121,9 @@ bool FileDialog::Execute() {
             return true;
         }
     CheckedFileDialog dialog(Owner, Accepts);
-    // Qt's own dialog everywhere: it speaks the program's Polish on every desktop.
+    // Qt's own dialog everywhere: it speaks the program's language on every desktop.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLocale(QLocale(QLocale::Polish, QLocale::Poland));
+    dialog.setLocale(ProgramLocale());
     dialog.setProxyModel(new FileColumnsInDialogLocale(&dialog));
     // The dialog measures its columns by English samples ("128.88 GB", "10/29/81 02:02PM"),
     // too narrow for "26 bajtów" or a Polish date: those columns follow their texts.

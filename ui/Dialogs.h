@@ -67,7 +67,8 @@ public:
 // Installs answers in place of the dialogs; null shows them again. Not owned.
 void SetDialogAnswers(DialogAnswers *answers);
 
-// A file size as a Polish file list writes it: "1 bajt", "3 bajty", "12 bajtów", "1,5 KiB".
-QString PolishFileSize(qint64 bytes);
+// A file size as a file list in the program's language writes it: "1 bajt", "3 bajty",
+// "12 bajtów", "1,50 KiB"; "1 byte", "12 bytes", "1.50 KiB".
+QString FileSize(qint64 bytes);
 
 } // namespace ui

@@ -34,9 +34,10 @@ public:
     // The prompt before unsaved changes are lost, with its answer carried out: false when the
     // user cancelled it or the save it asked for. A failed save throws: the command ends.
     virtual bool SaveOrDiscardChanges() = 0;
-    // A file named on the program's command line: opened as Open opens the file its dialog
-    // returns, inside the error guard; the next Open dialog starts from it.
-    virtual void OpenFile(const QString &path) = 0;
+    // A file named on the program's command line or chosen from the recent files: opened as
+    // Open opens the file its dialog returns, inside the error guard; the next Open dialog
+    // starts from it. False when it could not be opened (the error box has said why).
+    virtual bool OpenFile(const QString &path) = 0;
     // New's own steps, once the gate has let the command through: an empty untitled document,
     // named name when one is given (the caption, Save As in its last folder and the exports
     // then offer it), otherwise New's default name.

@@ -8,11 +8,21 @@
 #include "ui/ProgrammerCommand.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
 
 namespace ui {
+
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(FirmwareCommand)
+};
+
+} // namespace
 
 FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
                                  ProgrammerCommand &programmer)
@@ -23,22 +33,22 @@ FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ri
     : QObject(document.Window()), FirmwarePath(hexFile), Document(document),
       Programmer(programmer) {
     // After "Programator...", with the other commands that reach the ringer.
-    ChipFirmware1 = document.AddCommand(CommandMenu::RingerRun,
-                                        QStringLiteral("Zaprogramuj &firmware dzwonka..."),
-                                        QKeySequence(), [this] { ChipFirmware1Execute(); });
+    ChipFirmware1 =
+        document.AddCommand(CommandMenu::RingerRun, Texts::tr("Zaprogramuj &firmware dzwonka..."),
+                            QKeySequence(), [this] { ChipFirmware1Execute(); });
     ringer.AddRingerCommand(ChipFirmware1);
 }
 
 QString FirmwareRefusal(const ProgrammerCommand &programmer, const QString &hexFile) {
     if (programmer.Current().Cable != RingerCable::Avrdude)
-        return QStringLiteral("Firmware dzwonka zapisuje tylko avrdude: kabel równoległy "
-                              "programuje wyłącznie pamięć EEPROM.\n"
-                              "Wybierz avrdude i swój programator w oknie Układ → "
-                              "„Programator...”.");
+        return Texts::tr("Firmware dzwonka zapisuje tylko avrdude: kabel równoległy "
+                         "programuje wyłącznie pamięć EEPROM.\n"
+                         "Wybierz avrdude i swój programator w oknie Układ → "
+                         "„Programator...”.");
     if (hexFile.isEmpty() || !QFileInfo(hexFile).isFile())
-        return QStringLiteral("Nie ma pliku firmware dzwonka (zelvaro-bell.hex).\n"
-                              "Zainstaluj zelvaro z pakietu albo zbuduj firmware "
-                              "(potrzebny jest pakiet gcc-avr).");
+        return Texts::tr("Nie ma pliku firmware dzwonka (zelvaro-bell.hex).\n"
+                         "Zainstaluj zelvaro z pakietu albo zbuduj firmware "
+                         "(potrzebny jest pakiet gcc-avr).");
     return QString();
 }
 
@@ -50,12 +60,12 @@ void FirmwareCommand::ChipFirmware1Execute() {
         return;
     }
     const QString question =
-        QStringLiteral("To polecenie zapisze program układu, nie tylko melodię.\n"
-                       "avrdude sprawdzi w bezpieczniku lfuse tylko źródło zegara (wewnętrzny "
-                       "zegar 8 MHz; jego podział firmware ustawia samo), wymaże cały układ "
-                       "(program i pamięć EEPROM), zapisze firmware dzwonka z pliku %1, a potem "
-                       "melodię z edytora, jak przy zwykłym programowaniu.\n"
-                       "Program, który był w układzie, przepadnie. Zaprogramować firmware?")
+        Texts::tr("To polecenie zapisze program układu, nie tylko melodię.\n"
+                  "avrdude sprawdzi w bezpieczniku lfuse tylko źródło zegara (wewnętrzny "
+                  "zegar 8 MHz; jego podział firmware ustawia samo), wymaże cały układ "
+                  "(program i pamięć EEPROM), zapisze firmware dzwonka z pliku %1, a potem "
+                  "melodię z edytora, jak przy zwykłym programowaniu.\n"
+                  "Program, który był w układzie, przepadnie. Zaprogramować firmware?")
             .arg(QDir::toNativeSeparators(FirmwarePath));
     if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)

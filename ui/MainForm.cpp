@@ -7,6 +7,7 @@
 #include "melody/TBuffer.h"
 #include "melody/TempoHeader.h"
 #include "platform/Ticks.h"
+#include "programmer/AvrdudeSettings.h"
 #include "ringer/RingerProtocol.h"
 #include "ringer/TSPI.h"
 #include "ui/Application.h"
@@ -15,6 +16,7 @@
 #include "ui/Dialogs.h"
 #include "ui/MidiCommands.h"
 #include "ui/Playback.h"
+#include "ui/RecentMenu.h"
 #include "ui/RingerReadback.h"
 #include "ui/RingerRuns.h"
 #include "ui/RtttlCommands.h"
@@ -23,6 +25,7 @@
 #include "ui/WindowFit.h"
 #include "ui/icons/bell.xpm"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -45,7 +48,12 @@
 
 namespace {
 
-const QString FilterTxt = QStringLiteral("Pliki tekstowe (*.txt)");
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(MainForm)
+};
+
+const char *const FilterTxt = QT_TRANSLATE_NOOP("MainForm", "Pliki tekstowe (*.txt)");
 // Left 304, top 120, outer size 602 x 567: where the window has always opened.
 constexpr QRect WindowFrame(304, 120, 602, 567);
 
@@ -63,7 +71,8 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     CreateActions();
     Document = std::make_unique<ui::WindowDocument>(
         this, Memo1, *Commands, *Panel, *OpenDialog1, *FileSaveAs1Dialog,
-        ui::WindowDocument::Actions{FileNew1, FileSave1, FileSaveAs1});
+        ui::WindowDocument::Actions{FileNew1, FileSave1, FileSaveAs1},
+        [this](const QString &path) { emit FileUsed(path); });
     CreateMenus();
     FollowSessionEnd();
     Cable = std::make_unique<ui::CableSession>(static_cast<ui::CableSteps &>(*this));
@@ -123,7 +132,7 @@ void TForm1::CreateComponents() {
     Label1 = Panel->Label();
     ProgressBar1 = Panel->Bar();
     column->addWidget(Panel1);
-    Panel->AddStatusTexts({QStringLiteral("Otwórz plik"), QStringLiteral("Gotów")});
+    Panel->AddStatusTexts({Texts::tr("Otwórz plik"), Texts::tr("Gotów")});
 
     setCentralWidget(client);
     // The editor is the only control that takes the keyboard focus.
@@ -133,9 +142,10 @@ void TForm1::CreateComponents() {
     connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm1::Memo1Change);
 
     // Settings and the last name only: each showing builds its own dialog.
-    OpenDialog1 = std::make_unique<ui::FileDialog>(this, QFileDialog::AcceptOpen, FilterTxt);
-    FileSaveAs1Dialog = std::make_unique<ui::FileDialog>(this, QFileDialog::AcceptSave, FilterTxt,
-                                                         QStringLiteral("txt"));
+    OpenDialog1 =
+        std::make_unique<ui::FileDialog>(this, QFileDialog::AcceptOpen, Texts::tr(FilterTxt));
+    FileSaveAs1Dialog = std::make_unique<ui::FileDialog>(
+        this, QFileDialog::AcceptSave, Texts::tr(FilterTxt), QStringLiteral("txt"));
 }
 
 void TForm1::CreateActions() {
@@ -145,20 +155,28 @@ void TForm1::CreateActions() {
     const auto action = [this](const QString &caption, const QKeySequence &shortcut) {
         return Commands->NewAction(caption, shortcut);
     };
-    FileNew1 = action(QStringLiteral("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    FileOpen1 = action(QStringLiteral("&Otwórz"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    FileSave1 = action(QStringLiteral("&Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    FileSaveAs1 = action(QStringLiteral("Zapisz &Jako..."), QKeySequence());
-    FileExit1 = action(QStringLiteral("&Wyjście"), QKeySequence(Qt::ALT | Qt::Key_F4));
-    EditUndo1 = action(QStringLiteral("Cofnij"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EditRedo1 = action(QStringLiteral("Ponów"), QKeySequence());
+    FileNew1 = action(Texts::tr("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    FileOpen1 = action(Texts::tr("&Otwórz"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileSave1 = action(Texts::tr("&Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveAs1 = action(Texts::tr("Zapisz &Jako..."), QKeySequence());
+    FileExit1 = action(Texts::tr("&Wyjście"), QKeySequence(Qt::ALT | Qt::Key_F4));
+    // And the platform's quit keys (Ctrl+Q), through the same close query; Ctrl+Q where the
+    // platform names none.
+    QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quit.isEmpty())
+        quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
+    FileExit1->setShortcuts(QList<QKeySequence>{FileExit1->shortcut()} + quit);
+    HelpAbout1 = action(Texts::tr("&O programie..."), QKeySequence());
+    HelpAboutQt1 = action(Texts::tr("O &Qt"), QKeySequence());
+    EditUndo1 = action(Texts::tr("Cofnij"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EditRedo1 = action(Texts::tr("Ponów"), QKeySequence());
     EditRedo1->setShortcuts(QKeySequence::Redo);
-    EditCut1 = action(QStringLiteral("Wytnij"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    EditCopy1 = action(QStringLiteral("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    EditPaste1 = action(QStringLiteral("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    EditSelectAll1 = action(QStringLiteral("Zaznacz Wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    EditCut1 = action(Texts::tr("Wytnij"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EditCopy1 = action(Texts::tr("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditPaste1 = action(Texts::tr("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EditSelectAll1 = action(Texts::tr("Zaznacz Wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
     ChipProgramEEPROM1 =
-        action(QStringLiteral("Programowanie &Dzwonka"), QKeySequence(Qt::CTRL | Qt::Key_D));
+        action(Texts::tr("Programowanie &Dzwonka"), QKeySequence(Qt::CTRL | Qt::Key_D));
 
     Commands->BindOwn(FileNew1, [this] { FileNew1Execute(); });
     Commands->BindOwn(FileOpen1, [this] { FileOpen1Execute(); });
@@ -167,6 +185,11 @@ void TForm1::CreateActions() {
     Commands->BindOwn(EditUndo1, [this] { EditUndo1Execute(); });
     Commands->BindOwn(EditRedo1, [this] { EditRedo1Execute(); });
     Commands->BindOwn(ChipProgramEEPROM1, [this] { ChipProgramEEPROM1Execute(); });
+    Commands->BindOwn(HelpAbout1, [this] {
+        ui::ShowMessageBox(this, QMessageBox::Information, AppTitle, ui::AboutText(),
+                           QMessageBox::Ok, QMessageBox::Ok);
+    });
+    connect(HelpAboutQt1, &QAction::triggered, qApp, &QApplication::aboutQt);
     // The close button's way: the close query decides.
     connect(FileExit1, &QAction::triggered, this, &QWidget::close);
     connect(EditCut1, &QAction::triggered, Memo1, &QPlainTextEdit::cut);
@@ -226,21 +249,28 @@ void TForm1::FollowSessionEnd() {
 
 void TForm1::CreateMenus() {
     MainMenu1 = menuBar();
-    File1 = MainMenu1->addMenu(QStringLiteral("&Plik"));
-    File1->addActions({FileNew1, FileOpen1, FileSave1, FileSaveAs1});
+    File1 = MainMenu1->addMenu(Texts::tr("&Plik"));
+    File1->addActions({FileNew1, FileOpen1});
+    FileRecent1 = File1->addMenu(Texts::tr("O&statnio otwierane"));
+    Recent = new ui::RecentMenu(FileRecent1, *this, ui::RecentFiles(ui::RingerSettingsPath()));
+    connect(this, &TForm1::FileUsed, Recent, &ui::RecentMenu::Add);
+    File1->addActions({FileSave1, FileSaveAs1});
     File1->addSeparator();
     File1->addAction(FileExit1);
-    Edit1 = MainMenu1->addMenu(QStringLiteral("&Edycja"));
+    Edit1 = MainMenu1->addMenu(Texts::tr("&Edycja"));
     Edit1->addActions({EditUndo1, EditRedo1});
     Edit1->addSeparator();
     Edit1->addAction(EditSelectAll1);
     Edit1->addSeparator();
     Edit1->addActions({EditCut1, EditCopy1, EditPaste1});
     connect(Edit1, &QMenu::aboutToShow, this, &TForm1::UpdatePasteAction);
-    Ukad1 = MainMenu1->addMenu(QStringLiteral("&Układ"));
+    Ukad1 = MainMenu1->addMenu(Texts::tr("&Układ"));
     Ukad1->addAction(ChipProgramEEPROM1);
     Commands->SetMenus({File1, FileExit1, Edit1, Ukad1,
                         [this](QAction *action) { return Runs->IsRingerCommand(action); }});
+    // Last, as on every desktop: the program's own Help.
+    Help1 = MainMenu1->addMenu(Texts::tr("Pomo&c"));
+    Help1->addActions({HelpAbout1, HelpAboutQt1});
 }
 
 void TForm1::UpdatePasteAction() {
@@ -325,8 +355,13 @@ void TForm1::FileOpen1Execute() {
     Document->Open();
 }
 
-void TForm1::OpenFile(const QString &path) {
-    Guard([&] { Document->OpenFile(path); });
+bool TForm1::OpenFile(const QString &path) {
+    bool opened = false;
+    Guard([&] {
+        Document->OpenFile(path);
+        opened = true;
+    });
+    return opened;
 }
 
 void TForm1::FileSave1Execute() {
@@ -381,7 +416,7 @@ bool TForm1::EnterRinger() {
         return true;
     // The ringer stays held in reset while the box is up.
     ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
-                       QStringLiteral("Brak dołączonego układu!\nSprawdź kabel i zasilanie."),
+                       Texts::tr("Brak dołączonego układu!\nSprawdź kabel i zasilanie."),
                        QMessageBox::Ok, QMessageBox::Ok);
     return false;
 }

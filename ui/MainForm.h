@@ -42,6 +42,7 @@ class Playback;
 class RingerReadback;
 class RingerRuns;
 class CommandHost;
+class RecentMenu;
 class RtttlCommands;
 class StatusPanelWidget;
 } // namespace ui
@@ -77,7 +78,7 @@ public:
     // false when the user cancelled the prompt or the save it asked for.
     bool SaveOrDiscardChanges() override { return Document->SaveOrDiscardChanges(); }
     void NewUntitled(const QString &name = QString()) override { Document->NewUntitled(name); }
-    void OpenFile(const QString &path) override;
+    bool OpenFile(const QString &path) override;
     // The text changed since it was last loaded, saved, cleared or discarded.
     bool Modified() const { return Document->Modified(); }
     // Beats per minute, with a signal at each change.
@@ -107,6 +108,8 @@ public:
 signals:
     // A run began (true) or ended (false).
     void RingerBusyChanged(bool busy);
+    // A file opened into the window or saved from it.
+    void FileUsed(const QString &path);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -149,6 +152,10 @@ private:
     QMenu *File1;
     QMenu *Edit1;
     QMenu *Ukad1;
+    QMenu *FileRecent1; // "Ostatnio otwierane"
+    QMenu *Help1;       // "Pomoc"
+    QAction *HelpAbout1;
+    QAction *HelpAboutQt1;
 
     std::unique_ptr<ui::FileDialog> OpenDialog1;
     std::unique_ptr<ui::FileDialog> FileSaveAs1Dialog;
@@ -156,6 +163,7 @@ private:
     ui::MidiCommands *MidiCommands;     // MIDI files in and out: import with a preview, export
     ui::RingerReadback *RingerReadback; // what a ringer holds, read into a new document
     ui::Playback *Playback;             // the player's commands, menu items and status
+    ui::RecentMenu *Recent = nullptr;   // Plik → "Ostatnio otwierane"
 
     void CreateComponents();
     void CreateActions();

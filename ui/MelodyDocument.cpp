@@ -5,11 +5,21 @@
 #include "ui/DocumentNames.h"
 #include "ui/TempoValue.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
 
 namespace ui {
+
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(MelodyDocument)
+};
+
+} // namespace
 
 void OpenAsNewDocument(DocumentGate &document, TempoValue &tempo, const convert::Melody &melody,
                        const QString &lead) {
@@ -48,8 +58,8 @@ bool MayExportTo(DocumentGate &document, QWidget *parent, const QString &path) {
         file.st_ino != target.st_ino)
         return true;
     ShowMessageBox(parent, QMessageBox::Warning, document.Caption(),
-                   QStringLiteral("Plik %1 to plik otwartego dokumentu: eksport zastąpiłby jego "
-                                  "melodię.\nWybierz inną nazwę pliku.")
+                   Texts::tr("Plik %1 to plik otwartego dokumentu: eksport zastąpiłby jego "
+                             "melodię.\nWybierz inną nazwę pliku.")
                        .arg(QDir::toNativeSeparators(path)),
                    QMessageBox::Ok, QMessageBox::Ok);
     return false;

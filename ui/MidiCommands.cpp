@@ -10,6 +10,7 @@
 #include "ui/TempoValue.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,23 +18,29 @@ namespace ui {
 
 namespace {
 
-const QString ImportedLead = QStringLiteral("Import MIDI zmienił melodię:");
-const QString ExportedLead = QStringLiteral("Eksport MIDI zmienił melodię:");
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(MidiCommands)
+};
+
+// The leads of the reports of what the import and the export changed.
+const char *const ImportedLead = QT_TRANSLATE_NOOP("MidiCommands", "Import MIDI zmienił melodię:");
+const char *const ExportedLead = QT_TRANSLATE_NOOP("MidiCommands", "Eksport MIDI zmienił melodię:");
 
 } // namespace
 
 MidiCommands::MidiCommands(DocumentGate &document, TempoValue &tempo)
     : QObject(document.Window()), Document(document), Tempo(tempo) {
-    FileImportMidi1 = document.AddCommand(CommandMenu::File, QStringLiteral("Importuj &MIDI..."),
+    FileImportMidi1 = document.AddCommand(CommandMenu::File, Texts::tr("Importuj &MIDI..."),
                                           QKeySequence(), [this] { FileImportMidi1Execute(); });
-    FileExportMidi1 = document.AddCommand(CommandMenu::File, QStringLiteral("E&ksportuj MIDI..."),
+    FileExportMidi1 = document.AddCommand(CommandMenu::File, Texts::tr("E&ksportuj MIDI..."),
                                           QKeySequence(), [this] { FileExportMidi1Execute(); });
     ImportDialog = std::make_unique<FileDialog>(
         document.Window(), QFileDialog::AcceptOpen,
-        QStringLiteral("Pliki MIDI (*.mid *.midi *.kar);;Wszystkie pliki (*)"));
+        Texts::tr("Pliki MIDI (*.mid *.midi *.kar);;Wszystkie pliki (*)"));
     ExportDialog =
         std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
-                                     QStringLiteral("Pliki MIDI (*.mid)"), QStringLiteral("mid"));
+                                     Texts::tr("Pliki MIDI (*.mid)"), QStringLiteral("mid"));
     ExportDialog->Accepts = [this](QWidget *parent, const QString &path) {
         return MayExportTo(Document, parent, path);
     };
@@ -53,12 +60,13 @@ void MidiCommands::FileImportMidi1Execute() {
     convert::MidiFile file = convert::ReadMidi(platform::ReadTextFileBytes(path));
     if (file.parts.empty())
         throw convert::ConvertError(
-            "Plik MIDI nie zawiera żadnej nuty: nie ma czego zaimportować.");
+            Texts::tr("Plik MIDI nie zawiera żadnej nuty: nie ma czego zaimportować.")
+                .toStdString());
     MidiPartDialog dialog(std::move(file), ImportDialog->FileName.toStdString(), Document.Caption(),
                           Document.Window());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    OpenAsNewDocument(Document, Tempo, dialog.Melody(), ImportedLead);
+    OpenAsNewDocument(Document, Tempo, dialog.Melody(), Texts::tr(ImportedLead));
 }
 
 void MidiCommands::FileExportMidi1Execute() {
@@ -75,7 +83,7 @@ void MidiCommands::FileExportMidi1Execute() {
         return;
     // Written whole or not at all.
     platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(), midi);
-    ShowChanges(Document, melody.changes, ExportedLead);
+    ShowChanges(Document, melody.changes, Texts::tr(ExportedLead));
 }
 
 } // namespace ui

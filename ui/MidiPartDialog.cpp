@@ -1,5 +1,6 @@
 #include "ui/MidiPartDialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
@@ -9,6 +10,15 @@
 #include <algorithm>
 
 namespace ui {
+
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(MidiPartDialog)
+};
+
+} // namespace
 
 namespace {
 
@@ -82,7 +92,7 @@ MidiPartDialog::MidiPartDialog(convert::MidiFile file, const std::string &fileNa
     : QDialog(parent), File(std::move(file)), FileName(fileName) {
     setWindowTitle(caption);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Partie pliku z nutami (ścieżka i kanał):")));
+    layout->addWidget(new QLabel(Texts::tr("Partie pliku z nutami (ścieżka i kanał):")));
     Parts = new QListWidget;
     for (const convert::MidiPart &part : File.parts)
         Parts->addItem(Capitalised(convert::DescribePart(part)));
@@ -90,16 +100,16 @@ MidiPartDialog::MidiPartDialog(convert::MidiFile file, const std::string &fileNa
     Parts->setMaximumHeight(Parts->sizeHintForRow(0) * std::min(Parts->count(), 8) +
                             2 * Parts->frameWidth() + 4);
     layout->addWidget(Parts);
-    layout->addWidget(new QLabel(QStringLiteral("Co zagra dzwonek:")));
+    layout->addWidget(new QLabel(Texts::tr("Co zagra dzwonek:")));
     Preview = new MidiPreview;
     layout->addWidget(Preview, 1);
     const auto swatch = [](const QColor &c, const QString &text) {
         return QStringLiteral("<span style=\"color:%1\">■</span> %2").arg(c.name(), text);
     };
     auto *legend = new QLabel(
-        swatch(Played, QStringLiteral("nuty dzwonka")) + QStringLiteral("&nbsp; ") +
-        swatch(Folded, QStringLiteral("przeniesione do innej oktawy")) + QStringLiteral("&nbsp; ") +
-        swatch(NotPlayed, QStringLiteral("po 63. nucie, pominięte")));
+        swatch(Played, Texts::tr("nuty dzwonka")) + QStringLiteral("&nbsp; ") +
+        swatch(Folded, Texts::tr("przeniesione do innej oktawy")) + QStringLiteral("&nbsp; ") +
+        swatch(NotPlayed, Texts::tr("po 63. nucie, pominięte")));
     legend->setTextFormat(Qt::RichText);
     layout->addWidget(legend);
     Summary = new QLabel;
@@ -126,8 +136,8 @@ void MidiPartDialog::PartChosen(int row) {
         played += n.played >= 0 ? 1 : 0;
         folded += n.folded ? 1 : 0;
     }
-    Summary->setText(QStringLiteral("Dzwonek zagra %1 z %2 nut linii melodii, w tempie %3 "
-                                    "(metrum pliku %4/%5); przeniesione do innej oktawy: %6.")
+    Summary->setText(Texts::tr("Dzwonek zagra %1 z %2 nut linii melodii, w tempie %3 "
+                               "(metrum pliku %4/%5); przeniesione do innej oktawy: %6.")
                          .arg(played)
                          .arg(Chosen.line.size())
                          .arg(*Chosen.melody.tempo)

@@ -16,6 +16,7 @@
 #include "ui/TempoValue.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextDocument>
 #include <QWidget>
@@ -24,46 +25,55 @@ namespace ui {
 
 namespace {
 
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(Playback)
+};
+
+} // namespace
+
+namespace {
+
 // What the user can do about a play that found no sound: mend the installation, or the
 // desktop's sound. The WAV export works either way.
 QString NoSoundAdvice(const NoSound &why) {
     const QString what = why.cause == NoSound::Cause::Installation
-                             ? QStringLiteral("Zainstaluj program ponownie.")
-                             : QStringLiteral("Uruchom serwer dźwięku pulpitu (PulseAudio albo "
-                                              "PipeWire) lub wybierz wyjście dźwięku i spróbuj "
-                                              "ponownie.");
+                             ? Texts::tr("Zainstaluj program ponownie.")
+                             : Texts::tr("Uruchom serwer dźwięku pulpitu (PulseAudio albo "
+                                         "PipeWire) lub wybierz wyjście dźwięku i spróbuj "
+                                         "ponownie.");
     return QLatin1Char('\n') + what +
-           QStringLiteral("\nDźwięk można też zapisać do pliku: Plik → „Eksportuj WAV...”.");
+           Texts::tr("\nDźwięk można też zapisać do pliku: Plik → „Eksportuj WAV...”.");
 }
 
 } // namespace
 
-const QString Playback::Simulating = QStringLiteral("Symulacja dzwonka...");
-const QString Playback::Exported = QStringLiteral("Plik WAV zapisany");
+const char *const Playback::Simulating = QT_TRANSLATE_NOOP("Playback", "Symulacja dzwonka...");
+const char *const Playback::Exported = QT_TRANSLATE_NOOP("Playback", "Plik WAV zapisany");
 
 Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo,
                    std::function<void()> askTempo)
     : QObject(document.Window()), Player1(new Player(this)), Document(document), Status(status),
       Tempo(tempo), AskTempo(std::move(askTempo)) {
     document.AddSeparator(CommandMenu::Ringer);
-    ChipPlay1 = document.AddCommand(CommandMenu::Ringer, QStringLiteral("&Odtwórz"),
+    ChipPlay1 = document.AddCommand(CommandMenu::Ringer, Texts::tr("&Odtwórz"),
                                     QKeySequence(Qt::Key_F5), [this] { ChipPlay1Execute(); });
-    ChipStop1 = document.AddCommand(CommandMenu::Ringer, QStringLiteral("&Zatrzymaj"),
+    ChipStop1 = document.AddCommand(CommandMenu::Ringer, Texts::tr("&Zatrzymaj"),
                                     QKeySequence(Qt::SHIFT | Qt::Key_F5), [this] { Stop(); });
     ChipTempo1 =
-        document.AddCommand(CommandMenu::Ringer, QStringLiteral("Te&mpo..."),
+        document.AddCommand(CommandMenu::Ringer, Texts::tr("Te&mpo..."),
                             QKeySequence(Qt::CTRL | Qt::Key_T), [this] { ChipTempo1Execute(); });
-    FileExportWav1 = document.AddCommand(CommandMenu::File, QStringLiteral("Eksportuj WA&V..."),
+    FileExportWav1 = document.AddCommand(CommandMenu::File, Texts::tr("Eksportuj WA&V..."),
                                          QKeySequence(), [this] { FileExportWav1Execute(); });
     ChipStop1->setEnabled(false);
     connect(Player1, &Player::Progress, this, &Playback::ShowProgress);
     connect(Player1, &Player::Stopped, this, &Playback::ShowStopped);
     // The slowest melodies take minutes of two digits.
-    status.AddStatusTexts({QStringLiteral("12:36,0 / 12:36,0"), Exported});
+    status.AddStatusTexts({QStringLiteral("12:36,0 / 12:36,0"), Texts::tr(Exported)});
 
-    ExportDialog = std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
-                                                QStringLiteral("Pliki dźwiękowe (*.wav)"),
-                                                QStringLiteral("wav"));
+    ExportDialog =
+        std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
+                                     Texts::tr("Pliki dźwiękowe (*.wav)"), QStringLiteral("wav"));
     ExportDialog->Accepts = [this](QWidget *parent, const QString &path) {
         return MayExportTo(Document, parent, path);
     };
@@ -83,7 +93,7 @@ QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
     // The bell rings with its own firmware in the simulator where that is built; elsewhere the
     // model's sound plays. The stored image need not be the editor's melody: nothing is marked.
     Bell1 = new BellRun(this);
-    Status.AddStatusTexts({Simulating});
+    Status.AddStatusTexts({Texts::tr(Simulating)});
     connect(Bell1, &BellRun::Rang, this, [this](std::vector<int16_t> samples) {
         PlaySamples([&](NoSound &why) {
             return Player1->Play(std::move(samples), sound::Timeline(), why);
@@ -94,8 +104,8 @@ QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
         ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), reason,
                        QMessageBox::Ok, QMessageBox::Ok);
     });
-    return Document.AddCommand(CommandMenu::Ringer, QStringLiteral("Z&adzwoń"),
-                               QKeySequence(Qt::Key_F6), [this, eeprom] {
+    return Document.AddCommand(CommandMenu::Ringer, Texts::tr("Z&adzwoń"), QKeySequence(Qt::Key_F6),
+                               [this, eeprom] {
                                    const RingerImage image = eeprom();
                                    if (!Bell1->Start(image))
                                        return PlayImage(image, false);
@@ -103,7 +113,7 @@ QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
                                    // the player's stop ends it too.
                                    Player1->Stop();
                                    ChipStop1->setEnabled(true);
-                                   Status.ShowStatus(Simulating);
+                                   Status.ShowStatus(Texts::tr(Simulating));
                                });
 }
 
@@ -124,7 +134,7 @@ void Playback::FileExportWav1Execute() {
     // Written whole or not at all.
     platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(),
                           sound::WavFile(sound::Render(image)));
-    Status.ShowStatus(Exported);
+    Status.ShowStatus(Texts::tr(Exported));
 }
 
 RingerImage Playback::EditorImage() const {
@@ -151,7 +161,7 @@ bool Playback::PlaySamples(const std::function<bool(NoSound &)> &play,
     NoSound why;
     if (!play(why)) {
         ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
-                       QStringLiteral("Brak urządzenia dźwiękowego: ") + why.reason +
+                       Texts::tr("Brak urządzenia dźwiękowego: %1").arg(why.reason) +
                            NoSoundAdvice(why),
                        QMessageBox::Ok, QMessageBox::Ok);
         return false;

@@ -42,9 +42,9 @@ public:
     // The virtual bell's firmware run, once "Zadzwoń" is added.
     BellRun *Bell1 = nullptr;
     // The status while the bell's firmware runs in the simulator, before it sounds.
-    static const QString Simulating;
+    static const char *const Simulating;
     // The status once the sound is saved to a file.
-    static const QString Exported;
+    static const char *const Exported;
     std::unique_ptr<FileDialog> ExportDialog;
 
     // Ends what plays; nothing when nothing does.

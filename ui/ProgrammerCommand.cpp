@@ -8,6 +8,7 @@
 #include "ui/StatusPanel.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -15,14 +16,25 @@
 
 namespace ui {
 
-const QString ProgrammerCommand::Connecting = QStringLiteral("Łączenie z programatorem...");
-const QString ProgrammerCommand::FirmwareSent = QStringLiteral("Firmware i dzwonek przesłane");
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(ProgrammerCommand)
+};
+
+} // namespace
+
+const char *const ProgrammerCommand::Connecting =
+    QT_TRANSLATE_NOOP("ProgrammerCommand", "Łączenie z programatorem...");
+const char *const ProgrammerCommand::FirmwareSent =
+    QT_TRANSLATE_NOOP("ProgrammerCommand", "Firmware i dzwonek przesłane");
 
 ProgrammerCommand::ProgrammerCommand(CommandGate &host, StatusPanel &status,
                                      WindowRingerSession &ringer)
     : QObject(host.Window()), Avrdude(new AvrdudeSession(this)), Host(host), Status(status),
       Ringer(ringer) {
-    status.AddStatusTexts({Connecting, FirmwareSent});
+    status.AddStatusTexts({Texts::tr(Connecting), Texts::tr(FirmwareSent)});
     // After the window's own status for the run: a firmware run that went through says that
     // the bell's program went in too, not only its melody.
     connect(&Avrdude->Process(), &AvrdudeRun::Finished, this, [this](const AvrdudeOutcome &end) {
@@ -31,18 +43,18 @@ ProgrammerCommand::ProgrammerCommand(CommandGate &host, StatusPanel &status,
             std::any_of(operations.begin(), operations.end(), [](const QString &operation) {
                 return operation.startsWith(QLatin1String("flash:w:"));
             }))
-            Status.ShowStatus(FirmwareSent);
+            Status.ShowStatus(Texts::tr(FirmwareSent));
     });
     // With the ringer's own commands, after the read-back.
-    ChipProgrammer1 = host.AddCommand(CommandMenu::RingerRun, QStringLiteral("&Programator..."),
+    ChipProgrammer1 = host.AddCommand(CommandMenu::RingerRun, Texts::tr("&Programator..."),
                                       QKeySequence(), [this] { ChipProgrammer1Execute(); });
     // Not while a run is in progress: its programmer stays until its end.
     ringer.AddRingerCommand(ChipProgrammer1);
 
-    ChipAbort1 = host.AddCommand(CommandMenu::None, QStringLiteral("Przerwij"),
+    ChipAbort1 = host.AddCommand(CommandMenu::None, Texts::tr("Przerwij"),
                                  QKeySequence(Qt::Key_Escape), [this] { Ringer.Stop(); });
     ChipAbort1->setEnabled(false);
-    StopButton = new QPushButton(QStringLiteral("Przerwij"), host.Window());
+    StopButton = new QPushButton(Texts::tr("Przerwij"), host.Window());
     StopButton->setFocusPolicy(Qt::NoFocus);
     StopButton->hide();
     status.AddPanelWidget(StopButton);
@@ -53,9 +65,9 @@ ProgrammerCommand::ProgrammerCommand(CommandGate &host, StatusPanel &status,
     if (AvrdudeSession::TakeInterruptedRun())
         QTimer::singleShot(0, host.Window(), [this] {
             ShowMessageBox(Host.Window(), QMessageBox::Warning, Host.Caption(),
-                           QStringLiteral("Ostatnie programowanie dzwonka zostało przerwane, "
-                                          "zanim się skończyło: dzwonek może być zapisany tylko "
-                                          "częściowo. Zaprogramuj go jeszcze raz."),
+                           Texts::tr("Ostatnie programowanie dzwonka zostało przerwane, "
+                                     "zanim się skończyło: dzwonek może być zapisany tylko "
+                                     "częściowo. Zaprogramuj go jeszcze raz."),
                            QMessageBox::Ok, QMessageBox::Ok);
         });
 }
@@ -73,7 +85,7 @@ void ProgrammerCommand::BusyChanged(bool busy) {
     StopButton->setVisible(stoppable);
     // avrdude takes up to its timeout to reach the programmer before its first bar.
     if (stoppable)
-        Status.ShowStatus(Connecting);
+        Status.ShowStatus(Texts::tr(Connecting));
 }
 
 void ProgrammerCommand::ChipProgrammer1Execute() {
@@ -85,8 +97,8 @@ void ProgrammerCommand::ChipProgrammer1Execute() {
     const QString path = RingerSettingsPath();
     if (!SaveRingerSettings(chosen, path))
         ShowMessageBox(Host.Window(), QMessageBox::Warning, Host.Caption(),
-                       QStringLiteral("Nie można zapisać ustawień w pliku %1.\n"
-                                      "Wybrany programator działa do zamknięcia programu.")
+                       Texts::tr("Nie można zapisać ustawień w pliku %1.\n"
+                                 "Wybrany programator działa do zamknięcia programu.")
                            .arg(path),
                        QMessageBox::Ok, QMessageBox::Ok);
 }

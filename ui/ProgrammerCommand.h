@@ -41,9 +41,9 @@ private:
     void BusyChanged(bool busy);
 
     // The status while avrdude reaches the programmer, before its first phase.
-    static const QString Connecting;
+    static const char *const Connecting;
     // The status after a firmware run that went through.
-    static const QString FirmwareSent;
+    static const char *const FirmwareSent;
 
     CommandGate &Host;
     StatusPanel &Status;

@@ -22,6 +22,15 @@ namespace ui {
 
 namespace {
 
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(ProgrammerDialog)
+};
+
+} // namespace
+
+namespace {
+
 // "id — description" in the lists; the id is what avrdude takes.
 QString ListText(const AvrdudeEntry &entry) {
     return entry.Id + QStringLiteral(" — ") + entry.Description;
@@ -53,40 +62,40 @@ QComboBox *SearchableBox(QWidget *parent) {
 ProgrammerDialog::ProgrammerDialog(const RingerSettings &settings, const QString &caption,
                                    QWidget *parent)
     : QDialog(parent), Caption(caption), Checking(new AvrdudeRun(this)) {
-    setWindowTitle(QStringLiteral("Programator"));
+    setWindowTitle(Texts::tr("Programator"));
     auto *column = new QVBoxLayout(this);
-    CableButton = new QRadioButton(QStringLiteral("&Kabel równoległy (LPT1)"), this);
-    AvrdudeButton = new QRadioButton(QStringLiteral("a&vrdude"), this);
+    CableButton = new QRadioButton(Texts::tr("&Kabel równoległy (LPT1)"), this);
+    AvrdudeButton = new QRadioButton(Texts::tr("a&vrdude"), this);
     column->addWidget(CableButton);
     column->addWidget(AvrdudeButton);
 
     AvrdudeBox = new QGroupBox(this);
     auto *form = new QFormLayout(AvrdudeBox);
     ProgrammerBox = SearchableBox(AvrdudeBox);
-    form->addRow(QStringLiteral("&Programator (-c):"), ProgrammerBox);
+    form->addRow(Texts::tr("&Programator (-c):"), ProgrammerBox);
     NoteLabel = new QLabel(AvrdudeBox);
     NoteLabel->setWordWrap(true);
     form->addRow(QString(), NoteLabel);
     PortBox = new QComboBox(AvrdudeBox);
     PortBox->setEditable(true);
     PortBox->setInsertPolicy(QComboBox::NoInsert);
-    form->addRow(QStringLiteral("P&ort (-P):"), PortBox);
+    form->addRow(Texts::tr("P&ort (-P):"), PortBox);
     PartBox = SearchableBox(AvrdudeBox);
-    form->addRow(QStringLiteral("&Układ (-p):"), PartBox);
+    form->addRow(Texts::tr("&Układ (-p):"), PartBox);
     BaudEdit = new QLineEdit(AvrdudeBox);
-    BaudEdit->setPlaceholderText(QStringLiteral("domyślna programatora"));
-    form->addRow(QStringLiteral("Prędkość, &bodów (-b):"), BaudEdit);
+    BaudEdit->setPlaceholderText(Texts::tr("domyślna programatora"));
+    form->addRow(Texts::tr("Prędkość, &bodów (-b):"), BaudEdit);
     BitClockEdit = new QLineEdit(AvrdudeBox);
-    BitClockEdit->setPlaceholderText(QStringLiteral("domyślny avrdude"));
+    BitClockEdit->setPlaceholderText(Texts::tr("domyślny avrdude"));
     BitClockEdit->setToolTip(
-        QStringLiteral("Okres zegara ISP w mikrosekundach (albo częstotliwość, np. 125kHz).\n"
-                       "Dzwonek pracuje z zegarem 1 MHz: 8 µs (125 kHz) jest bezpieczne.\n"
-                       "Domyślny zegar avrdude pasuje do układów od 4 MHz."));
-    form->addRow(QStringLiteral("&Zegar ISP, µs (-B):"), BitClockEdit);
+        Texts::tr("Okres zegara ISP w mikrosekundach (albo częstotliwość, np. 125kHz).\n"
+                  "Dzwonek pracuje z zegarem 1 MHz: 8 µs (125 kHz) jest bezpieczne.\n"
+                  "Domyślny zegar avrdude pasuje do układów od 4 MHz."));
+    form->addRow(Texts::tr("&Zegar ISP, µs (-B):"), BitClockEdit);
     ProgramEdit = new QLineEdit(AvrdudeBox);
-    form->addRow(QStringLiteral("Progr&am avrdude:"), ProgramEdit);
+    form->addRow(Texts::tr("Progr&am avrdude:"), ProgramEdit);
     auto *checkRow = new QHBoxLayout;
-    CheckButton = new QPushButton(QStringLiteral("&Sprawdź"), AvrdudeBox);
+    CheckButton = new QPushButton(Texts::tr("&Sprawdź"), AvrdudeBox);
     CheckLabel = new QLabel(AvrdudeBox);
     CheckLabel->setWordWrap(true);
     CheckLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -233,7 +242,7 @@ void ProgrammerDialog::Check() {
     }
     CheckButton->setEnabled(false);
     CheckedProgrammer = settings.Programmer;
-    ShowCheckText(QStringLiteral("Sprawdzanie..."));
+    ShowCheckText(Texts::tr("Sprawdzanie..."));
     // No memory operation: avrdude connects, reads the signature, compares it with the part
     // and ends.
     Checking->Start(settings, {}, true);
@@ -245,15 +254,14 @@ void ProgrammerDialog::CheckEnded(const AvrdudeOutcome &outcome) {
     if (CheckedProgrammer != ChosenId(ProgrammerBox))
         return;
     if (outcome.Succeeded()) {
-        ShowCheckText(QStringLiteral("Odpowiada %1 (sygnatura %2).")
+        ShowCheckText(Texts::tr("Odpowiada %1 (sygnatura %2).")
                           .arg(outcome.foundPart.isEmpty() ? ChosenId(PartBox) : outcome.foundPart,
                                outcome.signature));
         return;
     }
     CheckLabel->setToolTip(outcome.output);
     // Shown in the very dialog the messages send the user to.
-    ShowCheckText(
-        QString(outcome.message).remove(QStringLiteral(" w oknie Układ → „Programator...”")));
+    ShowCheckText(QString(outcome.message).remove(Texts::tr(" w oknie Układ → „Programator...”")));
 }
 
 } // namespace ui

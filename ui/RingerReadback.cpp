@@ -7,24 +7,34 @@
 #include "ui/StatusPanel.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QWidget>
 #include <utility>
 
 namespace ui {
 
 namespace {
-const QString ReadBack = QStringLiteral("Dzwonek odczytany");
-const QString Blank = QStringLiteral("Dzwonek bez melodii");
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(RingerReadback)
+};
+
+} // namespace
+
+namespace {
+const char *const ReadBack = QT_TRANSLATE_NOOP("RingerReadback", "Dzwonek odczytany");
+const char *const Blank = QT_TRANSLATE_NOOP("RingerReadback", "Dzwonek bez melodii");
 } // namespace
 
 RingerReadback::RingerReadback(DocumentGate &document, StatusPanel &status,
                                WindowRingerSession &ringer, TempoValue &tempo)
     : QObject(document.Window()), Document(document), Status(status), Ringer(ringer), Tempo(tempo) {
-    ChipReadEEPROM1 = document.AddCommand(
-        CommandMenu::RingerRun, QStringLiteral("Od&czytaj dzwonek"),
-        QKeySequence(Qt::CTRL | Qt::Key_R), [this] { ChipReadEEPROM1Execute(); });
+    ChipReadEEPROM1 = document.AddCommand(CommandMenu::RingerRun, Texts::tr("Od&czytaj dzwonek"),
+                                          QKeySequence(Qt::CTRL | Qt::Key_R),
+                                          [this] { ChipReadEEPROM1Execute(); });
     ringer.AddRingerCommand(ChipReadEEPROM1);
-    status.AddStatusTexts({ReadBack, Blank});
+    status.AddStatusTexts({Texts::tr(ReadBack), Texts::tr(Blank)});
 }
 
 void RingerReadback::ChipReadEEPROM1Execute() {
@@ -50,11 +60,11 @@ void RingerReadback::OpenReadImage(const RingerImage &image) {
     if (melody.notes.empty()) {
         // An erased ringer: nothing to report about a melody that is not there.
         melody.changes.clear();
-        Status.ShowStatus(Blank);
+        Status.ShowStatus(Texts::tr(Blank));
     } else {
-        Status.ShowStatus(ReadBack);
+        Status.ShowStatus(Texts::tr(ReadBack));
     }
-    OpenAsNewDocument(Document, Tempo, melody, QStringLiteral("Odczyt dzwonka zmienił melodię:"));
+    OpenAsNewDocument(Document, Tempo, melody, Texts::tr("Odczyt dzwonka zmienił melodię:"));
 }
 
 } // namespace ui

@@ -6,18 +6,25 @@
 #include "ui/StatusPanel.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <memory>
 
 namespace ui {
+
 namespace {
 
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(RingerRuns)
+};
+
 // The status texts of a run's phases and outcomes.
-const QString Writing = QStringLiteral("Wysyłanie dzwonka...");
-const QString Verifying = QStringLiteral("Weryfikacja dzwonka...");
-const QString Reading = QStringLiteral("Odczytywanie dzwonka...");
-const QString Written = QStringLiteral("Dzwonek przesłany");
-const QString VerifyFailed = QStringLiteral("Bład weryfikacji!");
-const QString Failed = QStringLiteral("Błąd!");
+const char *const Writing = QT_TRANSLATE_NOOP("RingerRuns", "Wysyłanie dzwonka...");
+const char *const Verifying = QT_TRANSLATE_NOOP("RingerRuns", "Weryfikacja dzwonka...");
+const char *const Reading = QT_TRANSLATE_NOOP("RingerRuns", "Odczytywanie dzwonka...");
+const char *const Written = QT_TRANSLATE_NOOP("RingerRuns", "Dzwonek przesłany");
+const char *const VerifyFailed = QT_TRANSLATE_NOOP("RingerRuns", "Bład weryfikacji!");
+const char *const Failed = QT_TRANSLATE_NOOP("RingerRuns", "Błąd!");
 
 } // namespace
 
@@ -25,7 +32,8 @@ RingerRuns::RingerRuns(CommandGate &gate, StatusPanel &panel, ringer::ProgressPa
                        RingerSession &cable, Window window, QObject *parent)
     : QObject(parent), Gate(gate), Panel(panel), Pace(pace), Cable(cable),
       Hooks(std::move(window)) {
-    panel.AddStatusTexts({Writing, Verifying, Written, VerifyFailed, Failed, Reading});
+    panel.AddStatusTexts({Texts::tr(Writing), Texts::tr(Verifying), Texts::tr(Written),
+                          Texts::tr(VerifyFailed), Texts::tr(Failed), Texts::tr(Reading)});
 }
 
 void RingerRuns::BeginPreparation() {
@@ -123,13 +131,13 @@ void RingerRuns::StartRun(RingerRun run,
 void RingerRuns::ShowPhase(RingerPhase phase) {
     switch (phase) {
     case RingerPhase::Writing:
-        Panel.ShowStatus(Writing);
+        Panel.ShowStatus(Texts::tr(Writing));
         break;
     case RingerPhase::Verifying:
-        Panel.ShowStatus(Verifying);
+        Panel.ShowStatus(Texts::tr(Verifying));
         break;
     case RingerPhase::Reading:
-        Panel.ShowStatus(Reading);
+        Panel.ShowStatus(Texts::tr(Reading));
         break;
     }
     Pace.Start();
@@ -139,17 +147,17 @@ void RingerRuns::ShowOutcomeStatus(const RingerOutcome &outcome) {
     using Result = RingerOutcome::Result;
     switch (outcome.result) {
     case Result::Written:
-        Panel.ShowStatus(Written);
+        Panel.ShowStatus(Texts::tr(Written));
         break;
     case Result::VerifyFailed:
-        Panel.ShowStatus(VerifyFailed);
+        Panel.ShowStatus(Texts::tr(VerifyFailed));
         break;
     case Result::Read:
         break; // the reader says what it found
     case Result::NoDevice:
     case Result::Stopped:
     case Result::Failed:
-        Panel.ShowStatus(Failed);
+        Panel.ShowStatus(Texts::tr(Failed));
         break;
     }
 }

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -22,31 +23,42 @@ namespace ui {
 
 namespace {
 
-const QString ImportedLead = QStringLiteral("Import RTTTL zmienił melodię:");
-const QString ExportedLead = QStringLiteral("Eksport RTTTL zmienił melodię:");
-const QString Exported = QStringLiteral("Plik RTTTL zapisany");
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(RtttlCommands)
+};
+
+} // namespace
+
+namespace {
+
+const char *const ImportedLead =
+    QT_TRANSLATE_NOOP("RtttlCommands", "Import RTTTL zmienił melodię:");
+const char *const ExportedLead =
+    QT_TRANSLATE_NOOP("RtttlCommands", "Eksport RTTTL zmienił melodię:");
+const char *const Exported = QT_TRANSLATE_NOOP("RtttlCommands", "Plik RTTTL zapisany");
 
 // The document's name with .rtttl in place of .txt.
 } // namespace
 
 RtttlCommands::RtttlCommands(DocumentGate &document, StatusPanel &status, TempoValue &tempo)
     : QObject(document.Window()), Document(document), Status(status), Tempo(tempo) {
-    status.AddStatusTexts({Exported});
-    FileImportRtttl1 = document.AddCommand(CommandMenu::File, QStringLiteral("&Importuj RTTTL..."),
+    status.AddStatusTexts({Texts::tr(Exported)});
+    FileImportRtttl1 = document.AddCommand(CommandMenu::File, Texts::tr("&Importuj RTTTL..."),
                                            QKeySequence(), [this] { FileImportRtttl1Execute(); });
-    FileExportRtttl1 = document.AddCommand(CommandMenu::File, QStringLiteral("&Eksportuj RTTTL..."),
+    FileExportRtttl1 = document.AddCommand(CommandMenu::File, Texts::tr("&Eksportuj RTTTL..."),
                                            QKeySequence(), [this] { FileExportRtttl1Execute(); });
     // Beside Ctrl+V, as desktop programs put their other kind of paste.
-    EditPasteRtttl1 = document.AddCommand(CommandMenu::Edit, QStringLiteral("Wklej RTTTL"),
+    EditPasteRtttl1 = document.AddCommand(CommandMenu::Edit, Texts::tr("Wklej RTTTL"),
                                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
                                           [this] { EditPasteRtttl1Execute(); });
 
     ImportDialog = std::make_unique<FileDialog>(
         document.Window(), QFileDialog::AcceptOpen,
-        QStringLiteral("Pliki RTTTL (*.rtttl *.rtx *.txt);;Wszystkie pliki (*)"));
-    ExportDialog = std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
-                                                QStringLiteral("Pliki RTTTL (*.rtttl)"),
-                                                QStringLiteral("rtttl"));
+        Texts::tr("Pliki RTTTL (*.rtttl *.rtx *.txt);;Wszystkie pliki (*)"));
+    ExportDialog =
+        std::make_unique<FileDialog>(document.Window(), QFileDialog::AcceptSave,
+                                     Texts::tr("Pliki RTTTL (*.rtttl)"), QStringLiteral("rtttl"));
     ExportDialog->Accepts = [this](QWidget *parent, const QString &path) {
         return MayExportTo(Document, parent, path);
     };
@@ -65,7 +77,7 @@ void RtttlCommands::FileImportRtttl1Execute() {
     const std::string bytes =
         platform::ReadTextFileBytes(QFile::encodeName(ImportDialog->FileName).toStdString());
     OpenAsNewDocument(Document, Tempo, convert::ReadRtttl(convert::DecodeText(bytes)),
-                      ImportedLead);
+                      Texts::tr(ImportedLead));
 }
 
 void RtttlCommands::EditPasteRtttl1Execute() {
@@ -73,11 +85,13 @@ void RtttlCommands::EditPasteRtttl1Execute() {
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty())
         throw convert::ConvertError(
-            "Schowek nie zawiera tekstu: skopiuj do niego melodię RTTTL i wklej ją jeszcze raz.");
+            Texts::tr("Schowek nie zawiera tekstu: skopiuj do niego melodię RTTTL i wklej ją "
+                      "jeszcze raz.")
+                .toStdString());
     const convert::Melody melody = convert::ReadRtttl(text.toUtf8().toStdString());
     if (!Document.SaveOrDiscardChanges())
         return;
-    OpenAsNewDocument(Document, Tempo, melody, ImportedLead);
+    OpenAsNewDocument(Document, Tempo, melody, Texts::tr(ImportedLead));
 }
 
 void RtttlCommands::FileExportRtttl1Execute() {
@@ -94,8 +108,8 @@ void RtttlCommands::FileExportRtttl1Execute() {
         return;
     // Written whole or not at all.
     platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(), rtttl + "\n");
-    Status.ShowStatus(Exported);
-    ShowChanges(Document, melody.changes, ExportedLead);
+    Status.ShowStatus(Texts::tr(Exported));
+    ShowChanges(Document, melody.changes, Texts::tr(ExportedLead));
 }
 
 } // namespace ui

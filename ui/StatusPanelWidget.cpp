@@ -2,6 +2,7 @@
 
 #include "ui/WindowFit.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -10,13 +11,22 @@
 
 namespace ui {
 
+namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(StatusPanelWidget)
+};
+
+} // namespace
+
 StatusPanelWidget::StatusPanelWidget(QMainWindow *window, QWidget *parent)
     : QWidget(parent), window_(window) {
     setFixedHeight(17);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    label_ = new QLabel(QStringLiteral("Otwórz plik"), this);
+    label_ = new QLabel(Texts::tr("Otwórz plik"), this);
     row->addWidget(label_, 1);
     bar_ = new QProgressBar(this);
     bar_->setFixedSize(481, 17);

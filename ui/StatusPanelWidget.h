@@ -29,6 +29,8 @@ public:
     void ShowProgress(int position) override;
     void AddStatusTexts(const QStringList &texts) override;
     void AddPanelWidget(QWidget *widget) override;
+    // Every text registered: what the label can show.
+    const QStringList &StatusTexts() const { return texts_; }
 
     // Fits the font to the room the label has beside the bar in the window as wide as it is
     // now: at its start, and again for each text added.

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -13,6 +14,11 @@
 TTempoDialog *TempoDialog = nullptr;
 
 namespace {
+
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TempoDialog1)
+};
 // The warning names 30 as the lowest tempo; the tempo header needs 23 or more.
 constexpr int32_t kLowestTempo = 30;
 constexpr int32_t kHighestTempo = 300;
@@ -34,7 +40,7 @@ TTempoDialog::TTempoDialog(QWidget *parent, ui::TempoValue &tempo, const QString
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       CSpinEdit1(new TCSpinEdit(this)), Button1(new QPushButton(this)),
-      OK1(new QAction(QStringLiteral("&OK"), this)), Tempo(tempo), AppTitle(appTitle) {
+      OK1(new QAction(Texts::tr("&OK"), this)), Tempo(tempo), AppTitle(appTitle) {
     setWindowTitle(QStringLiteral("Dialog"));
     setFixedSize(164, 84);
 
@@ -83,8 +89,8 @@ void TTempoDialog::OK1Execute() {
         return;
     }
     ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
-                       QStringLiteral("Tempo musi zawiera się w granicy\nod 30 do 300"),
-                       QMessageBox::Ok, QMessageBox::Ok);
+                       Texts::tr("Tempo musi zawiera się w granicy\nod 30 do 300"), QMessageBox::Ok,
+                       QMessageBox::Ok);
 }
 
 void TTempoDialog::reject() {}

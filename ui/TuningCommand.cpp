@@ -6,6 +6,7 @@
 #include "programmer/RingerSession.h"
 #include "tuning/CalibrationHex.h"
 #include "tuning/ToneFrequency.h"
+#include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/DocumentGate.h"
 #include "ui/FirmwareCommand.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QInputDialog>
@@ -24,12 +26,21 @@ namespace ui {
 
 namespace {
 
+// The texts the user reads, translated as one context.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TuningCommand)
+};
+
+} // namespace
+
+namespace {
+
 constexpr int Rate = 44100;
 // The tone looked for: the bell's A within the factory calibration's ±10 %, and more.
 const tuning::ToneSearch Search{tuning::ReferenceHz * 0.8, tuning::ReferenceHz * 1.2, Rate};
 
 QString Number(double value, int decimals) {
-    return QLocale(QLocale::Polish).toString(value, 'f', decimals);
+    return ProgramLocale().toString(value, 'f', decimals);
 }
 
 QByteArray Contents(const QString &path) {
@@ -48,7 +59,7 @@ TuningCommand::TuningCommand(DocumentGate &document, WindowRingerSession &ringer
                              const QString &hexFile)
     : QObject(document.Window()), FirmwarePath(hexFile), Document(document), Programmer(programmer),
       Sound(sound), Reader(this) {
-    ChipTune1 = document.AddCommand(CommandMenu::RingerRun, QStringLiteral("Dostrój &dzwonek..."),
+    ChipTune1 = document.AddCommand(CommandMenu::RingerRun, Texts::tr("Dostrój &dzwonek..."),
                                     QKeySequence(), [this] { ChipTune1Execute(); });
     ringer.AddRingerCommand(ChipTune1);
     connect(&Reader, &AvrdudeRun::Finished, this, &TuningCommand::ChipRead);
@@ -82,11 +93,11 @@ void TuningCommand::ChipTune1Execute() {
 std::optional<double> TuningCommand::ToneHz() {
     const QMessageBox::StandardButton how = ShowMessageBox(
         Document.Window(), QMessageBox::Question, Document.Caption(),
-        QStringLiteral("Przytrzymaj przycisk dzwonka i włącz jego zasilanie (włóż baterie albo "
-                       "przełóż zworkę JP1): dzwonek zagra ton strojenia, A 880,28 Hz, przez "
-                       "20 sekund.\n"
-                       "Posłuchać go przez wejście dźwięku (mikrofon przy dzwonku)? „Nie”: "
-                       "wpiszesz częstotliwość zmierzoną stroikiem."),
+        Texts::tr("Przytrzymaj przycisk dzwonka i włącz jego zasilanie (włóż baterie albo "
+                  "przełóż zworkę JP1): dzwonek zagra ton strojenia, A 880,28 Hz, przez "
+                  "20 sekund.\n"
+                  "Posłuchać go przez wejście dźwięku (mikrofon przy dzwonku)? „Nie”: "
+                  "wpiszesz częstotliwość zmierzoną stroikiem."),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (how == QMessageBox::Cancel)
         return std::nullopt;
@@ -96,8 +107,8 @@ std::optional<double> TuningCommand::ToneHz() {
     if (const std::optional<double> hz = Listen(why))
         return hz;
     if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
-                       QStringLiteral("Nie słychać tonu strojenia: %1\n"
-                                      "Wpisać częstotliwość zmierzoną stroikiem?")
+                       Texts::tr("Nie słychać tonu strojenia: %1\n"
+                                 "Wpisać częstotliwość zmierzoną stroikiem?")
                            .arg(why),
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return std::nullopt;
@@ -127,13 +138,13 @@ std::optional<double> TuningCommand::Listen(QString &why) {
     QApplication::restoreOverrideCursor();
     input->Stop();
     if (heard.size() < wanted) {
-        why = QStringLiteral("wejście dźwięku dało za mało nagrania.");
+        why = Texts::tr("wejście dźwięku dało za mało nagrania.");
         return std::nullopt;
     }
     const std::vector<int16_t> listened(heard.begin() + long(leadIn), heard.begin() + long(wanted));
     const std::optional<double> hz = tuning::ToneFrequency(listened, Search);
     if (!hz)
-        why = QStringLiteral("w nagraniu nie ma tonu między %1 a %2 Hz.")
+        why = Texts::tr("w nagraniu nie ma tonu między %1 a %2 Hz.")
                   .arg(Number(Search.lowHz, 0), Number(Search.highHz, 0));
     return hz;
 }
@@ -142,8 +153,8 @@ std::optional<double> TuningCommand::Typed() {
     bool ok = false;
     const double hz = QInputDialog::getDouble(
         Document.Window(), Document.Caption(),
-        QStringLiteral("Częstotliwość tonu strojenia w hercach (nuta A, 880,28 Hz w czystym "
-                       "stroju):"),
+        Texts::tr("Częstotliwość tonu strojenia w hercach (nuta A, 880,28 Hz w czystym "
+                  "stroju):"),
         tuning::ReferenceHz, Search.lowHz, Search.highHz, 2, &ok);
     return ok ? std::optional<double>(hz) : std::nullopt;
 }
@@ -156,7 +167,7 @@ void TuningCommand::ChipRead(const AvrdudeOutcome &outcome) {
         const QByteArray factory = Contents(Files->filePath(QStringLiteral("factory")));
         const QByteArray flash = Contents(Files->filePath(QStringLiteral("flash")));
         if (factory.isEmpty())
-            return Tell(QStringLiteral("avrdude nie odczytał kalibracji fabrycznej układu."));
+            return Tell(Texts::tr("avrdude nie odczytał kalibracji fabrycznej układu."));
         // avrdude leaves the erased end of the flash out of what it reads.
         const uint8_t written = qsizetype(tuning::CalibrationAddress) < flash.size()
                                     ? uint8_t(flash[qsizetype(tuning::CalibrationAddress)])
@@ -166,24 +177,24 @@ void TuningCommand::ChipRead(const AvrdudeOutcome &outcome) {
         if (!Rounds || Rounds->Running() != running)
             Rounds.emplace(uint8_t(factory[0]), written);
         const tuning::Correction c = Rounds->Heard(Heard);
-        const QString heard = QStringLiteral("Dzwonek gra ton strojenia %1 Hz, %2 centów od "
-                                             "czystego stroju (kalibracja OSCCAL %3).")
+        const QString heard = Texts::tr("Dzwonek gra ton strojenia %1 Hz, %2 centów od "
+                                        "czystego stroju (kalibracja OSCCAL %3).")
                                   .arg(Number(Heard, 2), Number(Rounds->Cents(), 1))
                                   .arg(running);
         if (Rounds->InTune())
-            return Tell(heard + QStringLiteral("\nJest nastrojony (do ±10 centów); nic nie "
-                                               "zapisano."));
+            return Tell(heard + Texts::tr("\nJest nastrojony (do ±10 centów); nic nie "
+                                          "zapisano."));
         const QString question =
             heard +
-            QStringLiteral("\navrdude zapisze firmware dzwonka z kalibracją %1, z którą powinien "
-                           "grać %2 centów od czystego stroju, a potem melodię z edytora, jak "
-                           "przy zwykłym programowaniu (cały układ zostanie wymazany).%3\n"
-                           "Potem włącz dzwonek znów z przytrzymanym przyciskiem i wybierz "
-                           "„Dostrój dzwonek...” jeszcze raz, by sprawdzić strój. Zapisać?")
+            Texts::tr("\navrdude zapisze firmware dzwonka z kalibracją %1, z którą powinien "
+                      "grać %2 centów od czystego stroju, a potem melodię z edytora, jak "
+                      "przy zwykłym programowaniu (cały układ zostanie wymazany).%3\n"
+                      "Potem włącz dzwonek znów z przytrzymanym przyciskiem i wybierz "
+                      "„Dostrój dzwonek...” jeszcze raz, by sprawdzić strój. Zapisać?")
                 .arg(c.calibration)
                 .arg(Number(c.expectedCents, 1))
-                .arg(c.clamped ? QStringLiteral("\nBliżej ten układ się nie dostroi: "
-                                                "kalibracja jest na końcu jego zakresu.")
+                .arg(c.clamped ? Texts::tr("\nBliżej ten układ się nie dostroi: "
+                                           "kalibracja jest na końcu jego zakresu.")
                                : QString());
         if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), question,
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
@@ -194,7 +205,7 @@ void TuningCommand::ChipRead(const AvrdudeOutcome &outcome) {
             tuning::PatchCalibration(Contents(FirmwarePath).toStdString(), c.calibration);
         if (!out.open(QIODevice::WriteOnly) ||
             out.write(hex.data(), qint64(hex.size())) != qint64(hex.size()) || !out.flush())
-            return Tell(QStringLiteral("Nie można zapisać firmware z kalibracją w pliku %1: %2.")
+            return Tell(Texts::tr("Nie można zapisać firmware z kalibracją w pliku %1: %2.")
                             .arg(patched, out.errorString()));
         out.close();
         Rounds->Written(c.calibration);

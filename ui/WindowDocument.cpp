@@ -6,6 +6,7 @@
 #include "ui/Dialogs.h"
 #include "ui/StatusPanel.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,12 +17,17 @@ namespace ui {
 
 namespace {
 
+// The texts the user reads, translated in the window's context, where the catalogs have them.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(MainForm)
+};
+
 // The untitled document's two names. The window has opened on "Bez Nazwy.txt", with the capital
 // N of its designed caption, since its first version, while New's own step has always named
 // the cleared document "Bez nazwy.txt"; both are what users see and look for in the caption
 // and the save prompt, so neither is made to match the other.
-const QString StartName = QStringLiteral("Bez Nazwy.txt");
-const QString UntitledName = QStringLiteral("Bez nazwy.txt");
+const char *const StartName = QT_TRANSLATE_NOOP("MainForm", "Bez Nazwy.txt");
+const char *const UntitledName = QT_TRANSLATE_NOOP("MainForm", "Bez nazwy.txt");
 
 // Qt reads "[*]" in a title as its own modified marker; doubled, it shows as written.
 QString EscapedTitle(QString title) {
@@ -32,14 +38,14 @@ QString EscapedTitle(QString title) {
 
 WindowDocument::WindowDocument(QWidget *window, QPlainTextEdit *editor, CommandHost &commands,
                                StatusPanel &status, FileDialog &open, FileDialog &saveAs,
-                               Actions actions)
+                               Actions actions, std::function<void(const QString &path)> used)
     : window_(window), editor_(editor), commands_(commands), status_(status), open_(open),
-      saveAs_(saveAs), actions_(actions) {}
+      saveAs_(saveAs), actions_(actions), used_(std::move(used)) {}
 
 void WindowDocument::Start(const QString &caption) {
     caption_ = caption;
     modified_ = false;
-    SetCurrentFile(StartName, false);
+    SetCurrentFile(Texts::tr(StartName), false);
     SetCaption();
 }
 
@@ -58,7 +64,7 @@ void WindowDocument::New() {
     editor_->clear();
     clearingForNew_ = false;
     editor_->document()->clearUndoRedoStacks();
-    SetCurrentFile(UntitledName, false);
+    SetCurrentFile(Texts::tr(UntitledName), false);
     SetCaption();
 }
 
@@ -85,16 +91,17 @@ void WindowDocument::LoadFile(const QString &path, bool prompted) {
     if (text != EditorText())
         editor_->setPlainText(text);
     // A text cut at a zero byte keeps no file name, so no plain Save can shorten the file.
-    SetCurrentFile(cut ? UntitledName : path, !cut);
+    SetCurrentFile(cut ? Texts::tr(UntitledName) : path, !cut);
     SetCaption();
     modified_ = false;
     if (prompted)
-        status_.ShowStatus(QStringLiteral("Gotów"));
+        status_.ShowStatus(Texts::tr("Gotów"));
+    used_(path);
     if (cut)
         ShowMessageBox(window_, QMessageBox::Warning, caption_,
-                       QStringLiteral("Plik %1 zawiera bajt zerowy: tekst za nim pominięto.\n"
-                                      "Dokument otwarto bez nazwy, aby zapis nie skrócił "
-                                      "pliku; zapisz go poleceniem „Zapisz Jako...”.")
+                       Texts::tr("Plik %1 zawiera bajt zerowy: tekst za nim pominięto.\n"
+                                 "Dokument otwarto bez nazwy, aby zapis nie skrócił "
+                                 "pliku; zapisz go poleceniem „Zapisz Jako...”.")
                            .arg(path),
                        QMessageBox::Ok, QMessageBox::Ok);
 }
@@ -108,6 +115,7 @@ void WindowDocument::Save() {
                            EditorText().toUtf8().toStdString());
     modified_ = false;
     SetCaption();
+    used_(name_);
 }
 
 void WindowDocument::SaveAsAccepted() {
@@ -116,8 +124,7 @@ void WindowDocument::SaveAsAccepted() {
 }
 
 QMessageBox::StandardButton WindowDocument::AskToSave() {
-    const QString text =
-        QStringLiteral("Plik ") + name_ + QStringLiteral(" zmodyfikowany.\nZapisać?");
+    const QString text = Texts::tr("Plik %1 zmodyfikowany.\nZapisać?").arg(name_);
     const auto answer =
         ShowMessageBox(window_, QMessageBox::Warning, caption_, text,
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);

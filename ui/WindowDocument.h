@@ -29,9 +29,11 @@ public:
         QAction *saveAs;      // Save As, with its dialog
     };
     // window is captioned caption + " - " + the document's name and owns the boxes; editor
-    // holds the text; open and saveAs are the window's file dialogs.
+    // holds the text; open and saveAs are the window's file dialogs; used is told of each file
+    // opened into the document or saved from it.
     WindowDocument(QWidget *window, QPlainTextEdit *editor, CommandHost &commands,
-                   StatusPanel &status, FileDialog &open, FileDialog &saveAs, Actions actions);
+                   StatusPanel &status, FileDialog &open, FileDialog &saveAs, Actions actions,
+                   std::function<void(const QString &path)> used);
 
     // The window's start: an unmodified document, named as the window has always opened.
     void Start(const QString &caption);
@@ -78,6 +80,7 @@ private:
     FileDialog &open_;
     FileDialog &saveAs_;
     Actions actions_;
+    std::function<void(const QString &path)> used_;
     QString caption_; // begins every caption; the caption of the document's boxes
     bool modified_ = false;
     bool hasFile_ = false;

@@ -30,4 +30,15 @@ QFont FittingFont(QFont font, qreal from, const QStringList &texts, int width, i
     return font;
 }
 
+QRect CascadedFrame(const QRect &frame, int index, const QRect &available) {
+    // The places that keep the whole frame in the free area, its own among them; past them the
+    // cascade starts again where the first window is, as desktops do. Two at least: a window
+    // that fills the screen still shows the one behind it by a step.
+    const int room =
+        std::min(available.right() - frame.right(), available.bottom() - frame.bottom());
+    const int places = std::max(2, std::max(0, room) / CascadeStep + 1);
+    const int steps = std::max(0, index) % places;
+    return frame.translated(steps * CascadeStep, steps * CascadeStep);
+}
+
 } // namespace ui

@@ -15,6 +15,14 @@ namespace ui {
 // The designed frame itself without a screen.
 QRect FrameOnScreen(const QRect &designed, const QScreen *screen);
 
+// The frame of the window opened index-th beside the first (0 for the first itself): moved
+// down and right by index steps, as desktops cascade new windows, and round again from the
+// first one's place once it would leave the free area (a frame that fills it alternates
+// between its place and one step beside it).
+QRect CascadedFrame(const QRect &frame, int index, const QRect &available);
+// The step: about a title bar's height.
+constexpr int CascadeStep = 32;
+
 // The font at the largest size from `from` points down to 5, in quarter points, at which
 // every text is at most `width` wide and the font's line at most `height` high; 5 points
 // where none is.

@@ -29,7 +29,7 @@ for f in bin/zelvaro bin/zelvaro-virtual bin/zelvaro-image \
     share/applications/zelvaro.desktop share/metainfo/io.github.zelvaro.Zelvaro.metainfo.xml \
     share/man/man1/zelvaro.1.gz share/man/man1/zelvaro-virtual.1.gz share/man/man1/zelvaro-image.1.gz \
     lib/modules-load.d/zelvaro.conf lib/zelvaro/zelvaro-audio.so \
-    share/zelvaro/firmware/zelvaro-bell.hex; do
+    share/zelvaro/firmware/zelvaro-bell.hex share/locale/en/LC_MESSAGES/zelvaro-image.mo; do
     [ -e "$prefix/$f" ] || fail "brak zainstalowanego pliku $f"
 done
 # The bell's simulator, where the build made it: the installed zelvaro-virtual rings with it.

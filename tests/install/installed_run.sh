@@ -28,6 +28,9 @@ echo "== zelvaro-image z prefiksu"
 printf '%s' "$MELODY" | "$prefix/bin/zelvaro-image" --format bin - >"$WORK/image.bin" ||
     fail "zelvaro-image nie skompilował melodii"
 cmp -s "$expected" "$WORK/image.bin" || fail "zainstalowany zelvaro-image dał inny obraz"
+# Its English catalog is found beside the installed program, not in the hidden build.
+LC_ALL=en_US.UTF-8 "$prefix/bin/zelvaro-image" --help | grep -q '^Usage: zelvaro-image' ||
+    fail "zainstalowany zelvaro-image nie mówi po angielsku pod angielskim locale"
 
 echo "== zelvaro-virtual z prefiksu: okno, polskie tłumaczenie Qt, programowanie"
 x11_start

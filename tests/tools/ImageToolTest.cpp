@@ -471,3 +471,58 @@ TEST_F(ImageToolFiles, TheProgramExitsWithTwoOnErrorAndWritesTheImageOtherwise) 
     EXPECT_EQ(ParseIntelHex(ReadFile(out)),
               BuildRingerImage(platform::ToCrLfText(ReadFile(melody)), 125));
 }
+
+// The built program in each language: the language follows the locale (Polish for a Polish or
+// C one), [Window] Language of the configuration file overrides it, and English comes from the
+// catalog beside the program even where no English locale is generated, whatever the working
+// folder is.
+TEST_F(ImageToolFiles, TheProgramSpeaksTheLanguageOfItsLocale) {
+    const std::string tool = ZELVARO_IMAGE_BINARY;
+    const fs::path config = folder / "config";
+    fs::create_directories(config / "zelvaro");
+    const struct {
+        std::string environment; // set before the program, as a shell sets it
+        std::string setting;     // [Window] Language, when not empty
+        std::string args;
+        std::string expected; // in the standard error, or the output for --help
+    } cases[] = {
+        {"LANG=C", "", "--tempo x m", "zelvaro-image: nieprawidłowe tempo „x”: podaj liczbę"},
+        {"LANG=pl_PL.UTF-8", "", "--bogus", "zelvaro-image: nieznana opcja „--bogus”. Pomoc:"},
+        {"LANG=en_US.UTF-8", "", "--tempo x m",
+         "zelvaro-image: invalid tempo “x”: give a whole number, e.g. --tempo 125."},
+        {"LANG=de_DE.UTF-8", "", "--bogus",
+         "zelvaro-image: unknown option “--bogus”. Help: zelvaro-image --help"},
+        {"LANG=en_GB.UTF-8", "", "", "zelvaro-image: no melody file given."},
+        {"LANG=en_US.UTF-8 LANGUAGE=pl", "", "--format=zz m", "nieznany format „zz”"},
+        {"LANG=pl_PL.UTF-8", "en", "--input=x m", "unknown kind of input “x”: choose notes"},
+        {"LANG=en_US.UTF-8", "pl", "-o '' m", "pusta nazwa pliku po opcji „-o”."},
+        {"LANG=en_US.UTF-8", "", "--help", "Usage: zelvaro-image [--input notes|rtttl|image|midi]"},
+        {"LANG=C.UTF-8", "", "--help", "Użycie: zelvaro-image [--input notes|rtttl|image|midi]"},
+        {"LANG=en_US.UTF-8", "", "--version", "License GPLv3+: GNU GPL version 3 or later"},
+        {"LANG=C", "", "--version", "Licencja GPLv3+: GNU GPL wersja 3 albo późniejsza"},
+        // The libraries' messages speak the same language.
+        {"LANG=en_US.UTF-8", "", "/nonexistent/m.txt",
+         "zelvaro-image: cannot open the file “/nonexistent/m.txt”: no such file or folder."},
+        {"LANG=C", "", "/nonexistent/m.txt",
+         "zelvaro-image: nie można otworzyć pliku „/nonexistent/m.txt”: nie ma takiego pliku"},
+        {"LANG=en_US.UTF-8", "", "--tempo 1 '" + melody.string() + "' -o /dev/null",
+         "zelvaro-image: warning: the tempo 1 lies outside the tempo window's range (30 to 300)"},
+    };
+    for (const auto &c : cases) {
+        if (c.setting.empty())
+            fs::remove(config / "zelvaro" / "zelvaro.conf");
+        else
+            WriteFile(config / "zelvaro" / "zelvaro.conf",
+                      "[Window]\nLanguage=" + c.setting + "\n");
+        const fs::path err = folder / "stderr.txt";
+        // From the root folder, so that nothing is found through the working folder.
+        const std::string command =
+            "cd / && env -u LC_ALL -u LC_MESSAGES -u LANGUAGE XDG_CONFIG_HOME='" + config.string() +
+            "' " + c.environment + " '" + tool + "' " + c.args + " >'" + err.string() + "' 2>&1";
+        std::system(command.c_str());
+        const std::string shown = ReadFile(err);
+        EXPECT_NE(shown.find(c.expected), std::string::npos)
+            << c.environment << " [" << c.setting << "] " << c.args << ":\n"
+            << shown;
+    }
+}

@@ -134,9 +134,10 @@ private slots:
         // "-" is a separator.
         const QList<QPair<QString, QStringList>> menus = {
             {"&Plik",
-             {"&Nowy|Ctrl+N", "&Otwórz|Ctrl+O", "&Zapisz|Ctrl+S", "Zapisz &Jako...|",
-              "&Importuj RTTTL...|", "&Eksportuj RTTTL...|", "Importuj &MIDI...|",
-              "E&ksportuj MIDI...|", "Eksportuj WA&V...|", "-", "&Wyjście|Alt+F4"}},
+             {"&Nowy|Ctrl+N", "&Otwórz|Ctrl+O", "O&statnio otwierane|", "&Zapisz|Ctrl+S",
+              "Zapisz &Jako...|", "&Importuj RTTTL...|", "&Eksportuj RTTTL...|",
+              "Importuj &MIDI...|", "E&ksportuj MIDI...|", "Eksportuj WA&V...|", "-",
+              "&Wyjście|Alt+F4"}},
             {"&Edycja",
              {"Cofnij|Ctrl+Z", "Ponów|" + QKeySequence(QKeySequence::Redo).toString(), "-",
               "Zaznacz Wszystko|Ctrl+A", "-", "Wytnij|Ctrl+X", "Kopiuj|Ctrl+C", "Wklej|Ctrl+V",
@@ -144,6 +145,7 @@ private slots:
             {"&Układ",
              {"Programowanie &Dzwonka|Ctrl+D", "Od&czytaj dzwonek|Ctrl+R", "-", "&Odtwórz|F5",
               "&Zatrzymaj|Shift+F5", "Te&mpo...|Ctrl+T"}},
+            {"Pomo&c", {"&O programie...|", "O &Qt|"}},
         };
         const auto bar = Parts(form).MainMenu1()->actions();
         QCOMPARE(bar.size(), menus.size());
@@ -157,7 +159,7 @@ private slots:
                                     a->shortcut().toString(QKeySequence::PortableText));
             QCOMPARE(shown, menus[m].second);
         }
-        QCOMPARE(Parts(form).ActionList1()->actions().size(), 22);
+        QCOMPARE(Parts(form).ActionList1()->actions().size(), 24);
         QVERIFY(Parts(form).ChipProgramEEPROM1()->isEnabled());
     }
 

@@ -401,7 +401,7 @@ private slots:
     void polishFileSize() {
         QFETCH(qint64, bytes);
         QFETCH(QString, shown);
-        QCOMPARE(ui::PolishFileSize(bytes), shown);
+        QCOMPARE(ui::FileSize(bytes), shown);
     }
 
     void saveAsAsksBeforeOverwriting() {

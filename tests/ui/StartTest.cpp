@@ -7,6 +7,7 @@
 #include "tests/ui/WindowParts.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
+#include "ui/WindowFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -204,6 +205,37 @@ TEST(CommandLine, FileThatCannotBeOpenedGivesOpensError) {
     EXPECT_EQ(box.text.toStdString(),
               ("Nie można otworzyć pliku „" + missing + "”: nie ma takiego pliku ani folderu.")
                   .toStdString());
+}
+
+// A further file, which the first window hands to a program of its own (--cascade=N), opens
+// in a window N steps down and right of the first one's place; one that cannot be opened gives
+// its error and no window at all, and that program ends.
+TEST(CommandLine, FurtherFilesOpenInCascadedWindows) {
+    QTemporaryDir dir;
+    QFile melody(dir.filePath("m.txt"));
+    ASSERT_TRUE(melody.open(QIODevice::WriteOnly));
+    melody.write("4c2");
+    melody.close();
+    QPoint first, second;
+    EXPECT_EQ(StartWith({melody.fileName()}, [&] { first = Form1->pos(); }), 0);
+    bool named = false;
+    EXPECT_EQ(StartWith({"--cascade=1", melody.fileName()},
+                        [&] {
+                            second = Form1->pos();
+                            named = Form1->HasFile();
+                        }),
+              0);
+    EXPECT_TRUE(named);
+    EXPECT_EQ(second - first, QPoint(ui::CascadeStep, ui::CascadeStep));
+
+    ui::testing::Reset();
+    ui::testing::SetNextAnswer(QMessageBox::Ok);
+    bool ran = false;
+    EXPECT_EQ(StartWith({"--cascade=2", dir.filePath("brak.txt")}, [&] { ran = true; }), 1);
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(ui::testing::ShownBoxes().size(), 1);
+    EXPECT_EQ(ui::testing::ShownBoxes()[0].icon, QMessageBox::Critical);
+    EXPECT_NE(ui::testing::ShownBoxes()[0].text.indexOf(dir.filePath("brak.txt")), -1);
 }
 
 // Qt's own options work and are no file names; the program's style draws on the one chosen.

@@ -40,6 +40,7 @@ class WindowDocumentTest : public QObject {
     QPlainTextEdit *editor = nullptr;
     ui::CommandHost *commands = nullptr;
     StandInPanel panel;
+    QStringList used; // the files the document told of
     std::unique_ptr<ui::FileDialog> open, saveAs;
     std::unique_ptr<ui::WindowDocument> document;
     QTemporaryDir dir;
@@ -52,6 +53,7 @@ private slots:
         ui::testing::Reset();
         ui::testing::SetStrict(true);
         panel.shown.clear();
+        used.clear();
         window = std::make_unique<QWidget>();
         editor = new QPlainTextEdit(window.get());
         commands = new ui::CommandHost(
@@ -61,8 +63,9 @@ private slots:
         open = std::make_unique<ui::FileDialog>(window.get(), QFileDialog::AcceptOpen, QString());
         saveAs = std::make_unique<ui::FileDialog>(window.get(), QFileDialog::AcceptSave, QString(),
                                                   QStringLiteral("txt"));
-        document = std::make_unique<ui::WindowDocument>(window.get(), editor, *commands, panel,
-                                                        *open, *saveAs, actions);
+        document = std::make_unique<ui::WindowDocument>(
+            window.get(), editor, *commands, panel, *open, *saveAs, actions,
+            [this](const QString &path) { used << path; });
         commands->BindOwn(actions.newDocument, [this] { document->New(); });
         commands->BindOwn(actions.save, [this] { document->Save(); });
         commands->BindOwn(actions.saveAs, [this] {
@@ -116,6 +119,7 @@ private slots:
         QCOMPARE(document->Name(), Path(QStringLiteral("tune.txt")));
         QVERIFY(document->HasFile());
         QCOMPARE(Caption(), App + QStringLiteral(" - ") + Path(QStringLiteral("tune.txt")));
+        QCOMPARE(used, QStringList{Path(QStringLiteral("tune.txt"))});
         commands->Guard([this] { document->NewUntitled(QStringLiteral("Wlazł kotek.txt")); });
         QCOMPARE(document->Name(), QStringLiteral("Wlazł kotek.txt"));
         QVERIFY(!document->HasFile());
@@ -144,6 +148,7 @@ private slots:
         commands->Guard([this] { document->OpenFile(Path(QStringLiteral("old.txt"))); });
         QCOMPARE(panel.shown, QStringList{QStringLiteral("Gotów")});
         QCOMPARE(open->FileName, file.fileName());
+        QCOMPARE(used, QStringList({file.fileName(), file.fileName()}));
     }
 };
 

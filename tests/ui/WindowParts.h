@@ -34,6 +34,11 @@ public:
     QMenu *File1() const { return form_.File1; }
     QMenu *Edit1() const { return form_.Edit1; }
     QMenu *Ukad1() const { return form_.Ukad1; }
+    QMenu *FileRecent1() const { return form_.FileRecent1; }
+    QMenu *Help1() const { return form_.Help1; }
+    QAction *HelpAbout1() const { return form_.HelpAbout1; }
+    QAction *HelpAboutQt1() const { return form_.HelpAboutQt1; }
+    ui::RecentMenu *Recent() const { return form_.Recent; }
 
     ui::FileDialog *OpenDialog1() const { return form_.OpenDialog1.get(); }
     ui::FileDialog *FileSaveAs1Dialog() const { return form_.FileSaveAs1Dialog.get(); }

@@ -1,0 +1,7 @@
+// The reference of bench/measure-image.sh: what any C++ program pays to start, write a line to
+// standard output and end.
+#include <iostream>
+
+int main() {
+    std::cout << "hello, world\n";
+}
