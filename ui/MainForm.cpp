@@ -86,7 +86,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
     Runs->AddRingerCommand(ChipProgramEEPROM1);
     RtttlCommands = new ui::RtttlCommands(*this, *Panel, MelodyTempo);
-    MidiCommands = new ui::MidiCommands(*this, MelodyTempo);
+    MidiCommands = new ui::MidiCommands(*this, *Panel, MelodyTempo);
     RingerReadback = new ui::RingerReadback(*this, *Panel, *Runs, MelodyTempo);
     // The tempo dialog is made after the window; asked for, it is there.
     Playback = new ui::Playback(*this, *Panel, MelodyTempo, [] {
@@ -356,9 +356,13 @@ void TForm1::FileOpen1Execute() {
 }
 
 bool TForm1::OpenFile(const QString &path) {
+    return OpenFileNamed(QFile::encodeName(path));
+}
+
+bool TForm1::OpenFileNamed(const QByteArray &name) {
     bool opened = false;
     Guard([&] {
-        Document->OpenFile(path);
+        Document->OpenFileNamed(name);
         opened = true;
     });
     return opened;

@@ -79,6 +79,7 @@ public:
     bool SaveOrDiscardChanges() override { return Document->SaveOrDiscardChanges(); }
     void NewUntitled(const QString &name = QString()) override { Document->NewUntitled(name); }
     bool OpenFile(const QString &path) override;
+    bool OpenFileNamed(const QByteArray &name) override;
     // The text changed since it was last loaded, saved, cleared or discarded.
     bool Modified() const { return Document->Modified(); }
     // Beats per minute, with a signal at each change.

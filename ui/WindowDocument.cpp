@@ -60,6 +60,7 @@ void WindowDocument::MarkModified() {
 void WindowDocument::New() {
     if (!SaveOrDiscardChanges())
         return;
+    status_.ForgetDocumentStatus();
     clearingForNew_ = true;
     editor_->clear();
     clearingForNew_ = false;
@@ -77,26 +78,34 @@ void WindowDocument::Open() {
     LoadFile(open_.FileName, prompted);
 }
 
-void WindowDocument::OpenFile(const QString &path) {
+void WindowDocument::OpenFileNamed(const QByteArray &name) {
+    const QString path = QFile::decodeName(name);
+    const QByteArray bytes = QFile::encodeName(path) == name ? QByteArray() : name;
     open_.FileName = QFileInfo(path).absoluteFilePath();
-    LoadFile(open_.FileName, false);
+    LoadFile(open_.FileName, false, bytes);
 }
 
-void WindowDocument::LoadFile(const QString &path, bool prompted) {
+void WindowDocument::LoadFile(const QString &path, bool prompted, const QByteArray &bytes) {
     bool cut = false;
-    const std::string utf8 = platform::LoadTextFile(QFile::encodeName(path).toStdString(), &cut);
+    const std::string utf8 = platform::LoadTextFile(
+        (bytes.isEmpty() ? QFile::encodeName(path) : bytes).toStdString(), &cut);
     // The editor's line breaks are LF.
     const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))
                              .replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (text != EditorText())
         editor_->setPlainText(text);
     // A text cut at a zero byte keeps no file name, so no plain Save can shorten the file.
-    SetCurrentFile(cut ? Texts::tr(UntitledName) : path, !cut);
+    if (bytes.isEmpty() || cut)
+        SetCurrentFile(cut ? Texts::tr(UntitledName) : path, !cut);
+    else
+        NewName(QFileInfo(path).fileName());
     SetCaption();
     modified_ = false;
+    status_.ForgetDocumentStatus();
     if (prompted)
         status_.ShowStatus(Texts::tr("Gotów"));
-    used_(path);
+    if (bytes.isEmpty())
+        used_(path);
     if (cut)
         ShowMessageBox(window_, QMessageBox::Warning, caption_,
                        Texts::tr("Plik %1 zawiera bajt zerowy: tekst za nim pominięto.\n"
@@ -152,8 +161,12 @@ void WindowDocument::NewUntitled(const QString &name) {
     commands_.ExecuteAction(actions_.newDocument);
     if (name.isEmpty())
         return;
-    SetCurrentFile(name, false);
+    NewName(name);
     SetCaption();
+}
+
+void WindowDocument::NewName(const QString &name) {
+    SetCurrentFile(name, false);
     // Save As offers it in the folder last chosen there.
     QString &saveAs = saveAs_.FileName;
     saveAs = saveAs.isEmpty() ? name : QFileInfo(saveAs).dir().filePath(name);

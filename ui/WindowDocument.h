@@ -3,6 +3,7 @@
 // chose is behind it, the modified mark in the caption, the unsaved-changes prompt, and the
 // bodies of New, Open, Save and Save As. One owner of the document's identity: SetCurrentFile
 // names it, and nothing else does.
+#include <QByteArray>
 #include <QMessageBox>
 #include <QString>
 #include <functional>
@@ -62,9 +63,12 @@ public:
     bool SaveOrDiscardChanges();
     // An empty untitled document through New, named name when one is given.
     void NewUntitled(const QString &name);
-    // path opened as Open opens the file its dialog returns; the next Open dialog starts from
-    // it. Call inside the error guard.
-    void OpenFile(const QString &path);
+    // The file named by name's bytes opened as Open opens the file its dialog returns; the
+    // next Open dialog starts from it. A name that is not in the system's encoding has no
+    // QString that names the same file: the file is read by its bytes, and its document stays
+    // untitled, named after it, so that a save does not write another file under the name
+    // shown. Call inside the error guard.
+    void OpenFileNamed(const QByteArray &name);
 
     void SetText(const QString &text);
     QTextDocument *Text();
@@ -87,8 +91,12 @@ private:
     QString name_;
     bool clearingForNew_ = false;
 
-    // Open's steps once it has the path; prompted: the unsaved-changes prompt came first.
-    void LoadFile(const QString &path, bool prompted);
+    // Open's steps once it has the path; prompted: the unsaved-changes prompt came first. A
+    // file read by bytes, the name's own where path cannot spell it, opens as an untitled
+    // document named after path.
+    void LoadFile(const QString &path, bool prompted, const QByteArray &bytes = {});
+    // An untitled document named name, which Save As offers in the folder last chosen there.
+    void NewName(const QString &name);
     // The prompt before unsaved changes are lost: Yes, No or Cancel.
     QMessageBox::StandardButton AskToSave();
     // The document's name and whether a file the user chose is behind it: the one place that

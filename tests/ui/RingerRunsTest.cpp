@@ -51,6 +51,8 @@ public:
     std::vector<int> positions;
 
     void ShowStatus(const QString &text) override { shown << text; }
+    void ShowDocumentStatus(const QString &text) override { shown << text; }
+    void ForgetDocumentStatus() override {}
     void ShowProgress(int position) override { positions.push_back(position); }
     void AddStatusTexts(const QStringList &texts) override { registered += texts; }
     void AddPanelWidget(QWidget *) override {}

@@ -24,8 +24,11 @@ namespace {
 class StandInPanel : public ui::StatusPanel {
 public:
     QStringList shown;
+    int forgotten = 0;
 
     void ShowStatus(const QString &text) override { shown << text; }
+    void ShowDocumentStatus(const QString &text) override { shown << text; }
+    void ForgetDocumentStatus() override { ++forgotten; }
     void ShowProgress(int) override {}
     void AddStatusTexts(const QStringList &) override {}
     void AddPanelWidget(QWidget *) override {}
@@ -53,6 +56,7 @@ private slots:
         ui::testing::Reset();
         ui::testing::SetStrict(true);
         panel.shown.clear();
+        panel.forgotten = 0;
         used.clear();
         window = std::make_unique<QWidget>();
         editor = new QPlainTextEdit(window.get());
@@ -102,6 +106,7 @@ private slots:
         QCOMPARE(document->Name(), QStringLiteral("Bez nazwy.txt"));
         QCOMPARE(Caption(), App + QStringLiteral(" - Bez nazwy.txt"));
         QVERIFY(!document->Modified()); // clearing for New is no change
+        QCOMPARE(panel.forgotten, 1);   // what the panel told of the old document goes with it
     }
 
     // Yes saves through Save As, which names the document after the file it wrote; a name
@@ -138,6 +143,7 @@ private slots:
         commands->Guard([this] { document->Open(); });
         QCOMPARE(document->Name(), QStringLiteral("Bez Nazwy.txt"));
         QVERIFY(document->Modified());
+        QCOMPARE(panel.forgotten, 0); // a cancelled Open keeps the document and its status
         ui::testing::SetNextAnswer(QMessageBox::No);
         ui::testing::SetNextFileName(file.fileName());
         commands->Guard([this] { document->Open(); });
@@ -145,8 +151,11 @@ private slots:
         QCOMPARE(document->Name(), file.fileName());
         QVERIFY(!document->Modified());
         QCOMPARE(panel.shown, QStringList{QStringLiteral("Gotów")});
-        commands->Guard([this] { document->OpenFile(Path(QStringLiteral("old.txt"))); });
+        commands->Guard([this] {
+            document->OpenFileNamed(QFile::encodeName(Path(QStringLiteral("old.txt"))));
+        });
         QCOMPARE(panel.shown, QStringList{QStringLiteral("Gotów")});
+        QCOMPARE(panel.forgotten, 2);
         QCOMPARE(open->FileName, file.fileName());
         QCOMPARE(used, QStringList({file.fileName(), file.fileName()}));
     }
