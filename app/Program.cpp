@@ -10,8 +10,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +19,11 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,30 +39,76 @@ void ShowStartError(const QString &title, const QString &message) {
 
 const QString CascadeOption = QStringLiteral("--cascade=");
 
-// What is left of the command line once Qt has taken its own options out of it.
+// What is left of the command line once Qt has taken its own options out of it. The file
+// names are their bytes: a name that is not in the system's encoding still names its file.
 struct CommandLine {
-    QStringList files;
+    QList<QByteArray> files;
     // --cascade=N: the program was started by its first window for a further file, the N-th;
     // its window opens N steps beside the first, and only if the file opens.
     int cascade = 0;
     QString unknown; // the first option neither Qt nor the program knows
 };
 
-CommandLine ReadCommandLine(const QStringList &arguments) {
+CommandLine ReadCommandLine(int argc, char **argv) {
     CommandLine line;
     bool optionsEnd = false;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString &a = arguments[i];
-        if (optionsEnd || !a.startsWith(QLatin1Char('-')) || a == QLatin1String("-"))
+    const QByteArray cascade = CascadeOption.toLatin1();
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        const QByteArray a(argv[i]);
+        if (optionsEnd || !a.startsWith('-') || a == "-")
             line.files << a;
-        else if (a == QLatin1String("--"))
+        else if (a == "--")
             optionsEnd = true;
-        else if (a.startsWith(CascadeOption) && a.mid(CascadeOption.size()).toInt() > 0)
-            line.cascade = a.mid(CascadeOption.size()).toInt();
+        else if (a.startsWith(cascade) && a.mid(cascade.size()).toInt() > 0)
+            line.cascade = a.mid(cascade.size()).toInt();
         else if (line.unknown.isEmpty())
-            line.unknown = a;
+            line.unknown = QString::fromLocal8Bit(a);
     }
     return line;
+}
+
+// The program started again on file, the n-th, detached from this one as
+// QProcess::startDetached starts it, but with the name's bytes as they are: QProcess's
+// arguments are text, and would spell a name that is not in the system's encoding as another
+// one. False when it could not start.
+bool StartWindowFor(const QByteArray &file, qsizetype n) {
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    QByteArray cascade = (CascadeOption + QString::number(n)).toLatin1(), optionsEnd("--"),
+               name(file);
+    char *const argv[] = {const_cast<char *>(program.constData()), cascade.data(),
+                          optionsEnd.data(), name.data(), nullptr};
+    // The exec's failure comes back through a pipe that a successful exec closes.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return false;
+    const pid_t middle = ::fork();
+    if (middle == 0) {
+        // Only what is safe between fork and exec: the middle process ends at once, so the
+        // window's program is no child of this one and is reaped by the system.
+        ::setsid();
+        const pid_t window = ::fork();
+        if (window == 0)
+            ::execv(argv[0], argv);
+        if (window <= 0) {
+            const int error = errno;
+            (void)!::write(report[1], &error, sizeof error);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    int error = 0;
+    bool started = middle > 0;
+    if (started) {
+        int status = 0;
+        while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+        }
+        ssize_t got;
+        while ((got = ::read(report[0], &error, sizeof error)) < 0 && errno == EINTR) {
+        }
+        started = got == 0;
+    }
+    ::close(report[0]);
+    return started;
 }
 
 // Qt's own options, as QApplication, QGuiApplication and the X11 platform take them out of the
@@ -181,7 +232,7 @@ int RunProgram(int &argc, char **argv, const std::function<QString()> &designedC
     }
     // Qt takes its own options (-style, -stylesheet, -platform and the rest) out of argv.
     QApplication application(argc, argv);
-    const CommandLine line = ReadCommandLine(QCoreApplication::arguments());
+    const CommandLine line = ReadCommandLine(argc, argv);
     if (!line.unknown.isEmpty()) {
         Print(stderr, UnknownOption(program, line.unknown));
         return 2;
@@ -208,7 +259,7 @@ int RunProgram(int &argc, char **argv, const std::function<QString()> &designedC
             const QRect frame(shown->pos(), shown->frameGeometry().size());
             shown->move(ui::CascadedFrame(frame, line.cascade, shown->screen()->availableGeometry())
                             .topLeft());
-            if (!line.files.isEmpty() && !document.OpenFile(line.files.constFirst())) {
+            if (!line.files.isEmpty() && !document.OpenFileNamed(line.files.constFirst())) {
                 DestroyForms();
                 return 1;
             }
@@ -228,15 +279,13 @@ int RunProgram(int &argc, char **argv, const std::function<QString()> &designedC
                                QMessageBox::No) != QMessageBox::Yes)
             opened = 1;
         if (line.cascade == 0 && !line.files.isEmpty())
-            document.OpenFile(line.files.constFirst());
+            document.OpenFileNamed(line.files.constFirst());
         for (qsizetype i = 1; i < opened; ++i)
-            if (!QProcess::startDetached(
-                    QCoreApplication::applicationFilePath(),
-                    {CascadeOption + QString::number(i), QStringLiteral("--"), line.files[i]}))
+            if (!StartWindowFor(line.files[i], i))
                 ui::ShowMessageBox(document.Window(), QMessageBox::Warning, document.Caption(),
                                    Texts::tr("Nie można otworzyć pliku %1 w nowym oknie: "
                                              "programu nie udało się uruchomić.")
-                                       .arg(line.files[i]),
+                                       .arg(QFile::decodeName(line.files[i])),
                                    QMessageBox::Ok, QMessageBox::Ok);
         QApplication::exec();
         if (finish)

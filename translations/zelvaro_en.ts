@@ -707,6 +707,10 @@ Choose another file name.</translation>
         <source>Plik MIDI nie zawiera żadnej nuty: nie ma czego zaimportować.</source>
         <translation>The MIDI file holds no note: there is nothing to import.</translation>
     </message>
+    <message>
+        <source>Plik MIDI zapisany</source>
+        <translation>MIDI file saved</translation>
+    </message>
 </context>
 <context>
     <name>MidiPartDialog</name>

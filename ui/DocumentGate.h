@@ -3,6 +3,7 @@
 // marked; never the editor itself) and its file's name, the unsaved-changes gate a command passes
 // before the document gives way, New's own steps, and the error guard every command the user starts
 // runs inside.
+#include <QByteArray>
 #include <QKeySequence>
 #include <QString>
 #include <functional>
@@ -51,6 +52,9 @@ public:
     // Open opens the file its dialog returns, inside the error guard; the next Open dialog
     // starts from it. False when it could not be opened (the error box has said why).
     virtual bool OpenFile(const QString &path) = 0;
+    // The same for a name given as its bytes, as the command line gives it: a name that is not
+    // in the system's encoding is read by its bytes, its document untitled and named after it.
+    virtual bool OpenFileNamed(const QByteArray &name) = 0;
     // New's own steps, once the gate has let the command through: an empty untitled document,
     // named name when one is given (the caption, Save As in its last folder and the exports
     // then offer it), otherwise New's default name.

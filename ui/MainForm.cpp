@@ -115,7 +115,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
     Runs->AddRingerCommand(ChipProgramEEPROM1);
     RtttlCommands = new ui::RtttlCommands(*this, *Panel, Tempo);
-    MidiCommands = new ui::MidiCommands(*this, Tempo);
+    MidiCommands = new ui::MidiCommands(*this, *Panel, Tempo);
     RingerReadback = new ui::RingerReadback(*this, *Panel, *Runs, Tempo);
     // The tempo dialog is made after the window; asked for, it is there.
     Playback = new ui::Playback(*this, *Panel, Tempo, [] {
@@ -397,6 +397,7 @@ void TForm1::Memo1Change() {
 void TForm1::FileNew1Execute() {
     if (!SaveOrDiscardChanges())
         return;
+    Panel->ForgetDocumentStatus();
     ClearingForNew = true;
     Memo1->clear();
     ClearingForNew = false;
@@ -415,30 +416,48 @@ void TForm1::FileOpen1Execute() {
 }
 
 bool TForm1::OpenFile(const QString &path) {
+    return OpenNamed(path, {});
+}
+
+bool TForm1::OpenFileNamed(const QByteArray &name) {
+    // A name that is not in the system's encoding has no QString that names the same file: the
+    // file is read by its bytes, and its document stays untitled, so that a save does not write
+    // another file under the name shown.
+    const QString path = QFile::decodeName(name);
+    return OpenNamed(path, QFile::encodeName(path) == name ? QByteArray() : name);
+}
+
+bool TForm1::OpenNamed(const QString &path, const QByteArray &bytes) {
     bool opened = false;
     Guard([&] {
         OpenDialog1->FileName = QFileInfo(path).absoluteFilePath();
-        LoadFile(OpenDialog1->FileName, false);
+        LoadFile(OpenDialog1->FileName, false, bytes);
         opened = true;
     });
     return opened;
 }
 
-void TForm1::LoadFile(const QString &path, bool prompted) {
+void TForm1::LoadFile(const QString &path, bool prompted, const QByteArray &bytes) {
     bool cut = false;
-    const std::string utf8 = platform::LoadTextFile(QFile::encodeName(path).toStdString(), &cut);
+    const std::string utf8 = platform::LoadTextFile(
+        (bytes.isEmpty() ? QFile::encodeName(path) : bytes).toStdString(), &cut);
     // The editor's line breaks are LF.
     const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))
                              .replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (text != EditorText())
         Memo1->setPlainText(text);
     // A text cut at a zero byte keeps no file name, so no plain Save can shorten the file.
-    NameDocument(cut ? Texts::tr(UntitledName) : path, !cut);
+    if (bytes.isEmpty() || cut)
+        NameDocument(cut ? Texts::tr(UntitledName) : path, !cut);
+    else
+        NewName(QFileInfo(path).fileName());
     SetCaption();
     Modified = false;
+    Panel->ForgetDocumentStatus();
     if (prompted)
         Label1->setText(Texts::tr("Gotów"));
-    emit FileUsed(path);
+    if (bytes.isEmpty())
+        emit FileUsed(path);
     if (cut)
         ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
                            Texts::tr("Plik %1 zawiera bajt zerowy: tekst za nim pominięto.\n"
@@ -509,8 +528,12 @@ void TForm1::NewUntitled(const QString &name) {
     Commands->ExecuteAction(FileNew1);
     if (name.isEmpty())
         return;
-    NameDocument(name, false);
+    NewName(name);
     SetCaption();
+}
+
+void TForm1::NewName(const QString &name) {
+    NameDocument(name, false);
     // Save As offers it in the folder last chosen there.
     QString &saveAs = FileSaveAs1Dialog->FileName;
     saveAs = saveAs.isEmpty() ? name : QFileInfo(saveAs).dir().filePath(name);

@@ -120,6 +120,7 @@ public:
     bool SaveOrDiscardChanges() override;
     void NewUntitled(const QString &name = QString()) override;
     bool OpenFile(const QString &path) override;
+    bool OpenFileNamed(const QByteArray &name) override;
     // Runs a command the user started; an error it throws ends it and shows the error box.
     void Guard(const std::function<void()> &command) override;
     QAction *AddCommand(ui::CommandMenu menu, const QString &caption, const QKeySequence &shortcut,
@@ -162,7 +163,11 @@ private:
     void FileNew1Execute();
     void FileOpen1Execute();
     // Open's steps once it has the path; prompted: the unsaved-changes prompt came first.
-    void LoadFile(const QString &path, bool prompted);
+    // A file read by bytes, the name's own where path cannot spell it, opens as an untitled
+    // document named after path.
+    void LoadFile(const QString &path, bool prompted, const QByteArray &bytes = {});
+    // OpenFile's steps, the file read by bytes where they are given.
+    bool OpenNamed(const QString &path, const QByteArray &bytes);
     void FileSave1Execute();
     void FileSaveAs1Accept();
     void EditUndo1Execute();
@@ -194,6 +199,8 @@ private:
     // The document's name and whether a file the user chose is behind it: the one place
     // that sets them.
     void NameDocument(const QString &name, bool hasFile);
+    // An untitled document named name, which Save As offers in the folder last chosen there.
+    void NewName(const QString &name);
     void SetCaption();         // AppTitle + " - " + FileName, without the mark
     void AppendModifiedMark(); // "*" after the present caption
     QString EditorText() const;

@@ -22,7 +22,7 @@ struct Texts {
 } // namespace
 
 void OpenAsNewDocument(DocumentGate &document, TempoValue &tempo, const convert::Melody &melody,
-                       const QString &lead) {
+                       const QString &lead, const std::function<void()> &opened) {
     // Past the gate the document is unmarked, so New clears without asking again.
     const QString name = DocumentNameOf(QString::fromStdString(melody.name));
     document.NewUntitled(name);
@@ -34,6 +34,8 @@ void OpenAsNewDocument(DocumentGate &document, TempoValue &tempo, const convert:
                              .replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (!text.isEmpty())
         document.SetText(text);
+    if (opened)
+        opened();
     ShowChanges(document, melody.changes, lead);
 }
 

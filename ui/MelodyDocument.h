@@ -3,6 +3,7 @@
 #include "convert/NotePairs.h"
 
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -16,9 +17,10 @@ class TempoValue;
 // in no melody file yet) and makes the melody's tempo, when it has one, the window's tempo
 // (which the tempo dialog and the melody line follow). A melody with a name names the document
 // after it, still untitled: the caption, Save As and the exports offer that name. One box lists
-// what changed on the way, under lead; none when nothing did.
+// what changed on the way, under lead; none when nothing did. opened, when given, runs once
+// the new document is there, before that box.
 void OpenAsNewDocument(DocumentGate &document, TempoValue &tempo, const convert::Melody &melody,
-                       const QString &lead);
+                       const QString &lead, const std::function<void()> &opened = {});
 
 // One box listing changes under lead (information icon, the window's caption); none for none.
 void ShowChanges(DocumentGate &document, const convert::Changes &changes, const QString &lead);

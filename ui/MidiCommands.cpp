@@ -7,6 +7,7 @@
 #include "ui/DocumentNames.h"
 #include "ui/MelodyDocument.h"
 #include "ui/MidiPartDialog.h"
+#include "ui/StatusPanel.h"
 #include "ui/TempoValue.h"
 
 #include <QAction>
@@ -26,11 +27,13 @@ struct Texts {
 // The leads of the reports of what the import and the export changed.
 const char *const ImportedLead = QT_TRANSLATE_NOOP("MidiCommands", "Import MIDI zmienił melodię:");
 const char *const ExportedLead = QT_TRANSLATE_NOOP("MidiCommands", "Eksport MIDI zmienił melodię:");
+const char *const Exported = QT_TRANSLATE_NOOP("MidiCommands", "Plik MIDI zapisany");
 
 } // namespace
 
-MidiCommands::MidiCommands(DocumentGate &document, TempoValue &tempo)
-    : QObject(document.Window()), Document(document), Tempo(tempo) {
+MidiCommands::MidiCommands(DocumentGate &document, StatusPanel &status, TempoValue &tempo)
+    : QObject(document.Window()), Document(document), Status(status), Tempo(tempo) {
+    status.AddStatusTexts({Texts::tr(Exported)});
     FileImportMidi1 = document.AddCommand(CommandMenu::File, Texts::tr("Importuj &MIDI..."),
                                           QKeySequence(), [this] { FileImportMidi1Execute(); });
     FileExportMidi1 = document.AddCommand(CommandMenu::File, Texts::tr("E&ksportuj MIDI..."),
@@ -83,6 +86,7 @@ void MidiCommands::FileExportMidi1Execute() {
         return;
     // Written whole or not at all.
     platform::ReplaceFile(QFile::encodeName(ExportDialog->FileName).toStdString(), midi);
+    Status.ShowStatus(Texts::tr(Exported));
     ShowChanges(Document, melody.changes, Texts::tr(ExportedLead));
 }
 

@@ -12,13 +12,14 @@ class QAction;
 namespace ui {
 
 class DocumentGate;
+class StatusPanel;
 class TempoValue;
 
 class MidiCommands : public QObject {
     Q_OBJECT
 public:
     // Adds its commands to the window's menus.
-    MidiCommands(DocumentGate &document, TempoValue &tempo);
+    MidiCommands(DocumentGate &document, StatusPanel &status, TempoValue &tempo);
     ~MidiCommands() override;
 
     QAction *FileImportMidi1; // "Importuj MIDI..."
@@ -31,6 +32,7 @@ private:
     void FileExportMidi1Execute();
 
     DocumentGate &Document;
+    StatusPanel &Status;
     TempoValue &Tempo;
 };
 

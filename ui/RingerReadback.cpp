@@ -57,14 +57,13 @@ void RingerReadback::OpenReadImage(const RingerImage &image) {
         return;
     // The ringer runs again by now; the document opens after the link is gone.
     convert::Melody melody = convert::ReadImage(image);
-    if (melody.notes.empty()) {
-        // An erased ringer: nothing to report about a melody that is not there.
+    // An erased ringer: nothing to report about a melody that is not there.
+    const bool blank = melody.notes.empty();
+    if (blank)
         melody.changes.clear();
-        Status.ShowStatus(Texts::tr(Blank));
-    } else {
-        Status.ShowStatus(Texts::tr(ReadBack));
-    }
-    OpenAsNewDocument(Document, Tempo, melody, Texts::tr("Odczyt dzwonka zmienił melodię:"));
+    // Told about the new document, which the next one clears.
+    OpenAsNewDocument(Document, Tempo, melody, Texts::tr("Odczyt dzwonka zmienił melodię:"),
+                      [&] { Status.ShowDocumentStatus(Texts::tr(blank ? Blank : ReadBack)); });
 }
 
 } // namespace ui

@@ -15,6 +15,9 @@ public:
     // The status label's text, painted at once: a command that holds the thread until it ends
     // still shows it.
     virtual void ShowStatus(const QString &text) = 0;
+    // As ShowStatus, for a text about the document the window has now: the next document the
+    // window takes (New, Open, an import) clears it and the bar with it.
+    virtual void ShowDocumentStatus(const QString &text) = 0;
     // The progress bar at position, from 0 to a run's end (RingerSession::ProgressEnd), painted
     // at once as the label is.
     virtual void ShowProgress(int position) = 0;

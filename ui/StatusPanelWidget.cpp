@@ -58,8 +58,21 @@ void StatusPanelWidget::AddStatusTexts(const QStringList &texts) {
 }
 
 void StatusPanelWidget::ShowStatus(const QString &text) {
+    aboutDocument_ = false;
     label_->setText(text);
     label_->repaint();
+}
+
+void StatusPanelWidget::ShowDocumentStatus(const QString &text) {
+    ShowStatus(text);
+    aboutDocument_ = true;
+}
+
+void StatusPanelWidget::ForgetDocumentStatus() {
+    if (!aboutDocument_)
+        return;
+    ShowStatus(QString());
+    ShowProgress(0);
 }
 
 void StatusPanelWidget::ShowProgress(int position) {

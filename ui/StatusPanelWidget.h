@@ -26,6 +26,10 @@ public:
     // The label and the bar are repainted at once: a run handles no events until it ends,
     // and the user must see it move.
     void ShowStatus(const QString &text) override;
+    void ShowDocumentStatus(const QString &text) override;
+    // For the next document: the label and the bar cleared when they still tell about the one
+    // before; any other text stays.
+    void ForgetDocumentStatus();
     void ShowProgress(int position) override;
     void AddStatusTexts(const QStringList &texts) override;
     void AddPanelWidget(QWidget *widget) override;
@@ -40,7 +44,8 @@ private:
     QMainWindow *window_;
     QLabel *label_;
     QProgressBar *bar_;
-    QStringList texts_; // every text the status label shows
+    QStringList texts_;          // every text the status label shows
+    bool aboutDocument_ = false; // the label shows a text of ShowDocumentStatus's
     // The last fit: the font it gave and the room it had (width, height). The sizes above that
     // font's did not fit then, and with texts only added in the same room they fit still less.
     QFont fittedFont_;

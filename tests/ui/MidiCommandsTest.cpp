@@ -217,6 +217,7 @@ private slots:
             convert::WriteMidi(BuildRingerImage("4c2 8- 8.e3", 140), 140, "m");
         QCOMPARE(Read(QStringLiteral("out.mid")), QByteArray::fromStdString(expected));
         QVERIFY(Boxes().isEmpty());
+        QCOMPARE(form->Label1->text(), QStringLiteral("Plik MIDI zapisany"));
     }
 
     // Not over the document's own file: the dialog stays up for another name.

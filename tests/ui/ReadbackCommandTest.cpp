@@ -20,6 +20,7 @@
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 #include "ui/RingerReadback.h"
+#include "ui/RtttlCommands.h"
 #include "ui/TempoDialog1.h"
 
 #include <QAbstractButton>
@@ -146,6 +147,47 @@ private slots:
         QCOMPARE(bars.constLast(), 128);
         QVERIFY(std::is_sorted(bars.begin(), bars.end()));
         QCOMPARE(Status(), ReadBackDone);
+    }
+
+    // What the status told of the read-back document goes with it: the next document the window
+    // takes clears the text and the bar. Save As keeps the document, and its status; an Open
+    // that began with the question says "Gotów" as it always does.
+    void theNextDocumentClearsTheReadBackStatus_data() {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("New") << QStringLiteral("new") << QString();
+        QTest::newRow("Open after the question")
+            << QStringLiteral("open") << QStringLiteral("Gotów");
+        QTest::newRow("Open of a saved read-back") << QStringLiteral("save, open") << QString();
+        QTest::newRow("RTTTL import") << QStringLiteral("import") << QString();
+    }
+    void theNextDocumentClearsTheReadBackStatus() {
+        QFETCH(QString, next);
+        QFETCH(QString, status);
+        Write(QStringLiteral("inna.txt"), "8d1");
+        Write(QStringLiteral("inna.rtttl"), "Inna:d=8,o=5,b=125:d");
+        Hold(Image("4c2", 125));
+        ReadBack();
+        if (next.startsWith(QStringLiteral("save"))) {
+            ui::testing::SetNextFileName(Path(QStringLiteral("odczyt.txt")));
+            form->FileSaveAs1->trigger();
+            QCOMPARE(Status(), ReadBackDone);
+            QCOMPARE(form->ProgressBar1->value(), 128);
+        } else {
+            ui::testing::SetNextAnswer(QMessageBox::No); // the read-back is not kept
+        }
+        if (next == QStringLiteral("new")) {
+            form->FileNew1->trigger();
+        } else if (next.endsWith(QStringLiteral("open"))) {
+            ui::testing::SetNextFileName(Path(QStringLiteral("inna.txt")));
+            form->FileOpen1->trigger();
+        } else {
+            ui::testing::SetNextFileName(Path(QStringLiteral("inna.rtttl")));
+            form->RtttlCommands->FileImportRtttl1->trigger();
+        }
+        QVERIFY(Text() != QStringLiteral("4c2"));
+        QCOMPARE(Status(), status);
+        QCOMPARE(form->ProgressBar1->value(), 0);
     }
 
     void blankRingerGivesAnEmptyDocument() {

@@ -40,6 +40,7 @@ public:
     std::string CompilerText() const override { return {}; }
     bool SaveOrDiscardChanges() override { return true; }
     bool OpenFile(const QString &) override { return false; }
+    bool OpenFileNamed(const QByteArray &) override { return false; }
     void NewUntitled(const QString &) override {}
     void Guard(const std::function<void()> &command) override {
         ++guarded;
@@ -59,6 +60,7 @@ public:
     std::vector<int> positions;
 
     void ShowStatus(const QString &text) override { shown << text; }
+    void ShowDocumentStatus(const QString &text) override { shown << text; }
     void ShowProgress(int position) override { positions.push_back(position); }
     void AddStatusTexts(const QStringList &texts) override { registered += texts; }
     void AddPanelWidget(QWidget *) override {}

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -45,13 +46,11 @@ int ThreadCount() {
                    .size());
 }
 
-// Starts the program as "StartTest ARGUMENTS..."; during runs while its window is up, then the
-// window closes.
-int StartWith(const QStringList &arguments, const std::function<void()> &during = {},
-              const std::function<void()> &prepare = {}) {
-    std::vector<QByteArray> words{"StartTest"};
-    for (const QString &a : arguments)
-        words.push_back(a.toLocal8Bit());
+// Starts the program as "StartTest ARGUMENTS..." (each argument's bytes as given); during runs
+// while its window is up, then the window closes.
+int StartWithBytes(std::vector<QByteArray> words, const std::function<void()> &during = {},
+                   const std::function<void()> &prepare = {}) {
+    words.insert(words.begin(), "StartTest");
     std::vector<char *> argv;
     for (QByteArray &w : words)
         argv.push_back(w.data());
@@ -64,6 +63,14 @@ int StartWith(const QStringList &arguments, const std::function<void()> &during 
             Form1->close();
         });
     });
+}
+
+int StartWith(const QStringList &arguments, const std::function<void()> &during = {},
+              const std::function<void()> &prepare = {}) {
+    std::vector<QByteArray> words;
+    for (const QString &a : arguments)
+        words.push_back(a.toLocal8Bit());
+    return StartWithBytes(std::move(words), during, prepare);
 }
 
 } // namespace
@@ -164,6 +171,36 @@ TEST(CommandLine, OpensTheFileGiven) {
         EXPECT_EQ(caption.toStdString(), (App + " - " + row.opened).toStdString());
     }
     QDir::setCurrent(home);
+}
+
+// A name that is not in the system's encoding (UTF-8 here) is opened by its bytes, as an untitled
+// document named after it: no QString spells that name, and a save under the name shown would
+// write another file.
+TEST(CommandLine, OpensANameThatIsNotUtf8ByItsBytes) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray path = QFile::encodeName(dir.path()) + "/n\xe9v.txt";
+    QFile file;
+    ASSERT_TRUE(file.open(std::fopen(path.constData(), "wb"), QIODevice::WriteOnly,
+                          QFileDevice::AutoCloseHandle));
+    file.write("4c2 8d2");
+    file.close();
+    ui::testing::Reset();
+    QString text, fileName;
+    bool named = true, modified = true;
+    EXPECT_EQ(StartWithBytes({path},
+                             [&] {
+                                 text = Form1->Memo1->toPlainText();
+                                 fileName = Form1->FileName;
+                                 named = Form1->HasFileName;
+                                 modified = Form1->Modified;
+                             }),
+              0);
+    EXPECT_TRUE(ui::testing::ShownBoxes().isEmpty());
+    EXPECT_EQ(text.toStdString(), "4c2 8d2");
+    EXPECT_EQ(fileName, QStringLiteral("n\uFFFDv.txt"));
+    EXPECT_FALSE(named);
+    EXPECT_FALSE(modified);
 }
 
 // Each file past the first is a window of its own: past five, the user is asked first, and
