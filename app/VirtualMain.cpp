@@ -5,6 +5,7 @@
 #include "platform/PortBus.h"
 #include "sim/VirtualRinger.h"
 #include "ui/Application.h"
+#include "ui/DocumentGate.h"
 #include "ui/Playback.h"
 #include "ui/VirtualRingerInfo.h"
 

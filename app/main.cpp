@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "playback/AudioOutput.h"
 #include "ui/Application.h"
+#include "ui/DocumentGate.h"
 #include "ui/FirmwareCommand.h"
 #include "ui/ProgrammerCommand.h"
 #include "ui/TuningCommand.h"

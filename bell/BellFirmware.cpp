@@ -64,11 +64,6 @@ BellRun::~BellRun() {
     Cancel();
 }
 
-void BellRun::UseFiles(const QString &host, const QString &firmware) {
-    Host = host;
-    Firmware = firmware;
-}
-
 bool BellRun::Start(const RingerImage &image) {
     Cancel();
     if (Host.isEmpty() || Firmware.isEmpty())

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class BellRunFiles;
 class QProcess;
 class QTimer;
 
@@ -36,10 +37,6 @@ public:
     explicit BellRun(QObject *parent = nullptr);
     ~BellRun() override;
 
-    // Runs host on firmware (its ELF or hex) in place of the ones found beside the program (as
-    // the tests do).
-    void UseFiles(const QString &host, const QString &firmware);
-
     // Starts the simulation of the image in place of one that runs; false when it cannot
     // start (the host is missing). Rang or Failed follows, later.
     bool Start(const RingerImage &image);
@@ -53,6 +50,10 @@ signals:
     void Failed(const QString &reason);
 
 private:
+    // The tests run another host or firmware (its ELF or hex) than the ones found beside the
+    // program.
+    friend class ::BellRunFiles;
+
     void ReadEdges();
     void Finished();
 

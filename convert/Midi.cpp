@@ -1,6 +1,7 @@
 #include "convert/Midi.h"
 
 #include "platform/TextFormat.h"
+#include "platform/Translate.h"
 #include "sound/RingerSound.h"
 
 #include <algorithm>
@@ -12,7 +13,8 @@
 namespace convert {
 namespace {
 
-using platform::Quoted;
+using platform::Fill;
+using platform::Translate;
 
 // The ringer's octave 1 starts at middle c.
 constexpr int FirstKey = 60;
@@ -148,6 +150,12 @@ std::vector<Item> Items(const std::vector<Segment> &line, double unit) {
     return items;
 }
 
+// "1 nuta", "2 nuty", "5 nut" in the installed language.
+std::string CountedNotes(size_t n) {
+    return Counted(n, Translate("convert", "nuta"), Translate("convert", "nuty"),
+                   Translate("convert", "nut"));
+}
+
 std::string Milliseconds(double micros) {
     return std::to_string(std::llround(micros / 1000)) + " ms";
 }
@@ -189,16 +197,17 @@ std::string KeyName(int key) {
 }
 
 std::string DescribePart(const MidiPart &part) {
-    std::string s = "ścieżka " + std::to_string(part.track);
-    if (!part.name.empty())
-        s += " " + Quoted(part.name);
-    s += ", kanał " + std::to_string(part.channel);
+    const std::string track = std::to_string(part.track);
+    std::string s = part.name.empty()
+                        ? Fill(Translate("convert", "ścieżka %1"), {track})
+                        : Fill(Translate("convert", "ścieżka %1 „%2”"), {track, part.name});
+    s += Fill(Translate("convert", ", kanał %1"), {std::to_string(part.channel)});
     if (part.drums())
-        s += " (perkusja)";
+        s += Translate("convert", " (perkusja)");
     if (!part.instrument.empty())
         s += ", " + part.instrument;
-    return s + ": " + Counted(part.notes.size(), "nuta", "nuty", "nut") + ", od " +
-           KeyName(part.lowest) + " do " + KeyName(part.highest);
+    return s + Fill(Translate("convert", ": %1, od %2 do %3"),
+                    {CountedNotes(part.notes.size()), KeyName(part.lowest), KeyName(part.highest)});
 }
 
 MidiMelody ReadMidiPart(const MidiFile &file, size_t partIndex, std::string_view fileName) {
@@ -210,17 +219,23 @@ MidiMelody ReadMidiPart(const MidiFile &file, size_t partIndex, std::string_view
     const int32_t tempo = int32_t(std::max(1.0, std::round(60e6 / quarter)));
     melody.tempo = tempo;
     Changes &changes = melody.changes;
-    changes.push_back("Zaimportowano partię: " + DescribePart(part) + ".");
+    changes.push_back(
+        Fill(Translate("convert", "Zaimportowano partię: %1."), {DescribePart(part)}));
     changes.push_back(
         file.tempos.empty()
-            ? "Plik nie podaje tempa: przyjęto 120, domyślne tempo plików MIDI."
-            : "Tempo: " + Counted(size_t(tempo), "ćwierćnuta", "ćwierćnuty", "ćwierćnut") +
-                  " na minutę, pierwsze tempo pliku.");
+            ? Translate("convert",
+                        "Plik nie podaje tempa: przyjęto 120, domyślne tempo plików MIDI.")
+            : Fill(Translate("convert", "Tempo: %1 na minutę, pierwsze tempo pliku."),
+                   {Counted(size_t(tempo), Translate("convert", "ćwierćnuta"),
+                            Translate("convert", "ćwierćnuty"),
+                            Translate("convert", "ćwierćnut"))}));
     if (file.tempos.size() > 1)
-        changes.push_back("Plik zmienia tempo " +
-                          Counted(file.tempos.size() - 1, "raz", "razy", "razy") +
-                          "; melodia ma jedno tempo, " + std::to_string(tempo) +
-                          ", a nuty trwają tyle, ile w pliku.");
+        changes.push_back(
+            Fill(Translate("convert", "Plik zmienia tempo %1; melodia ma jedno tempo, "
+                                      "%2, a nuty trwają tyle, ile w pliku."),
+                 {Counted(file.tempos.size() - 1, Translate("convert", "raz"),
+                          Translate("convert", "razy"), Translate("convert", "razy")),
+                  std::to_string(tempo)}));
 
     size_t hidden = 0;
     // A thirty-second of the melody's tempo, in microseconds.
@@ -228,7 +243,8 @@ MidiMelody ReadMidiPart(const MidiFile &file, size_t partIndex, std::string_view
     const std::vector<Segment> line = Onsets(TopLine(part.notes, hidden), unit);
     const double origin = line.empty() ? 0 : line.front().start;
     if (origin >= unit / 2)
-        changes.push_back("Cisza przed pierwszą nutą (" + Milliseconds(origin) + ") pominięta.");
+        changes.push_back(Fill(Translate("convert", "Cisza przed pierwszą nutą (%1) pominięta."),
+                               {Milliseconds(origin)}));
     for (const Segment &s : line)
         result.line.push_back(
             {(s.start - origin) / 1000, (s.end - origin) / 1000, s.key, -1, false});
@@ -305,21 +321,22 @@ MidiMelody ReadMidiPart(const MidiFile &file, size_t partIndex, std::string_view
     if (moved > 0)
         changes.push_back(MovedToNearestOctave(moved));
     if (rounded > 0)
-        changes.push_back("Długości zaokrąglone do długości dzwonka (od trzydziestodwójki do "
-                          "całej nuty z kropką): " +
-                          Counted(rounded, "nuta", "nuty", "nut") + ", najwięcej o " +
-                          Milliseconds(largest) + ".");
+        changes.push_back(Fill(Translate("convert", "Długości zaokrąglone do długości dzwonka (od "
+                                                    "trzydziestodwójki do całej nuty z kropką): "
+                                                    "%1, najwięcej o %2."),
+                               {CountedNotes(rounded), Milliseconds(largest)}));
     if (capped > 0)
-        changes.push_back("Nuty dłuższe niż cała nuta z kropką skrócone do niej, resztę "
-                          "wypełnia pauza: " +
-                          std::to_string(capped) + ".");
+        changes.push_back(Fill(Translate("convert", "Nuty dłuższe niż cała nuta z kropką skrócone "
+                                                    "do niej, resztę wypełnia pauza: %1."),
+                               {std::to_string(capped)}));
     if (hidden > 0)
-        changes.push_back("Z nut granych naraz zostaje najwyższa; nuty pominięte albo skrócone "
-                          "przez wyższe: " +
-                          std::to_string(hidden) + ".");
+        changes.push_back(Fill(Translate("convert", "Z nut granych naraz zostaje najwyższa; nuty "
+                                                    "pominięte albo skrócone przez wyższe: %1."),
+                               {std::to_string(hidden)}));
     if (part.drums())
-        changes.push_back("Kanał 10 to perkusja: wysokość jej nut oznacza instrument, nie "
-                          "dźwięk, więc z tej partii zostaje rytm.");
+        changes.push_back(Translate("convert", "Kanał 10 to perkusja: wysokość jej nut oznacza "
+                                               "instrument, nie dźwięk, więc z tej partii zostaje "
+                                               "rytm."));
     if (dropped > 0)
         changes.push_back(DroppedNotes(dropped));
     if (const std::string remark = TempoRemark(tempo); !remark.empty())

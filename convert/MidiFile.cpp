@@ -2,12 +2,16 @@
 
 #include "convert/ImageFiles.h"
 #include "platform/TextFormat.h"
+#include "platform/Translate.h"
 
 #include <algorithm>
 #include <array>
 
 namespace convert {
 namespace {
+
+using platform::Fill;
+using platform::Translate;
 
 // Names are shown in a list and become a document's name: a line of this many characters is
 // plenty, and a longer one is no name a user gave.
@@ -16,12 +20,13 @@ constexpr int Channels = 16;
 constexpr int Keys = 128;
 
 [[noreturn]] void Damaged(size_t offset, const std::string &reason) {
-    throw ConvertError("Plik MIDI, bajt " + std::to_string(offset) + ": " + reason +
-                       "; nic nie zaimportowano.");
+    throw ConvertError(Fill(Translate("convert", "Plik MIDI, bajt %1: %2; nic nie zaimportowano."),
+                            {std::to_string(offset), reason}));
 }
 
 std::string Bytes(size_t n) {
-    return Counted(n, "bajt", "bajty", "bajtów");
+    return Counted(n, Translate("convert", "bajt"), Translate("convert", "bajty"),
+                   Translate("convert", "bajtów"));
 }
 
 // A name as the file has it (any encoding), as UTF-8 text of one line.
@@ -84,8 +89,8 @@ public:
             if (status >= 0x80) {
                 ++at_;
             } else if (running == 0) {
-                Damaged(at_,
-                        "bajt danych " + platform::HexByte(status) + " bez bajtu stanu przed nim");
+                Damaged(at_, Fill(Translate("convert", "bajt danych %1 bez bajtu stanu przed nim"),
+                                  {platform::HexByte(status)}));
             } else {
                 status = running;
             }
@@ -104,8 +109,9 @@ public:
                 Meta(type, at_, length, tick, track);
                 Skip(length);
             } else {
-                Damaged(at_ - 1, "bajt stanu " + platform::HexByte(status) +
-                                     " nie może wystąpić w pliku MIDI");
+                Damaged(at_ - 1,
+                        Fill(Translate("convert", "bajt stanu %1 nie może wystąpić w pliku MIDI"),
+                             {platform::HexByte(status)}));
             }
         }
         // A note still sounding at the end of its track ends there.
@@ -121,7 +127,8 @@ public:
                 part.name = track.name;
                 part.instrument = track.instrumentNamed ? track.instrument
                                   : track.program[size_t(ch)] >= 0
-                                      ? "program " + std::to_string(track.program[size_t(ch)] + 1)
+                                      ? Fill(Translate("convert", "program %1"),
+                                             {std::to_string(track.program[size_t(ch)] + 1)})
                                       : std::string();
             }
         if (number == 1)
@@ -137,7 +144,7 @@ public:
 private:
     void Need(size_t n) const {
         if (n > end_ - at_)
-            Damaged(at_, "zdarzenie sięga poza koniec ścieżki");
+            Damaged(at_, Translate("convert", "zdarzenie sięga poza koniec ścieżki"));
     }
     void Skip(size_t n) {
         Need(n);
@@ -154,20 +161,23 @@ private:
             if ((b & 0x80) == 0)
                 return v;
         }
-        Damaged(from, "liczba o zmiennej długości ma ponad 4 bajty");
+        Damaged(from, Translate("convert", "liczba o zmiennej długości ma ponad 4 bajty"));
     }
     size_t Length() {
         const size_t from = at_;
         const size_t length = Number();
         if (length > end_ - at_)
-            Damaged(from, "długość zdarzenia (" + Bytes(length) + ") sięga poza koniec ścieżki");
+            Damaged(from,
+                    Fill(Translate("convert", "długość zdarzenia (%1) sięga poza koniec ścieżki"),
+                         {Bytes(length)}));
         return length;
     }
     uint8_t Data() {
         Need(1);
         const uint8_t b = uint8_t(bytes_[at_]);
         if (b >= 0x80)
-            Damaged(at_, "bajt danych " + platform::HexByte(b) + " ma ustawiony najwyższy bit");
+            Damaged(at_, Fill(Translate("convert", "bajt danych %1 ma ustawiony najwyższy bit"),
+                              {platform::HexByte(b)}));
         ++at_;
         return b;
     }
@@ -212,10 +222,11 @@ private:
         const std::string_view data = bytes_.substr(at, length);
         if (type == 0x51) {
             if (length != 3)
-                Damaged(at, "zdarzenie tempa ma " + Bytes(length) + " zamiast 3");
+                Damaged(at, Fill(Translate("convert", "zdarzenie tempa ma %1 zamiast 3"),
+                                 {Bytes(length)}));
             const uint32_t micros = Big(at, 3);
             if (micros == 0)
-                Damaged(at, "tempo 0 mikrosekund na ćwierćnutę");
+                Damaged(at, Translate("convert", "tempo 0 mikrosekund na ćwierćnutę"));
             tempos_.push_back({tick, micros});
         } else if (type == 0x58 && length >= 2 && numerator == 0) {
             // A denominator is a power of two; one past 1/64 is no meter a tune has.
@@ -308,46 +319,59 @@ bool LooksLikeMidi(std::string_view bytes) {
 
 MidiFile ReadMidi(std::string_view bytes) {
     if (bytes.size() > MaxMidiBytes)
-        throw ConvertError("Plik MIDI ma ponad " + std::to_string(MaxMidiBytes / (1024 * 1024)) +
-                           " MiB, za dużo na melodię dzwonka; nic nie zaimportowano.");
+        throw ConvertError(Fill(
+            Translate(
+                "convert",
+                "Plik MIDI ma ponad %1 MiB, za dużo na melodię dzwonka; nic nie zaimportowano."),
+            {std::to_string(MaxMidiBytes / (1024 * 1024))}));
     if (!LooksLikeMidi(bytes))
-        Damaged(0, "brak nagłówka MThd, to nie jest plik MIDI");
+        Damaged(0, Translate("convert", "brak nagłówka MThd, to nie jest plik MIDI"));
     Reader r(bytes);
     if (bytes.size() < 8)
-        Damaged(4, "nagłówek urywa się przed swoją długością");
+        Damaged(4, Translate("convert", "nagłówek urywa się przed swoją długością"));
     const uint32_t headerLength = r.Big(4, 4);
     if (headerLength < 6)
-        Damaged(4, "nagłówek ma " + Bytes(headerLength) + ", a powinien mieć co najmniej 6");
+        Damaged(4, Fill(Translate("convert", "nagłówek ma %1, a powinien mieć co najmniej 6"),
+                        {Bytes(headerLength)}));
     if (headerLength > bytes.size() - 8)
-        Damaged(4, "długość nagłówka (" + Bytes(headerLength) + ") sięga poza koniec pliku");
+        Damaged(4, Fill(Translate("convert", "długość nagłówka (%1) sięga poza koniec pliku"),
+                        {Bytes(headerLength)}));
     MidiFile file;
     file.format = int(r.Big(8, 2));
     const size_t tracks = r.Big(10, 2);
     const uint32_t division = r.Big(12, 2);
     if (file.format == 2)
-        throw ConvertError("Plik MIDI formatu 2 (niezależne sekwencje, każda z własnym czasem) "
-                           "nie jest obsługiwany: zapisz go w programie muzycznym jako format 0 "
-                           "albo 1.");
+        throw ConvertError(Translate("convert",
+                                     "Plik MIDI formatu 2 (niezależne sekwencje, każda z "
+                                     "własnym czasem) nie jest obsługiwany: zapisz go "
+                                     "w programie muzycznym jako format 0 albo 1."));
     if (file.format > 2)
-        Damaged(8, "nieznany format " + std::to_string(file.format) + " (znane są 0, 1 i 2)");
+        Damaged(8, Fill(Translate("convert", "nieznany format %1 (znane są 0, 1 i 2)"),
+                        {std::to_string(file.format)}));
     if (division & 0x8000)
-        throw ConvertError("Plik MIDI liczy czas w klatkach SMPTE, nie w częściach ćwierćnuty; "
-                           "taki czas nie jest obsługiwany: zapisz plik w programie muzycznym z "
-                           "podziałem ćwierćnuty.");
+        throw ConvertError(Translate("convert", "Plik MIDI liczy czas w klatkach SMPTE, nie w "
+                                                "częściach ćwierćnuty; taki czas nie jest "
+                                                "obsługiwany: zapisz plik w programie muzycznym "
+                                                "z podziałem ćwierćnuty."));
     if (division == 0)
-        Damaged(12, "podział ćwierćnuty wynosi 0");
+        Damaged(12, Translate("convert", "podział ćwierćnuty wynosi 0"));
     if (tracks == 0)
-        Damaged(10, "plik nie ma żadnej ścieżki");
+        Damaged(10, Translate("convert", "plik nie ma żadnej ścieżki"));
     file.division = int(division);
 
     size_t at = 8 + headerLength, read = 0;
     while (read < tracks) {
         if (bytes.size() - at < 8)
-            Damaged(at, "nagłówek zapowiada " + Counted(tracks, "ścieżkę", "ścieżki", "ścieżek") +
-                            ", a plik kończy się po " + std::to_string(read));
+            Damaged(at,
+                    Fill(Translate("convert", "nagłówek zapowiada %1, a plik kończy się po %2"),
+                         {Counted(tracks, Translate("convert", "ścieżkę"),
+                                  Translate("convert", "ścieżki"), Translate("convert", "ścieżek")),
+                          std::to_string(read)}));
         const uint32_t length = r.Big(at + 4, 4);
         if (length > bytes.size() - at - 8)
-            Damaged(at + 4, "długość fragmentu (" + Bytes(length) + ") sięga poza koniec pliku");
+            Damaged(at + 4,
+                    Fill(Translate("convert", "długość fragmentu (%1) sięga poza koniec pliku"),
+                         {Bytes(length)}));
         // Chunks of other types are passed over, as the format asks.
         if (bytes.substr(at, 4) == "MTrk")
             r.Track(at + 8, at + 8 + length, ++read);

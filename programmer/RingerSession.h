@@ -101,9 +101,6 @@ public:
     virtual void AddRingerCommand(QAction *command) = 0;
     // follow is called with true when a run begins and false when it ends.
     virtual void FollowBusy(std::function<void(bool busy)> follow) = 0;
-    // The programming command's own steps (the editor's text, the tempo dialog, the write), run
-    // from inside another command, without a guard of its own: an error ends both.
-    virtual void RunProgramming() = 0;
     // The programmer runs go through from now on; null for the parallel cable (the default).
     // Not owned; it must outlive its use. Not while a run is in progress.
     virtual void SetProgrammer(RingerSession *programmer) = 0;

@@ -26,8 +26,6 @@ public:
     // Shows the position if the screen lags behind it: the end of a phase that stopped early.
     void Flush();
 
-    int Position() const { return position_; }
-
 private:
     void Show();
 

@@ -12,6 +12,7 @@
 #include "tools/Messages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -61,8 +62,10 @@ void RefuseOutputOverInput(const Options &o, int inFd) {
 }
 
 // The platform's messages are sentences for the window's boxes; after "zelvaro-image: " every
-// message starts in lower case.
+// message starts in lower case, but for a word in capitals ("MIDI file, ...").
 std::string LowerFirst(std::string message) {
+    if (message.size() > 1 && std::isupper(static_cast<unsigned char>(message[1])))
+        return message;
     static const char *const Capitals[][2] = {{"Ą", "ą"}, {"Ć", "ć"}, {"Ę", "ę"},
                                               {"Ł", "ł"}, {"Ń", "ń"}, {"Ó", "ó"},
                                               {"Ś", "ś"}, {"Ź", "ź"}, {"Ż", "ż"}};

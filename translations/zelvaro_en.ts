@@ -1372,6 +1372,206 @@ Its EEPROM is kept in the file:
         <source>plik MIDI</source>
         <translation>a MIDI file</translation>
     </message>
+    <message>
+        <source>nuta</source>
+        <translation>note</translation>
+    </message>
+    <message>
+        <source>nuty</source>
+        <translation>notes</translation>
+    </message>
+    <message>
+        <source>nut</source>
+        <translation>notes</translation>
+    </message>
+    <message>
+        <source>ścieżka %1</source>
+        <translation>track %1</translation>
+    </message>
+    <message>
+        <source>ścieżka %1 „%2”</source>
+        <translation>track %1 “%2”</translation>
+    </message>
+    <message>
+        <source>, kanał %1</source>
+        <translation>, channel %1</translation>
+    </message>
+    <message>
+        <source> (perkusja)</source>
+        <translation> (drums)</translation>
+    </message>
+    <message>
+        <source>: %1, od %2 do %3</source>
+        <translation>: %1, from %2 to %3</translation>
+    </message>
+    <message>
+        <source>Zaimportowano partię: %1.</source>
+        <translation>Imported the part: %1.</translation>
+    </message>
+    <message>
+        <source>Plik nie podaje tempa: przyjęto 120, domyślne tempo plików MIDI.</source>
+        <translation>The file gives no tempo: 120 was taken, the default tempo of MIDI files.</translation>
+    </message>
+    <message>
+        <source>Tempo: %1 na minutę, pierwsze tempo pliku.</source>
+        <translation>Tempo: %1 a minute, the file&apos;s first tempo.</translation>
+    </message>
+    <message>
+        <source>ćwierćnuta</source>
+        <translation>quarter note</translation>
+    </message>
+    <message>
+        <source>ćwierćnuty</source>
+        <translation>quarter notes</translation>
+    </message>
+    <message>
+        <source>ćwierćnut</source>
+        <translation>quarter notes</translation>
+    </message>
+    <message>
+        <source>Plik zmienia tempo %1; melodia ma jedno tempo, %2, a nuty trwają tyle, ile w pliku.</source>
+        <translation>The file changes its tempo %1; the melody has one tempo, %2, and the notes last as long as in the file.</translation>
+    </message>
+    <message>
+        <source>raz</source>
+        <translation>time</translation>
+    </message>
+    <message>
+        <source>razy</source>
+        <translation>times</translation>
+    </message>
+    <message>
+        <source>Cisza przed pierwszą nutą (%1) pominięta.</source>
+        <translation>The silence before the first note (%1) left out.</translation>
+    </message>
+    <message>
+        <source>Długości zaokrąglone do długości dzwonka (od trzydziestodwójki do całej nuty z kropką): %1, najwięcej o %2.</source>
+        <translation>Lengths rounded to the ringer&apos;s lengths (from a thirty-second note to a dotted whole note): %1, by at most %2.</translation>
+    </message>
+    <message>
+        <source>Nuty dłuższe niż cała nuta z kropką skrócone do niej, resztę wypełnia pauza: %1.</source>
+        <translation>Notes longer than a dotted whole note shortened to it, a rest filling what is left: %1.</translation>
+    </message>
+    <message>
+        <source>Z nut granych naraz zostaje najwyższa; nuty pominięte albo skrócone przez wyższe: %1.</source>
+        <translation>Of the notes played together the highest stays; notes left out or cut short by higher ones: %1.</translation>
+    </message>
+    <message>
+        <source>Kanał 10 to perkusja: wysokość jej nut oznacza instrument, nie dźwięk, więc z tej partii zostaje rytm.</source>
+        <translation>Channel 10 is drums: the pitch of its notes means an instrument, not a sound, so what stays of this part is its rhythm.</translation>
+    </message>
+    <message>
+        <source>Plik MIDI, bajt %1: %2; nic nie zaimportowano.</source>
+        <translation>MIDI file, byte %1: %2; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>bajt</source>
+        <translation>byte</translation>
+    </message>
+    <message>
+        <source>bajty</source>
+        <translation>bytes</translation>
+    </message>
+    <message>
+        <source>bajtów</source>
+        <translation>bytes</translation>
+    </message>
+    <message>
+        <source>bajt danych %1 bez bajtu stanu przed nim</source>
+        <translation>data byte %1 with no status byte before it</translation>
+    </message>
+    <message>
+        <source>bajt stanu %1 nie może wystąpić w pliku MIDI</source>
+        <translation>status byte %1 cannot occur in a MIDI file</translation>
+    </message>
+    <message>
+        <source>program %1</source>
+        <translation>program %1</translation>
+    </message>
+    <message>
+        <source>zdarzenie sięga poza koniec ścieżki</source>
+        <translation>an event reaches past the end of the track</translation>
+    </message>
+    <message>
+        <source>liczba o zmiennej długości ma ponad 4 bajty</source>
+        <translation>a variable-length number has more than 4 bytes</translation>
+    </message>
+    <message>
+        <source>długość zdarzenia (%1) sięga poza koniec ścieżki</source>
+        <translation>the event&apos;s length (%1) reaches past the end of the track</translation>
+    </message>
+    <message>
+        <source>bajt danych %1 ma ustawiony najwyższy bit</source>
+        <translation>data byte %1 has its highest bit set</translation>
+    </message>
+    <message>
+        <source>zdarzenie tempa ma %1 zamiast 3</source>
+        <translation>a tempo event has %1 instead of 3</translation>
+    </message>
+    <message>
+        <source>tempo 0 mikrosekund na ćwierćnutę</source>
+        <translation>a tempo of 0 microseconds a quarter note</translation>
+    </message>
+    <message>
+        <source>Plik MIDI ma ponad %1 MiB, za dużo na melodię dzwonka; nic nie zaimportowano.</source>
+        <translation>The MIDI file is over %1 MiB, too much for a ringer&apos;s melody; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>brak nagłówka MThd, to nie jest plik MIDI</source>
+        <translation>no MThd header, this is not a MIDI file</translation>
+    </message>
+    <message>
+        <source>nagłówek urywa się przed swoją długością</source>
+        <translation>the header breaks off before its length</translation>
+    </message>
+    <message>
+        <source>nagłówek ma %1, a powinien mieć co najmniej 6</source>
+        <translation>the header has %1, but it should have at least 6</translation>
+    </message>
+    <message>
+        <source>długość nagłówka (%1) sięga poza koniec pliku</source>
+        <translation>the header&apos;s length (%1) reaches past the end of the file</translation>
+    </message>
+    <message>
+        <source>Plik MIDI formatu 2 (niezależne sekwencje, każda z własnym czasem) nie jest obsługiwany: zapisz go w programie muzycznym jako format 0 albo 1.</source>
+        <translation>A MIDI file of format 2 (independent sequences, each with its own time) is not supported: save it in a music program as format 0 or 1.</translation>
+    </message>
+    <message>
+        <source>nieznany format %1 (znane są 0, 1 i 2)</source>
+        <translation>unknown format %1 (0, 1 and 2 are known)</translation>
+    </message>
+    <message>
+        <source>Plik MIDI liczy czas w klatkach SMPTE, nie w częściach ćwierćnuty; taki czas nie jest obsługiwany: zapisz plik w programie muzycznym z podziałem ćwierćnuty.</source>
+        <translation>The MIDI file counts its time in SMPTE frames, not in parts of a quarter note; such time is not supported: save the file in a music program with the quarter note divided.</translation>
+    </message>
+    <message>
+        <source>podział ćwierćnuty wynosi 0</source>
+        <translation>the quarter note&apos;s division is 0</translation>
+    </message>
+    <message>
+        <source>plik nie ma żadnej ścieżki</source>
+        <translation>the file has no track at all</translation>
+    </message>
+    <message>
+        <source>nagłówek zapowiada %1, a plik kończy się po %2</source>
+        <translation>the header announces %1, but the file ends after %2</translation>
+    </message>
+    <message>
+        <source>ścieżkę</source>
+        <translation>track</translation>
+    </message>
+    <message>
+        <source>ścieżki</source>
+        <translation>tracks</translation>
+    </message>
+    <message>
+        <source>ścieżek</source>
+        <translation>tracks</translation>
+    </message>
+    <message>
+        <source>długość fragmentu (%1) sięga poza koniec pliku</source>
+        <translation>the chunk&apos;s length (%1) reaches past the end of the file</translation>
+    </message>
 </context>
 <context>
     <name>melody</name>
@@ -1693,6 +1893,41 @@ There is NO WARRANTY, to the extent permitted by law.
     <message>
         <source>Melodia jest za długa na plik WAV: ma %1 próbek, a plik WAV mieści najwyżej %2.</source>
         <translation>The melody is too long for a WAV file: it has %1 samples, and a WAV file holds at most %2.</translation>
+    </message>
+</context>
+<context>
+    <name>tuning</name>
+    <message>
+        <source>wiersz %1 pliku HEX: %2</source>
+        <translation>line %1 of the HEX file: %2</translation>
+    </message>
+    <message>
+        <source>rekord po rekordzie końca pliku</source>
+        <translation>a record after the end-of-file record</translation>
+    </message>
+    <message>
+        <source>to nie rekord Intel HEX</source>
+        <translation>not an Intel HEX record</translation>
+    </message>
+    <message>
+        <source>znak, który nie jest cyfrą szesnastkową</source>
+        <translation>a character that is not a hexadecimal digit</translation>
+    </message>
+    <message>
+        <source>długość rekordu się nie zgadza</source>
+        <translation>the record&apos;s length does not match</translation>
+    </message>
+    <message>
+        <source>zła suma kontrolna</source>
+        <translation>a wrong checksum</translation>
+    </message>
+    <message>
+        <source>rekord adresu złej długości</source>
+        <translation>an address record of the wrong length</translation>
+    </message>
+    <message>
+        <source>brak rekordu końca pliku</source>
+        <translation>no end-of-file record</translation>
     </message>
 </context>
 <context>

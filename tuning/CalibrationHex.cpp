@@ -1,5 +1,7 @@
 #include "tuning/CalibrationHex.h"
 
+#include "platform/Translate.h"
+
 #include <cctype>
 #include <cstdio>
 #include <stdexcept>
@@ -8,6 +10,9 @@
 namespace tuning {
 
 namespace {
+
+using platform::Fill;
+using platform::Translate;
 
 enum : uint8_t { Data = 0, EndOfFile = 1, SegmentBase = 2, LinearBase = 4 };
 
@@ -25,7 +30,8 @@ struct HexFile {
 };
 
 [[noreturn]] void Malformed(size_t line, const char *what) {
-    throw std::invalid_argument("wiersz " + std::to_string(line + 1) + " pliku HEX: " + what);
+    throw std::invalid_argument(
+        Fill(Translate("tuning", "wiersz %1 pliku HEX: %2"), {std::to_string(line + 1), what}));
 }
 
 // The value of a hexadecimal digit, or -1.
@@ -56,33 +62,33 @@ HexFile Parse(const std::string &hex) {
         Record r;
         if (line.empty() || ended) {
             if (!line.empty())
-                Malformed(n, "rekord po rekordzie końca pliku");
+                Malformed(n, Translate("tuning", "rekord po rekordzie końca pliku"));
             r.type = EndOfFile + 1;
             file.records.push_back(r);
             continue;
         }
         if (line[0] != ':' || line.size() < 11 || line.size() % 2 == 0)
-            Malformed(n, "to nie rekord Intel HEX");
+            Malformed(n, Translate("tuning", "to nie rekord Intel HEX"));
         std::vector<uint8_t> bytes;
         for (size_t k = 1; k < line.size(); k += 2) {
             const int high = Nibble(line[k]), low = Nibble(line[k + 1]);
             if (high < 0 || low < 0)
-                Malformed(n, "znak, który nie jest cyfrą szesnastkową");
+                Malformed(n, Translate("tuning", "znak, który nie jest cyfrą szesnastkową"));
             bytes.push_back(uint8_t(high * 16 + low));
         }
         if (bytes.size() != size_t(bytes[0]) + 5)
-            Malformed(n, "długość rekordu się nie zgadza");
+            Malformed(n, Translate("tuning", "długość rekordu się nie zgadza"));
         uint8_t sum = 0;
         for (uint8_t b : bytes)
             sum = uint8_t(sum + b);
         if (sum != 0)
-            Malformed(n, "zła suma kontrolna");
+            Malformed(n, Translate("tuning", "zła suma kontrolna"));
         r.type = bytes[3];
         r.data.assign(bytes.begin() + 4, bytes.end() - 1);
         r.address = base + (uint32_t(bytes[1]) << 8 | bytes[2]);
         if (r.type == SegmentBase || r.type == LinearBase) {
             if (r.data.size() != 2)
-                Malformed(n, "rekord adresu złej długości");
+                Malformed(n, Translate("tuning", "rekord adresu złej długości"));
             const uint32_t value = uint32_t(r.data[0]) << 8 | r.data[1];
             base = r.type == SegmentBase ? value << 4 : value << 16;
         } else if (r.type == EndOfFile) {
@@ -92,7 +98,7 @@ HexFile Parse(const std::string &hex) {
         file.records.push_back(r);
     }
     if (!ended)
-        Malformed(file.lines.size(), "brak rekordu końca pliku");
+        Malformed(file.lines.size(), Translate("tuning", "brak rekordu końca pliku"));
     return file;
 }
 

@@ -1,34 +1,20 @@
 #pragma once
-// The window's document as the commands added to the window are given it: its text (set, read,
+// The window's document as the commands that work on it are given it: its text (set, read,
 // marked; never the editor itself) and its file's name, the unsaved-changes gate a command passes
-// before the document gives way, New's own steps, and the error guard every command the user starts
-// runs inside.
-#include <QByteArray>
-#include <QKeySequence>
+// before the document gives way, and New's own steps. Such a command is one of the window's, and
+// is given the window's command gate with it.
+#include "ui/CommandGate.h"
+
 #include <QString>
-#include <functional>
 #include <string>
 
-class QAction;
 class QTextCursor;
 class QTextDocument;
-class QWidget;
 
 namespace ui {
 
-// Where in the window's menus a command goes: "&Plik" among the ways of opening and saving
-// (before the separator above "&Wyjście"); the end of "&Edycja"; in "&Układ" among the commands
-// that reach the ringer (after the programming command and those added so far) or at its end;
-// or in no menu (a shortcut of the window only).
-enum class CommandMenu { File, Edit, RingerRun, Ringer, None };
-
-class DocumentGate {
+class DocumentGate : public CommandGate {
 public:
-    virtual ~DocumentGate() = default;
-
-    // The window: the owner of a command's boxes and dialogs, its caption theirs.
-    virtual QWidget *Window() = 0;
-    virtual QString Caption() const = 0;
     // The editor's text replaced by text; the change marks the document modified, as typing
     // would.
     virtual void SetText(const QString &text) = 0;
@@ -59,14 +45,6 @@ public:
     // named name when one is given (the caption, Save As in its last folder and the exports
     // then offer it), otherwise New's default name.
     virtual void NewUntitled(const QString &name = QString()) = 0;
-    // Runs command; an error it throws ends it and shows the error box.
-    virtual void Guard(const std::function<void()> &command) = 0;
-    // A command of the window: an action among the window's in menu, its shortcut the window's,
-    // that runs command inside the guard when the user starts it.
-    virtual QAction *AddCommand(CommandMenu menu, const QString &caption,
-                                const QKeySequence &shortcut, std::function<void()> command) = 0;
-    // A separator at the place the next command added to menu goes.
-    virtual void AddSeparator(CommandMenu menu) = 0;
 };
 
 } // namespace ui

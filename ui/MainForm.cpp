@@ -6,8 +6,6 @@
 #include "melody/RingerImage.h"
 #include "melody/TBuffer.h"
 #include "melody/TempoHeader.h"
-#include "platform/CodePage1250.h"
-#include "platform/TextFile.h"
 #include "platform/Ticks.h"
 #include "programmer/AvrdudeSettings.h"
 #include "ringer/RingerProtocol.h"
@@ -31,10 +29,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -42,7 +37,6 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTextDocument>
@@ -52,20 +46,6 @@
 #include <exception>
 #include <utility>
 
-TForm1 *Form1 = nullptr;
-
-ui::WindowSeams CreateForms(const QString &designedCaption) {
-    Form1 = new TForm1(designedCaption);
-    TempoDialog = new TTempoDialog(Form1, Form1->Tempo, Form1->AppTitle);
-    return Form1->Seams();
-}
-
-void DestroyForms() {
-    delete Form1;
-    Form1 = nullptr;
-    TempoDialog = nullptr;
-}
-
 namespace {
 
 // The texts the user reads, translated as one context.
@@ -74,12 +54,6 @@ struct Texts {
 };
 
 const char *const FilterTxt = QT_TRANSLATE_NOOP("MainForm", "Pliki tekstowe (*.txt)");
-// The untitled document's two names. The window has opened on "Bez Nazwy.txt", with the capital
-// N of its designed caption, since its first version, while New's own step has always named
-// the cleared document "Bez nazwy.txt"; both are what users see and look for in the caption
-// and the save prompt, so neither is made to match the other.
-const char *const StartName = QT_TRANSLATE_NOOP("MainForm", "Bez Nazwy.txt");
-const char *const UntitledName = QT_TRANSLATE_NOOP("MainForm", "Bez nazwy.txt");
 // Left 304, top 120, outer size 602 x 567: where the window has always opened.
 constexpr QRect WindowFrame(304, 120, 602, 567);
 
@@ -88,25 +62,22 @@ QRect OpeningFrame(const QWidget *window) {
     return ui::FrameOnScreen(WindowFrame, window->screen());
 }
 
-// Qt reads "[*]" in a title as its own modified marker; doubled, it shows as written.
-QString EscapedTitle(QString title) {
-    return title.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
-}
-
 } // namespace
 
 TForm1::TForm1(const QString &designedCaption, QWidget *parent)
-    : QMainWindow(parent), Modified(false), HasFileName(false), Ringtone(nullptr), Spi(nullptr),
-      Tempo(0) {
+    : QMainWindow(parent), Ringtone(nullptr), Spi(nullptr), MelodyTempo(0) {
     setWindowTitle(designedCaption);
     CreateComponents();
     CreateActions();
+    Document = std::make_unique<ui::WindowDocument>(
+        this, Memo1, *Commands, *Panel, *OpenDialog1, *FileSaveAs1Dialog,
+        ui::WindowDocument::Actions{FileNew1, FileSave1, FileSaveAs1},
+        [this](const QString &path) { emit FileUsed(path); });
     CreateMenus();
     FollowSessionEnd();
     Cable = std::make_unique<ui::CableSession>(static_cast<ui::CableSteps &>(*this));
     ui::RingerRuns::Window window;
     window.stopPlaying = [this] { Playback->Stop(); };
-    window.runProgramming = [this] { Commands->ExecuteAction(ChipProgramEEPROM1); };
     window.ended = [this] {
         if (Commands->Depth() == 0)
             EndCommand();
@@ -114,19 +85,19 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     Runs = new ui::RingerRuns(*this, *Panel, Pace, *Cable, std::move(window), this);
     connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
     Runs->AddRingerCommand(ChipProgramEEPROM1);
-    RtttlCommands = new ui::RtttlCommands(*this, *Panel, Tempo);
-    MidiCommands = new ui::MidiCommands(*this, *Panel, Tempo);
-    RingerReadback = new ui::RingerReadback(*this, *Panel, *Runs, Tempo);
+    RtttlCommands = new ui::RtttlCommands(*this, *Panel, MelodyTempo);
+    MidiCommands = new ui::MidiCommands(*this, *Panel, MelodyTempo);
+    RingerReadback = new ui::RingerReadback(*this, *Panel, *Runs, MelodyTempo);
     // The tempo dialog is made after the window; asked for, it is there.
-    Playback = new ui::Playback(*this, *Panel, Tempo, [] {
+    Playback = new ui::Playback(*this, *Panel, MelodyTempo, [] {
         if (TempoDialog)
             TempoDialog->exec();
     });
     // Creation is complete; the window takes its state from here.
     FormCreate();
     Melody = new ui::MelodyView(
-        Memo1, [this] { return Tempo.Value(); }, this);
-    connect(&Tempo, &ui::TempoValue::Changed, Melody, &ui::MelodyView::ShowLine);
+        Memo1, [this] { return MelodyTempo.Value(); }, this);
+    connect(&MelodyTempo, &ui::TempoValue::Changed, Melody, &ui::MelodyView::ShowLine);
     statusBar()->addPermanentWidget(Melody->Line(), 1);
     statusBar()->setSizeGripEnabled(false);
 }
@@ -168,11 +139,7 @@ void TForm1::CreateComponents() {
     setFocusProxy(Memo1);
     Memo1->setFocus();
 
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
-        // Clearing for New is no change of the document.
-        if (!ClearingForNew)
-            Memo1Change();
-    });
+    connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm1::Memo1Change);
 
     // Settings and the last name only: each showing builds its own dialog.
     OpenDialog1 =
@@ -273,7 +240,7 @@ void TForm1::FollowSessionEnd() {
             manager.release();
             if (!mayEnd)
                 manager.cancel();
-        } else if (Modified) {
+        } else if (Modified()) {
             manager.cancel();
         }
     });
@@ -306,15 +273,6 @@ void TForm1::CreateMenus() {
     Help1->addActions({HelpAbout1, HelpAboutQt1});
 }
 
-QAction *TForm1::AddCommand(ui::CommandMenu menu, const QString &caption,
-                            const QKeySequence &shortcut, std::function<void()> command) {
-    return Commands->AddCommand(menu, caption, shortcut, std::move(command));
-}
-
-void TForm1::AddSeparator(ui::CommandMenu menu) {
-    Commands->AddSeparator(menu);
-}
-
 void TForm1::UpdatePasteAction() {
     EditPaste1->setEnabled(Memo1->canPaste());
 }
@@ -323,11 +281,9 @@ void TForm1::FormCreate() {
     AppTitle = windowTitle();
     // The task bar names the program, while the caption names the document.
     setWindowIconText(AppTitle);
-    Modified = false;
-    NameDocument(Texts::tr(StartName), false);
-    SetCaption();
+    Document->Start(AppTitle);
     Ringtone = new TBuffer(128);
-    Tempo = 125;
+    MelodyTempo = 125;
 }
 
 bool TForm1::event(QEvent *event) {
@@ -388,95 +344,32 @@ void TForm1::FormCloseQuery(bool &CanClose) {
 }
 
 void TForm1::Memo1Change() {
-    if (Modified)
-        return;
-    Modified = true;
-    AppendModifiedMark();
+    Document->MarkModified();
 }
 
 void TForm1::FileNew1Execute() {
-    if (!SaveOrDiscardChanges())
-        return;
-    Panel->ForgetDocumentStatus();
-    ClearingForNew = true;
-    Memo1->clear();
-    ClearingForNew = false;
-    Memo1->document()->clearUndoRedoStacks();
-    NameDocument(Texts::tr(UntitledName), false);
-    SetCaption();
+    Document->New();
 }
 
 void TForm1::FileOpen1Execute() {
-    const bool prompted = Modified;
-    if (!SaveOrDiscardChanges())
-        return;
-    if (!OpenDialog1->Execute())
-        return;
-    LoadFile(OpenDialog1->FileName, prompted);
+    Document->Open();
 }
 
 bool TForm1::OpenFile(const QString &path) {
-    return OpenNamed(path, {});
+    return OpenFileNamed(QFile::encodeName(path));
 }
 
 bool TForm1::OpenFileNamed(const QByteArray &name) {
-    // A name that is not in the system's encoding has no QString that names the same file: the
-    // file is read by its bytes, and its document stays untitled, so that a save does not write
-    // another file under the name shown.
-    const QString path = QFile::decodeName(name);
-    return OpenNamed(path, QFile::encodeName(path) == name ? QByteArray() : name);
-}
-
-bool TForm1::OpenNamed(const QString &path, const QByteArray &bytes) {
     bool opened = false;
     Guard([&] {
-        OpenDialog1->FileName = QFileInfo(path).absoluteFilePath();
-        LoadFile(OpenDialog1->FileName, false, bytes);
+        Document->OpenFileNamed(name);
         opened = true;
     });
     return opened;
 }
 
-void TForm1::LoadFile(const QString &path, bool prompted, const QByteArray &bytes) {
-    bool cut = false;
-    const std::string utf8 = platform::LoadTextFile(
-        (bytes.isEmpty() ? QFile::encodeName(path) : bytes).toStdString(), &cut);
-    // The editor's line breaks are LF.
-    const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()))
-                             .replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (text != EditorText())
-        Memo1->setPlainText(text);
-    // A text cut at a zero byte keeps no file name, so no plain Save can shorten the file.
-    if (bytes.isEmpty() || cut)
-        NameDocument(cut ? Texts::tr(UntitledName) : path, !cut);
-    else
-        NewName(QFileInfo(path).fileName());
-    SetCaption();
-    Modified = false;
-    Panel->ForgetDocumentStatus();
-    if (prompted)
-        Label1->setText(Texts::tr("Gotów"));
-    if (bytes.isEmpty())
-        emit FileUsed(path);
-    if (cut)
-        ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle,
-                           Texts::tr("Plik %1 zawiera bajt zerowy: tekst za nim pominięto.\n"
-                                     "Dokument otwarto bez nazwy, aby zapis nie skrócił "
-                                     "pliku; zapisz go poleceniem „Zapisz Jako...”.")
-                               .arg(path),
-                           QMessageBox::Ok, QMessageBox::Ok);
-}
-
 void TForm1::FileSave1Execute() {
-    if (!HasFileName) {
-        Commands->ExecuteAction(FileSaveAs1);
-        return;
-    }
-    platform::SaveTextFile(QFile::encodeName(FileName).toStdString(),
-                           EditorText().toUtf8().toStdString());
-    Modified = false;
-    SetCaption();
-    emit FileUsed(FileName);
+    Document->Save();
 }
 
 void TForm1::ShowSaveAsDialog() {
@@ -485,8 +378,7 @@ void TForm1::ShowSaveAsDialog() {
 }
 
 void TForm1::FileSaveAs1Accept() {
-    NameDocument(FileSaveAs1Dialog->FileName, true);
-    Commands->ExecuteAction(FileSave1);
+    Document->SaveAsAccepted();
 }
 
 void TForm1::EditUndo1Execute() {
@@ -497,99 +389,6 @@ void TForm1::EditUndo1Execute() {
 void TForm1::EditRedo1Execute() {
     if (Memo1->document()->isRedoAvailable())
         Memo1->redo();
-}
-
-QMessageBox::StandardButton TForm1::AskToSave() {
-    const QString text = Texts::tr("Plik %1 zmodyfikowany.\nZapisać?").arg(FileName);
-    const auto answer = ui::ShowMessageBox(this, QMessageBox::Warning, AppTitle, text,
-                                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                           QMessageBox::Yes);
-    return answer == QMessageBox::Yes || answer == QMessageBox::No ? answer : QMessageBox::Cancel;
-}
-
-bool TForm1::SaveOrDiscardChanges() {
-    if (!Modified)
-        return true;
-    switch (AskToSave()) {
-    case QMessageBox::Yes:
-        // A failed save throws and ends the command here; a cancelled Save As leaves the text
-        // marked, and the command stops as on Cancel rather than lose what was not saved.
-        Commands->ExecuteAction(FileSave1);
-        return !Modified;
-    case QMessageBox::No:
-        Modified = false;
-        return true;
-    default:
-        return false;
-    }
-}
-
-void TForm1::NewUntitled(const QString &name) {
-    Commands->ExecuteAction(FileNew1);
-    if (name.isEmpty())
-        return;
-    NewName(name);
-    SetCaption();
-}
-
-void TForm1::NewName(const QString &name) {
-    NameDocument(name, false);
-    // Save As offers it in the folder last chosen there.
-    QString &saveAs = FileSaveAs1Dialog->FileName;
-    saveAs = saveAs.isEmpty() ? name : QFileInfo(saveAs).dir().filePath(name);
-}
-
-void TForm1::Guard(const std::function<void()> &command) {
-    Commands->Guard(command);
-}
-
-void TForm1::NameDocument(const QString &name, bool hasFile) {
-    FileName = name;
-    HasFileName = hasFile;
-}
-
-void TForm1::SetCaption() {
-    setWindowTitle(EscapedTitle(AppTitle + QStringLiteral(" - ") + FileName));
-}
-
-void TForm1::AppendModifiedMark() {
-    setWindowTitle(windowTitle() + QLatin1Char('*'));
-}
-
-QString TForm1::EditorText() const {
-    // The raw text keeps no-break spaces as they are; its paragraph and line separators are
-    // the editor's line breaks.
-    QString text = Memo1->document()->toRawText();
-    for (QChar &c : text)
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-            c = QLatin1Char('\n');
-    return text;
-}
-
-void TForm1::SetText(const QString &text) {
-    Memo1->setPlainText(text);
-}
-
-QTextDocument *TForm1::Text() {
-    return Memo1->document();
-}
-
-void TForm1::MarkText(const QTextCursor &span) {
-    QList<QTextEdit::ExtraSelection> marks;
-    if (!span.isNull()) {
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = span;
-        QColor colour = Memo1->palette().color(QPalette::Highlight);
-        colour.setAlpha(96);
-        mark.format.setBackground(colour);
-        marks.append(mark);
-    }
-    Memo1->setExtraSelections(marks);
-}
-
-std::string TForm1::CompilerText() const {
-    return platform::Utf8ToCp1250(
-        EditorText().replace(QLatin1Char('\n'), QLatin1String("\r\n")).toUtf8().toStdString());
 }
 
 void TForm1::Wait(int32_t ms) {
@@ -609,7 +408,7 @@ void TForm1::ChipProgramEEPROM1Execute() {
     // until the run ends, and a repaint alone does not clear it. No input is handled, and
     // nothing is handled once the link is made.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    TempoHeader(Tempo, *Ringtone);
+    TempoHeader(MelodyTempo, *Ringtone);
 
     RingerImage image;
     std::copy_n(Ringtone->Data(), image.size(), image.begin());
@@ -654,24 +453,12 @@ void TForm1::ReadRingtone(TBuffer &image) {
     ringer::ReadRingtone(*Spi, image, [this] { Cable->Step(); });
 }
 
-ui::WindowRingerSession &TForm1::Ringer() {
-    return *Runs;
-}
-
-bool TForm1::Busy() const {
-    return Runs->Busy();
-}
-
 void TForm1::EndCommand() {
     if (Runs->Busy() || !CloseWhenIdle)
         return;
     CloseWhenIdle = false;
     // From the event loop, once the command that held the close back has returned.
     QTimer::singleShot(0, this, &QWidget::close);
-}
-
-ui::StatusPanel &TForm1::Status() {
-    return *Panel;
 }
 
 ui::WindowSeams TForm1::Seams() {

@@ -1,13 +1,18 @@
 #pragma once
-// The main window: the melody editor, the status panel, the menu with its actions, and the
-// document commands New, Open, Save, Save As and Undo with the unsaved-changes prompt.
+// The main window: the melody editor, the status panel, the menu with its actions, the commands
+// New, Open, Save, Save As (their bodies its WindowDocument's), Undo and Redo, and the
+// programming command's steps on the parallel cable.
 #include "programmer/RingerSession.h"
 #include "ringer/ProgressPace.h"
 #include "ui/Application.h"
 #include "ui/CableSession.h"
+#include "ui/CommandHost.h"
 #include "ui/DocumentGate.h"
+#include "ui/RingerRuns.h"
 #include "ui/StatusPanel.h"
+#include "ui/StatusPanelWidget.h"
 #include "ui/TempoValue.h"
+#include "ui/WindowDocument.h"
 #include "ui/WindowSeams.h"
 
 #include <QFont>
@@ -43,8 +48,9 @@ class StatusPanelWidget;
 } // namespace ui
 
 // The window gives the commands added to it what they need of it through three interfaces: its
-// document (the editor, the unsaved-changes gate, New, the error guard and the binding of a
-// command), its status panel (Status()), and its ringer session (Ringer()).
+// document (the text, the unsaved-changes gate, New, the error guard and the binding of a
+// command), its status panel (Status()), and its ringer session (Ringer()). Its widgets, actions
+// and units are its own.
 class TForm1 : public QMainWindow, public ui::DocumentGate, private ui::CableSteps {
     Q_OBJECT
 public:
@@ -54,14 +60,73 @@ public:
                     QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // The window's own state, shared by its commands.
-    bool Modified;        // the text changed since it was last loaded, saved, cleared or discarded
-    bool HasFileName;     // the document belongs to a file the user chose
-    QString FileName;     // that file's full path, or a default name while there is none
-    TBuffer *Ringtone;    // owned: the 128-byte ringer image
-    TSPI *Spi;            // owned: the link of the last programming run; null before the first
-    ui::TempoValue Tempo; // beats per minute, with a signal at each change
-    QString AppTitle;     // begins every caption; the caption of the window's boxes
+    // The close query as the desktop session asks it before logging off: false refuses.
+    bool QueryClose();
+
+    // The window's document, as its added commands are given it (its WindowDocument).
+    QWidget *Window() override { return this; }
+    QString Caption() const override { return AppTitle; }
+    void SetText(const QString &text) override { Document->SetText(text); }
+    QTextDocument *Text() override { return Document->Text(); }
+    void MarkText(const QTextCursor &span) override { Document->MarkText(span); }
+    QString DocumentName() const override { return Document->Name(); }
+    bool HasFile() const override { return Document->HasFile(); }
+    // The editor's text as the compiler reads it: code page 1250, lines joined by CR LF. Throws
+    // the file error for a character code page 1250 does not hold.
+    std::string CompilerText() const override { return Document->CompilerText(); }
+    // New's, Open's and the close query's way past the prompt, with its answer carried out:
+    // false when the user cancelled the prompt or the save it asked for.
+    bool SaveOrDiscardChanges() override { return Document->SaveOrDiscardChanges(); }
+    void NewUntitled(const QString &name = QString()) override { Document->NewUntitled(name); }
+    bool OpenFile(const QString &path) override;
+    bool OpenFileNamed(const QByteArray &name) override;
+    // The text changed since it was last loaded, saved, cleared or discarded.
+    bool Modified() const { return Document->Modified(); }
+    // Beats per minute, with a signal at each change.
+    ui::TempoValue &Tempo() { return MelodyTempo; }
+    // The window's command gate, its CommandHost: the error guard and the commands added to
+    // its menus; the programming command run through its action.
+    void Guard(const std::function<void()> &command) override { Commands->Guard(command); }
+    QAction *AddCommand(ui::CommandMenu menu, const QString &caption, const QKeySequence &shortcut,
+                        std::function<void()> command) override {
+        return Commands->AddCommand(menu, caption, shortcut, std::move(command));
+    }
+    void AddSeparator(ui::CommandMenu menu) override { Commands->AddSeparator(menu); }
+    void RunProgramming() override { Commands->ExecuteAction(ChipProgramEEPROM1); }
+
+    // The status panel, as the commands added to the window are given it. The bar's steps
+    // go on screen as Pace decides.
+    ui::StatusPanel &Status() { return *Panel; }
+    // What the programs' own additions are given of the window.
+    ui::WindowSeams Seams();
+
+    // The window's ringer session (its RingerRuns): the parallel cable through the window's
+    // own steps, or the programmer set in its place.
+    ui::WindowRingerSession &Ringer() { return *Runs; }
+    // Whether a run is in progress.
+    bool Busy() const { return Runs->Busy(); }
+
+signals:
+    // A run began (true) or ended (false).
+    void RingerBusyChanged(bool busy);
+    // A file opened into the window or saved from it.
+    void FileUsed(const QString &path);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The window's tests reach its widgets, actions and units through it.
+    friend class WindowParts;
+
+    TBuffer *Ringtone; // owned: the 128-byte ringer image
+    TSPI *Spi;         // owned: the link of the last programming run; null before the first
+    ui::TempoValue MelodyTempo; // Tempo()
+    QString AppTitle;           // begins every caption; the caption of the window's boxes
+    // The text as the document of a file: its name, the modified mark, New, Open, Save.
+    std::unique_ptr<ui::WindowDocument> Document;
 
     QPlainTextEdit *Memo1;
     QWidget *Panel1;
@@ -101,56 +166,6 @@ public:
     ui::Playback *Playback;             // the player's commands, menu items and status
     ui::RecentMenu *Recent = nullptr;   // Plik → "Ostatnio otwierane"
 
-    // The close query as the desktop session asks it before logging off: false refuses.
-    bool QueryClose();
-
-    // The window's document, as its added commands are given it.
-    QWidget *Window() override { return this; }
-    QString Caption() const override { return AppTitle; }
-    void SetText(const QString &text) override;
-    QTextDocument *Text() override;
-    void MarkText(const QTextCursor &span) override;
-    QString DocumentName() const override { return FileName; }
-    bool HasFile() const override { return HasFileName; }
-    // The editor's text as the compiler reads it: code page 1250, lines joined by CR LF. Throws
-    // the file error for a character code page 1250 does not hold.
-    std::string CompilerText() const override;
-    // New's, Open's and the close query's way past the prompt, with its answer carried out:
-    // false when the user cancelled the prompt or the save it asked for.
-    bool SaveOrDiscardChanges() override;
-    void NewUntitled(const QString &name = QString()) override;
-    bool OpenFile(const QString &path) override;
-    bool OpenFileNamed(const QByteArray &name) override;
-    // Runs a command the user started; an error it throws ends it and shows the error box.
-    void Guard(const std::function<void()> &command) override;
-    QAction *AddCommand(ui::CommandMenu menu, const QString &caption, const QKeySequence &shortcut,
-                        std::function<void()> command) override;
-    void AddSeparator(ui::CommandMenu menu) override;
-
-    // The status panel, as the commands added to the window are given it. The bar's steps
-    // go on screen as Pace decides.
-    ui::StatusPanel &Status();
-    // What the programs' own additions are given of the window.
-    ui::WindowSeams Seams();
-
-    // The window's ringer session (its RingerRuns): the parallel cable through the window's
-    // own steps, or the programmer set in its place.
-    ui::WindowRingerSession &Ringer();
-    // Whether a run is in progress.
-    bool Busy() const;
-
-signals:
-    // A run began (true) or ended (false).
-    void RingerBusyChanged(bool busy);
-    // A file opened into the window or saved from it.
-    void FileUsed(const QString &path);
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void CreateComponents();
     void CreateActions();
     void CreateMenus();
@@ -162,13 +177,9 @@ private:
     void Memo1Change();
     void FileNew1Execute();
     void FileOpen1Execute();
-    // Open's steps once it has the path; prompted: the unsaved-changes prompt came first.
-    // A file read by bytes, the name's own where path cannot spell it, opens as an untitled
-    // document named after path.
-    void LoadFile(const QString &path, bool prompted, const QByteArray &bytes = {});
-    // OpenFile's steps, the file read by bytes where they are given.
-    bool OpenNamed(const QString &path, const QByteArray &bytes);
     void FileSave1Execute();
+    // What the standard save-as action does before its accept event: the save dialog.
+    void ShowSaveAsDialog();
     void FileSaveAs1Accept();
     void EditUndo1Execute();
     void EditRedo1Execute();
@@ -190,21 +201,6 @@ private:
     bool VerifyRingtone(TBuffer &image) override;
     void ReadRingtone(TBuffer &image) override;
 
-    // What the standard save-as action does before its accept event: the save dialog.
-    void ShowSaveAsDialog();
-
-    // The prompt before unsaved changes are lost: Yes, No or Cancel.
-    QMessageBox::StandardButton AskToSave();
-
-    // The document's name and whether a file the user chose is behind it: the one place
-    // that sets them.
-    void NameDocument(const QString &name, bool hasFile);
-    // An untitled document named name, which Save As offers in the folder last chosen there.
-    void NewName(const QString &name);
-    void SetCaption();         // AppTitle + " - " + FileName, without the mark
-    void AppendModifiedMark(); // "*" after the present caption
-    QString EditorText() const;
-
     void Wait(int32_t ms);
 
     ui::StatusPanelWidget *Panel = nullptr; // Panel1, as the status panel
@@ -216,7 +212,6 @@ private:
     // another through them.
     ui::CommandHost *Commands;
     bool CloseWhenIdle = false; // a close came while the session was busy
-    bool ClearingForNew = false;
     bool Placed = false;
 };
 

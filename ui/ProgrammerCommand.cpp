@@ -2,8 +2,8 @@
 
 #include "programmer/AvrdudeSession.h"
 #include "programmer/RingerSession.h"
+#include "ui/CommandGate.h"
 #include "ui/Dialogs.h"
-#include "ui/DocumentGate.h"
 #include "ui/ProgrammerDialog.h"
 #include "ui/StatusPanel.h"
 
@@ -30,10 +30,10 @@ const char *const ProgrammerCommand::Connecting =
 const char *const ProgrammerCommand::FirmwareSent =
     QT_TRANSLATE_NOOP("ProgrammerCommand", "Firmware i dzwonek przesłane");
 
-ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status,
+ProgrammerCommand::ProgrammerCommand(CommandGate &host, StatusPanel &status,
                                      WindowRingerSession &ringer)
-    : QObject(document.Window()), Avrdude(new AvrdudeSession(this)), Document(document),
-      Status(status), Ringer(ringer) {
+    : QObject(host.Window()), Avrdude(new AvrdudeSession(this)), Host(host), Status(status),
+      Ringer(ringer) {
     status.AddStatusTexts({Texts::tr(Connecting), Texts::tr(FirmwareSent)});
     // After the window's own status for the run: a firmware run that went through says that
     // the bell's program went in too, not only its melody.
@@ -46,15 +46,15 @@ ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status
             Status.ShowStatus(Texts::tr(FirmwareSent));
     });
     // With the ringer's own commands, after the read-back.
-    ChipProgrammer1 = document.AddCommand(CommandMenu::RingerRun, Texts::tr("&Programator..."),
-                                          QKeySequence(), [this] { ChipProgrammer1Execute(); });
+    ChipProgrammer1 = host.AddCommand(CommandMenu::RingerRun, Texts::tr("&Programator..."),
+                                      QKeySequence(), [this] { ChipProgrammer1Execute(); });
     // Not while a run is in progress: its programmer stays until its end.
     ringer.AddRingerCommand(ChipProgrammer1);
 
-    ChipAbort1 = document.AddCommand(CommandMenu::None, Texts::tr("Przerwij"),
-                                     QKeySequence(Qt::Key_Escape), [this] { Ringer.Stop(); });
+    ChipAbort1 = host.AddCommand(CommandMenu::None, Texts::tr("Przerwij"),
+                                 QKeySequence(Qt::Key_Escape), [this] { Ringer.Stop(); });
     ChipAbort1->setEnabled(false);
-    StopButton = new QPushButton(Texts::tr("Przerwij"), document.Window());
+    StopButton = new QPushButton(Texts::tr("Przerwij"), host.Window());
     StopButton->setFocusPolicy(Qt::NoFocus);
     StopButton->hide();
     status.AddPanelWidget(StopButton);
@@ -63,8 +63,8 @@ ProgrammerCommand::ProgrammerCommand(DocumentGate &document, StatusPanel &status
 
     Apply(LoadRingerSettings());
     if (AvrdudeSession::TakeInterruptedRun())
-        QTimer::singleShot(0, document.Window(), [this] {
-            ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
+        QTimer::singleShot(0, host.Window(), [this] {
+            ShowMessageBox(Host.Window(), QMessageBox::Warning, Host.Caption(),
                            Texts::tr("Ostatnie programowanie dzwonka zostało przerwane, "
                                      "zanim się skończyło: dzwonek może być zapisany tylko "
                                      "częściowo. Zaprogramuj go jeszcze raz."),
@@ -89,14 +89,14 @@ void ProgrammerCommand::BusyChanged(bool busy) {
 }
 
 void ProgrammerCommand::ChipProgrammer1Execute() {
-    ProgrammerDialog dialog(Settings, Document.Caption(), Document.Window());
+    ProgrammerDialog dialog(Settings, Host.Caption(), Host.Window());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const RingerSettings chosen = dialog.Settings();
     Apply(chosen);
     const QString path = RingerSettingsPath();
     if (!SaveRingerSettings(chosen, path))
-        ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
+        ShowMessageBox(Host.Window(), QMessageBox::Warning, Host.Caption(),
                        Texts::tr("Nie można zapisać ustawień w pliku %1.\n"
                                  "Wybrany programator działa do zamknięcia programu.")
                            .arg(path),
@@ -109,7 +109,7 @@ void ProgrammerCommand::ProgramWithFirmware(const QString &hexFile) {
         AvrdudeSession *session;
         ~Disarm() { session->SetFirmware(QString()); }
     } disarm{Avrdude};
-    Ringer.RunProgramming();
+    Host.RunProgramming();
 }
 
 } // namespace ui

@@ -13,7 +13,7 @@ class QPushButton;
 namespace ui {
 
 class AvrdudeSession;
-class DocumentGate;
+class CommandGate;
 class StatusPanel;
 class WindowRingerSession;
 
@@ -22,7 +22,7 @@ class ProgrammerCommand : public QObject {
 public:
     // Reads the settings file and puts its programmer in the window's; adds the item to the
     // window's menu "&Układ".
-    ProgrammerCommand(DocumentGate &document, StatusPanel &status, WindowRingerSession &ringer);
+    ProgrammerCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer);
 
     QAction *ChipProgrammer1; // "&Programator..."
     QAction *ChipAbort1;      // Esc, while avrdude works
@@ -45,7 +45,7 @@ private:
     // The status after a firmware run that went through.
     static const char *const FirmwareSent;
 
-    DocumentGate &Document;
+    CommandGate &Host;
     StatusPanel &Status;
     WindowRingerSession &Ringer;
     RingerSettings Settings;

@@ -1,8 +1,8 @@
 #include "ui/RingerRuns.h"
 
 #include "ringer/ProgressPace.h"
+#include "ui/CommandGate.h"
 #include "ui/Dialogs.h"
-#include "ui/DocumentGate.h"
 #include "ui/StatusPanel.h"
 
 #include <QAction>
@@ -28,7 +28,7 @@ const char *const Failed = QT_TRANSLATE_NOOP("RingerRuns", "Błąd!");
 
 } // namespace
 
-RingerRuns::RingerRuns(DocumentGate &gate, StatusPanel &panel, ringer::ProgressPace &pace,
+RingerRuns::RingerRuns(CommandGate &gate, StatusPanel &panel, ringer::ProgressPace &pace,
                        RingerSession &cable, Window window, QObject *parent)
     : QObject(parent), Gate(gate), Panel(panel), Pace(pace), Cable(cable),
       Hooks(std::move(window)) {
@@ -48,10 +48,6 @@ void RingerRuns::BeginPreparation() {
 
 void RingerRuns::FollowBusy(std::function<void(bool busy)> follow) {
     connect(this, &RingerRuns::BusyChanged, this, std::move(follow));
-}
-
-void RingerRuns::RunProgramming() {
-    Hooks.runProgramming();
 }
 
 void RingerRuns::Write(const RingerImage &image, RingerRun run) {

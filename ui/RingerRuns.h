@@ -16,7 +16,7 @@ class ProgressPace;
 
 namespace ui {
 
-class DocumentGate;
+class CommandGate;
 class StatusPanel;
 
 // The window's ringer session itself, as the commands that reach the ringer are given it.
@@ -25,12 +25,11 @@ class RingerRuns : public QObject, public WindowRingerSession {
 public:
     // What the window does around the runs.
     struct Window {
-        std::function<void()> stopPlaying;    // before a run: what plays stops
-        std::function<void()> runProgramming; // the programming command's own steps
-        std::function<void()> ended;          // after a run's end has been shown and reported
+        std::function<void()> stopPlaying; // before a run: what plays stops
+        std::function<void()> ended;       // after a run's end has been shown and reported
     };
     // cable is the default programmer.
-    RingerRuns(DocumentGate &gate, StatusPanel &panel, ringer::ProgressPace &pace,
+    RingerRuns(CommandGate &gate, StatusPanel &panel, ringer::ProgressPace &pace,
                RingerSession &cable, Window window, QObject *parent = nullptr);
 
     void Write(const RingerImage &image, RingerRun run) override;
@@ -39,7 +38,6 @@ public:
     bool Busy() const override { return Running; }
     void AddRingerCommand(QAction *command) override;
     void FollowBusy(std::function<void(bool busy)> follow) override;
-    void RunProgramming() override;
     // Null for the cable. Not while a run is in progress.
     void SetProgrammer(RingerSession *programmer) override;
 
@@ -65,7 +63,7 @@ private:
     void SetBusy(bool busy);
     RingerSession &Chosen() { return Programmer ? *Programmer : Cable; }
 
-    DocumentGate &Gate;
+    CommandGate &Gate;
     StatusPanel &Panel;
     ringer::ProgressPace &Pace;
     RingerSession &Cable;

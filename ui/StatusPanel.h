@@ -18,6 +18,9 @@ public:
     // As ShowStatus, for a text about the document the window has now: the next document the
     // window takes (New, Open, an import) clears it and the bar with it.
     virtual void ShowDocumentStatus(const QString &text) = 0;
+    // For the next document: the label and the bar cleared when they still tell about the one
+    // before; any other text stays.
+    virtual void ForgetDocumentStatus() = 0;
     // The progress bar at position, from 0 to a run's end (RingerSession::ProgressEnd), painted
     // at once as the label is.
     virtual void ShowProgress(int position) = 0;

@@ -27,9 +27,7 @@ public:
     // and the user must see it move.
     void ShowStatus(const QString &text) override;
     void ShowDocumentStatus(const QString &text) override;
-    // For the next document: the label and the bar cleared when they still tell about the one
-    // before; any other text stays.
-    void ForgetDocumentStatus();
+    void ForgetDocumentStatus() override;
     void ShowProgress(int position) override;
     void AddStatusTexts(const QStringList &texts) override;
     void AddPanelWidget(QWidget *widget) override;

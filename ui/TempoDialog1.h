@@ -16,7 +16,7 @@ class TempoValue;
 class TTempoDialog : public QDialog {
     Q_OBJECT
 public:
-    // tempo and appTitle are the main window's; the main window outlives the dialog.
+    // tempo is the main window's, which outlives the dialog; appTitle captions its boxes.
     TTempoDialog(QWidget *parent, ui::TempoValue &tempo, const QString &appTitle);
 
     TCSpinEdit *CSpinEdit1;
@@ -39,7 +39,7 @@ private:
     void OK1Execute();
 
     ui::TempoValue &Tempo;
-    const QString &AppTitle;
+    const QString AppTitle;
 };
 
 // The one tempo dialog, created at start right after the main window.

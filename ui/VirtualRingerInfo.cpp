@@ -1,7 +1,7 @@
 #include "ui/VirtualRingerInfo.h"
 
+#include "ui/CommandGate.h"
 #include "ui/Dialogs.h"
-#include "ui/DocumentGate.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,12 +24,12 @@ QString VirtualRingerText(const QString &eepromPath) {
         .arg(QDir::toNativeSeparators(eepromPath));
 }
 
-QAction *AddVirtualRingerInfo(DocumentGate &document, const QString &eepromPath) {
-    document.AddSeparator(CommandMenu::Ringer);
+QAction *AddVirtualRingerInfo(CommandGate &window, const QString &eepromPath) {
+    window.AddSeparator(CommandMenu::Ringer);
     const QString text = VirtualRingerText(eepromPath);
-    return document.AddCommand(
-        CommandMenu::Ringer, Texts::tr("Dzwonek &wirtualny..."), QKeySequence(), [&document, text] {
-            ShowMessageBox(document.Window(), QMessageBox::Information, document.Caption(), text,
+    return window.AddCommand(
+        CommandMenu::Ringer, Texts::tr("Dzwonek &wirtualny..."), QKeySequence(), [&window, text] {
+            ShowMessageBox(window.Window(), QMessageBox::Information, window.Caption(), text,
                            QMessageBox::Ok, QMessageBox::Ok);
         });
 }

@@ -7,12 +7,12 @@ class QAction;
 
 namespace ui {
 
-class DocumentGate;
+class CommandGate;
 
 // The box's text for an EEPROM kept at eepromPath.
 QString VirtualRingerText(const QString &eepromPath);
 
 // Adds the item "Dzwonek wirtualny..." to the end of the window's ringer menu; it shows the box.
-QAction *AddVirtualRingerInfo(DocumentGate &document, const QString &eepromPath);
+QAction *AddVirtualRingerInfo(CommandGate &window, const QString &eepromPath);
 
 } // namespace ui

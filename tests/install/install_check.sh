@@ -28,6 +28,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 for f in bin/zelvaro bin/zelvaro-virtual bin/zelvaro-image \
     share/applications/zelvaro.desktop share/metainfo/io.github.zelvaro.Zelvaro.metainfo.xml \
     share/man/man1/zelvaro.1.gz share/man/man1/zelvaro-virtual.1.gz share/man/man1/zelvaro-image.1.gz \
+    share/man/pl/man1/zelvaro.1.gz share/man/pl/man1/zelvaro-virtual.1.gz \
+    share/man/pl/man1/zelvaro-image.1.gz \
     lib/modules-load.d/zelvaro.conf lib/zelvaro/zelvaro-audio.so \
     share/zelvaro/firmware/zelvaro-bell.hex share/locale/en/LC_MESSAGES/zelvaro-image.mo; do
     [ -e "$prefix/$f" ] || fail "brak zainstalowanego pliku $f"
@@ -36,6 +38,12 @@ done
 if [ -x "$build/libexec/zelvaro/zelvaro-bell-sim" ]; then
     [ -x "$prefix/libexec/zelvaro/zelvaro-bell-sim" ] || fail "brak zainstalowanego libexec/zelvaro/zelvaro-bell-sim"
 fi
+# The manual pages in English under man1 and in Polish under pl/man1, each page in its folder's
+# language, zelvaro-virtual's the same as zelvaro's.
+for page in zelvaro zelvaro-virtual zelvaro-image; do
+    zcat "$prefix/share/man/man1/$page.1.gz" | grep -qx '.SH NAME' || fail "man1/$page.1 nie jest po angielsku"
+    zcat "$prefix/share/man/pl/man1/$page.1.gz" | grep -qx '.SH NAZWA' || fail "pl/man1/$page.1 nie jest po polsku"
+done
 for size in 16 22 24 32 48 64 128 256; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/zelvaro.png
     [ -e "$icon" ] || fail "brak ikony $size×$size"

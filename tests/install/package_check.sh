@@ -50,7 +50,9 @@ for f in /usr/bin/zelvaro /usr/bin/zelvaro-virtual /usr/bin/zelvaro-image \
     /usr/share/applications/zelvaro.desktop /usr/share/metainfo/io.github.zelvaro.Zelvaro.metainfo.xml \
     /usr/share/icons/hicolor/16x16/apps/zelvaro.png /usr/share/icons/hicolor/256x256/apps/zelvaro.png \
     /usr/share/man/man1/zelvaro.1.gz /usr/share/man/man1/zelvaro-virtual.1.gz \
-    /usr/share/man/man1/zelvaro-image.1.gz /usr/share/doc/zelvaro/copyright \
+    /usr/share/man/man1/zelvaro-image.1.gz /usr/share/man/pl/man1/zelvaro.1.gz \
+    /usr/share/man/pl/man1/zelvaro-virtual.1.gz /usr/share/man/pl/man1/zelvaro-image.1.gz \
+    /usr/share/doc/zelvaro/copyright \
     /usr/share/doc/zelvaro/README.md /usr/share/doc/zelvaro/docs/screenshot-editor.png \
     /usr/lib/modules-load.d/zelvaro.conf /usr/lib/zelvaro/zelvaro-audio.so \
     /usr/share/zelvaro/firmware/zelvaro-bell.hex $simulator; do

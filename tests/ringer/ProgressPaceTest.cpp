@@ -33,7 +33,8 @@ TEST(ProgressPace, FlushShowsWhereAPhaseThatStoppedEarlyStands) {
     EXPECT_EQ(shown, (std::vector<int>{0}));
     pace.Flush();
     EXPECT_EQ(shown, (std::vector<int>{0, 7}));
-    EXPECT_EQ(pace.Position(), 7);
+    pace.Flush(); // the screen stands where the phase does now
+    EXPECT_EQ(shown, (std::vector<int>{0, 7}));
     // A new phase starts again at 0, shown at once.
     pace.Start();
     EXPECT_EQ(shown.back(), 0);
@@ -49,7 +50,8 @@ TEST(ProgressPace, PositionsGivenWholeAreShownAsStepsAre) {
     pace.StepTo(64);
     pace.StepTo(128); // the end, at once
     EXPECT_EQ(shown, (std::vector<int>{0, 64, 128}));
-    EXPECT_EQ(pace.Position(), 128);
+    pace.Flush(); // the end was shown as it came
+    EXPECT_EQ(shown, (std::vector<int>{0, 64, 128}));
 }
 
 } // namespace

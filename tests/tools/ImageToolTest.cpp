@@ -480,6 +480,9 @@ TEST_F(ImageToolFiles, TheProgramSpeaksTheLanguageOfItsLocale) {
     const std::string tool = ZELVARO_IMAGE_BINARY;
     const fs::path config = folder / "config";
     fs::create_directories(config / "zelvaro");
+    // A MIDI header that says it is two bytes long.
+    const fs::path midi = folder / "short.mid";
+    WriteFile(midi, std::string("MThd\0\0\0\2\0\0", 10));
     const struct {
         std::string environment; // set before the program, as a shell sets it
         std::string setting;     // [Window] Language, when not empty
@@ -507,6 +510,12 @@ TEST_F(ImageToolFiles, TheProgramSpeaksTheLanguageOfItsLocale) {
          "zelvaro-image: nie można otworzyć pliku „/nonexistent/m.txt”: nie ma takiego pliku"},
         {"LANG=en_US.UTF-8", "", "--tempo 1 '" + melody.string() + "' -o /dev/null",
          "zelvaro-image: warning: the tempo 1 lies outside the tempo window's range (30 to 300)"},
+        {"LANG=en_US.UTF-8", "", "--input midi '" + midi.string() + "'",
+         "zelvaro-image: MIDI file, byte 4: the header has 2 bytes, but it should have at least 6; "
+         "nothing was imported."},
+        {"LANG=pl_PL.UTF-8", "", "--input midi '" + midi.string() + "'",
+         "zelvaro-image: plik MIDI, bajt 4: nagłówek ma 2 bajty, a powinien mieć co najmniej 6; "
+         "nic nie zaimportowano."},
     };
     for (const auto &c : cases) {
         if (c.setting.empty())

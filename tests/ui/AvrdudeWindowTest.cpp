@@ -51,7 +51,7 @@ class AvrdudeWindowTest : public QObject, WindowFixture {
     ui::ProgrammerCommand *command = nullptr;
     QByteArray savedConfigHome;
 
-    QString Status() const { return form->Label1->text(); }
+    QString Status() const { return Parts(form).Label1()->text(); }
 
     void WriteSettings(const QString &cable, const QString &port) {
         QDir().mkpath(Path("config/zelvaro"));
@@ -72,10 +72,10 @@ class AvrdudeWindowTest : public QObject, WindowFixture {
     // Ctrl+D.
     void Program() {
         ConfirmTempoWhenAsked();
-        form->ChipProgramEEPROM1->trigger();
+        Parts(form).ChipProgramEEPROM1()->trigger();
     }
 
-    RingerImage Expected() const { return BuildRingerImage(Melody.toStdString(), form->Tempo); }
+    RingerImage Expected() const { return BuildRingerImage(Melody.toStdString(), form->Tempo()); }
 
 private slots:
     void initTestCase() {
@@ -88,7 +88,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         WriteSettings("avrdude", QString::fromStdString(emulator->Port()));
         command = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
-        form->Memo1->setPlainText(Melody);
+        Parts(form).Memo1()->setPlainText(Melody);
     }
     void cleanup() {
         QCOMPARE(ui::testing::Unexpected(), 0);
@@ -111,9 +111,10 @@ private slots:
         const auto look = [&] {
             if (statuses.isEmpty() || statuses.last() != Status())
                 statuses << Status();
-            bar = std::max(bar, form->ProgressBar1->value());
-            disabledMeanwhile = disabledMeanwhile && !form->ChipProgramEEPROM1->isEnabled() &&
-                                !form->RingerReadback->ChipReadEEPROM1->isEnabled() &&
+            bar = std::max(bar, Parts(form).ProgressBar1()->value());
+            disabledMeanwhile = disabledMeanwhile &&
+                                !Parts(form).ChipProgramEEPROM1()->isEnabled() &&
+                                !Parts(form).RingerReadback()->ChipReadEEPROM1->isEnabled() &&
                                 !command->ChipProgrammer1->isEnabled();
             stopShown =
                 stopShown && command->StopButton->isVisible() && command->ChipAbort1->isEnabled();
@@ -138,7 +139,7 @@ private slots:
         QCOMPARE(bar, 128);
         QVERIFY(disabledMeanwhile);
         QVERIFY(stopShown);
-        QVERIFY(form->ChipProgramEEPROM1->isEnabled());
+        QVERIFY(Parts(form).ChipProgramEEPROM1()->isEnabled());
         QVERIFY(!command->StopButton->isVisible());
         QVERIFY(ui::testing::ShownBoxes().isEmpty());
     }
@@ -148,13 +149,13 @@ private slots:
         Stk500Emulator::Eeprom held;
         std::copy(image.begin(), image.end(), held.begin());
         emulator->SetEepromContents(held);
-        form->Memo1->clear();
-        form->Modified = false;
-        form->RingerReadback->ChipReadEEPROM1->trigger();
+        Parts(form).Memo1()->clear();
+        Parts(form).Document()->DiscardChanges();
+        Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Dzwonek odczytany"), 30000);
-        QCOMPARE(form->Memo1->toPlainText().simplified(), Melody);
-        QCOMPARE(form->Tempo, 140); // from the image's header
-        QVERIFY(!form->HasFileName);
+        QCOMPARE(Parts(form).Memo1()->toPlainText().simplified(), Melody);
+        QCOMPARE(form->Tempo(), 140); // from the image's header
+        QVERIFY(!form->HasFile());
         QCOMPARE(emulator->PagesProgrammed(), 0);
     }
 
@@ -184,7 +185,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 30000);
         const ui::testing::ShownBox box = ui::testing::ShownBoxes().first();
         QVERIFY2(box.text.startsWith(says), qPrintable(box.text));
-        QCOMPARE(box.caption, form->AppTitle);
+        QCOMPARE(box.caption, form->Caption());
         QVERIFY2(box.details.contains("avrdude error: "), qPrintable(box.details));
         QTRY_COMPARE(Status(), status);
         QVERIFY(!form->Busy());
@@ -240,16 +241,16 @@ private slots:
         settings.Avrdude.Program = Path("fake-avrdude");
         command->Apply(settings);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        form->Modified = false;
+        Parts(form).Document()->DiscardChanges();
         if (reading)
-            form->RingerReadback->ChipReadEEPROM1->trigger();
+            Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
         else
             Program();
         QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 10000);
         const QString text = ui::testing::ShownBoxes().first().text;
         QVERIFY2(text.contains(says), qPrintable(text));
         QTRY_COMPARE(Status(), QStringLiteral("Błąd!"));
-        QCOMPARE(form->Memo1->toPlainText(), Melody);
+        QCOMPARE(Parts(form).Memo1()->toPlainText(), Melody);
         QVERIFY(!form->Busy());
     }
 
@@ -283,7 +284,7 @@ private slots:
         if (button)
             QTest::mouseClick(command->StopButton, Qt::LeftButton);
         else
-            QTest::keyClick(form->Memo1, Qt::Key_Escape);
+            QTest::keyClick(Parts(form).Memo1(), Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 5000);
         const QString text = ui::testing::ShownBoxes().first().text;
         QVERIFY2(text.startsWith("Przerwano programowanie dzwonka.") && text.contains("częściowo"),

@@ -14,19 +14,19 @@ class DesktopHabitsTest : public QObject, WindowFixture {
 
     // The recent files as the submenu shows them when it opens: each item's text.
     QStringList RecentItems() {
-        emit form->FileRecent1->aboutToShow();
+        emit Parts(form).FileRecent1()->aboutToShow();
         QStringList items;
-        for (const QAction *a : form->FileRecent1->actions())
+        for (const QAction *a : Parts(form).FileRecent1()->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return items;
     }
     QAction *RecentItem(int index) {
-        emit form->FileRecent1->aboutToShow();
-        return form->FileRecent1->actions().value(index);
+        emit Parts(form).FileRecent1()->aboutToShow();
+        return Parts(form).FileRecent1()->actions().value(index);
     }
     void SaveAs(const QString &name) {
         ui::testing::SetNextFileName(Path(name));
-        form->FileSaveAs1->trigger();
+        Parts(form).FileSaveAs1()->trigger();
     }
 
 private slots:
@@ -67,7 +67,7 @@ private slots:
         QFETCH(QKeySequence, keys);
         QFETCH(int, answer);
         QFETCH(bool, closes);
-        QVERIFY(form->FileExit1->shortcuts().contains(keys));
+        QVERIFY(Parts(form).FileExit1()->shortcuts().contains(keys));
         Type(QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(Button(answer));
         QTest::keySequence(form.get(), keys);
@@ -103,9 +103,9 @@ private slots:
     }
 
     void aboutNamesTheProgramItsVersionAndLicence() {
-        QVERIFY(form->Help1->actions().contains(form->HelpAbout1));
+        QVERIFY(Parts(form).Help1()->actions().contains(Parts(form).HelpAbout1()));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        form->HelpAbout1->trigger();
+        Parts(form).HelpAbout1()->trigger();
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
         const auto box = ui::testing::ShownBoxes().constFirst();
         QCOMPARE(box.caption, ui::ApplicationTitle());
@@ -126,7 +126,7 @@ private slots:
                 box->done(0);
             }
         });
-        form->HelpAboutQt1->trigger();
+        Parts(form).HelpAboutQt1()->trigger();
         QVERIFY2(shown.contains(QString::fromLatin1(qVersion())), qPrintable(shown));
     }
 
@@ -158,8 +158,8 @@ private slots:
         QCOMPARE(RecentItems().size(), 3);
         // Another window of the program sees the same list.
         TForm1 other;
-        emit other.FileRecent1->aboutToShow();
-        QCOMPARE(other.FileRecent1->actions().first()->text(), RecentItems().first());
+        emit Parts(other).FileRecent1()->aboutToShow();
+        QCOMPARE(Parts(other).FileRecent1()->actions().first()->text(), RecentItems().first());
         // Cleared, only the disabled item is left.
         RecentItem(2)->trigger();
         QCOMPARE(RecentItems(), QStringList{QStringLiteral("&Wyczyść listę")});
@@ -169,7 +169,7 @@ private slots:
     void recentFileAsksAboutUnsavedChanges() {
         Write(QStringLiteral("a.txt"), "4c2");
         form->OpenFile(Path(QStringLiteral("a.txt")));
-        form->FileNew1->trigger();
+        Parts(form).FileNew1()->trigger();
         Type(QStringLiteral("8d1"));
         ui::testing::SetNextAnswer(QMessageBox::Cancel);
         RecentItem(0)->trigger();

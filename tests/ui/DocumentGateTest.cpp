@@ -6,6 +6,7 @@
 #include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/RingerFixture.h"
+#include "tests/ui/WindowParts.h"
 #include "ui/Application.h"
 #include "ui/MainForm.h"
 #include "ui/RingerReadback.h"
@@ -86,7 +87,7 @@ private slots:
         if (withFile) {
             Write(QStringLiteral("old.txt"), "4c2");
             ui::testing::SetNextFileName(Path(QStringLiteral("old.txt")));
-            form->FileOpen1->trigger();
+            Parts(form).FileOpen1()->trigger();
         }
         if (!edit.isEmpty())
             Type(edit);
@@ -109,19 +110,19 @@ private slots:
         bool closed = false;
         switch (command) {
         case New:
-            form->FileNew1->trigger();
+            Parts(form).FileNew1()->trigger();
             break;
         case Open:
-            form->FileOpen1->trigger();
+            Parts(form).FileOpen1()->trigger();
             break;
         case Close:
             closed = form->close();
             break;
         case ImportRtttl:
-            form->RtttlCommands->FileImportRtttl1->trigger();
+            Parts(form).RtttlCommands()->FileImportRtttl1->trigger();
             break;
         case ReadBack:
-            form->RingerReadback->ChipReadEEPROM1->trigger();
+            Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
             break;
         }
 
@@ -137,28 +138,28 @@ private slots:
         if (!passes) {
             QCOMPARE(Text(), text);
             QCOMPARE(Caption(), caption);
-            QVERIFY(form->Modified);
-            QCOMPARE(form->HasFileName, withFile);
-            QCOMPARE(form->Tempo, 125);
-            QCOMPARE(form->Label1->text(), QStringLiteral("Otwórz plik"));
+            QVERIFY(form->Modified());
+            QCOMPARE(form->HasFile(), withFile);
+            QCOMPARE(form->Tempo(), 125);
+            QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Otwórz plik"));
             return;
         }
         switch (command) {
         case New:
             QCOMPARE(Text(), QString());
             QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt")));
-            QVERIFY(!form->Modified);
-            QVERIFY(!form->HasFileName);
-            QVERIFY(!form->Memo1->document()->isUndoAvailable());
-            QCOMPARE(form->Label1->text(), QStringLiteral("Otwórz plik"));
+            QVERIFY(!form->Modified());
+            QVERIFY(!form->HasFile());
+            QVERIFY(!Parts(form).Memo1()->document()->isUndoAvailable());
+            QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Otwórz plik"));
             break;
         case Open:
             QCOMPARE(Text(), QStringLiteral("16c1\n16d1"));
             QCOMPARE(Caption(), Title(Path(QStringLiteral("new.txt"))));
-            QCOMPARE(form->FileName, Path(QStringLiteral("new.txt")));
-            QVERIFY(!form->Modified);
-            QVERIFY(form->HasFileName);
-            QCOMPARE(form->Label1->text(),
+            QCOMPARE(form->DocumentName(), Path(QStringLiteral("new.txt")));
+            QVERIFY(!form->Modified());
+            QVERIFY(form->HasFile());
+            QCOMPARE(Parts(form).Label1()->text(),
                      prompt != NoPrompt ? QStringLiteral("Gotów") : QStringLiteral("Otwórz plik"));
             break;
         case Close:
@@ -166,17 +167,17 @@ private slots:
         case ImportRtttl:
             QCOMPARE(Text(), QStringLiteral("8c3 8d3"));
             QCOMPARE(Caption(), Title(QStringLiteral("Wysoko.txt"), QStringLiteral("*")));
-            QVERIFY(form->Modified);
-            QVERIFY(!form->HasFileName);
-            QCOMPARE(form->Tempo, 140);
+            QVERIFY(form->Modified());
+            QVERIFY(!form->HasFile());
+            QCOMPARE(form->Tempo(), 140);
             break;
         case ReadBack:
             QCOMPARE(Text(), QStringLiteral("4c2 8.#f1"));
             QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt"), QStringLiteral("*")));
-            QVERIFY(form->Modified);
-            QVERIFY(!form->HasFileName);
-            QCOMPARE(form->Tempo, 180);
-            QCOMPARE(form->Label1->text(), QStringLiteral("Dzwonek odczytany"));
+            QVERIFY(form->Modified());
+            QVERIFY(!form->HasFile());
+            QCOMPARE(form->Tempo(), 180);
+            QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Dzwonek odczytany"));
             break;
         }
     }

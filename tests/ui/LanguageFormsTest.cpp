@@ -6,8 +6,10 @@
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 
+#include "convert/MidiFile.h"
 #include "convert/NotePairs.h"
 #include "platform/ErrnoReason.h"
+#include "tuning/CalibrationHex.h"
 
 #include <cerrno>
 
@@ -87,22 +89,44 @@ private slots:
         QTest::addColumn<Language>("language");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("midiRefusal");
+        QTest::addColumn<QString>("hexRefusal");
         QTest::newRow("pl") << Language::Polish
                             << QStringLiteral("nie ma takiego pliku ani folderu")
                             << QStringLiteral("dzwonek zagra je z ćwierćnutą 149,5 ms (około 401 "
-                                              "na minutę).");
+                                              "na minutę).")
+                            << QStringLiteral("Plik MIDI, bajt 4: nagłówek ma 2 bajty, a powinien "
+                                              "mieć co najmniej 6; nic nie zaimportowano.")
+                            << QStringLiteral("wiersz 1 pliku HEX: to nie rekord Intel HEX");
         QTest::newRow("en") << Language::English << QStringLiteral("no such file or folder")
                             << QStringLiteral("the ringer will play it with a quarter note of "
-                                              "149.5 ms (about 401 a minute).");
+                                              "149.5 ms (about 401 a minute).")
+                            << QStringLiteral("MIDI file, byte 4: the header has 2 bytes, but it "
+                                              "should have at least 6; nothing was imported.")
+                            << QStringLiteral("line 1 of the HEX file: not an Intel HEX record");
     }
     void libraryMessages() {
         QFETCH(Language, language);
         QFETCH(QString, reason);
         QFETCH(QString, remark);
+        QFETCH(QString, midiRefusal);
+        QFETCH(QString, hexRefusal);
         QVERIFY(ui::InstallTranslation(*qApp, language));
         QCOMPARE(QString::fromStdString(platform::ErrnoReason(ENOENT)), reason);
         const QString said = QString::fromStdString(convert::TempoRemark(400));
         QVERIFY2(said.endsWith(remark), qPrintable(said));
+        // A header that says it is two bytes long, and a firmware file that is no HEX at all.
+        const auto refusal = [](const auto &read) {
+            try {
+                read();
+            } catch (const std::exception &e) {
+                return QString::fromStdString(e.what());
+            }
+            return QString();
+        };
+        QCOMPARE(refusal([] { convert::ReadMidi(std::string("MThd\0\0\0\2\0\0", 10)); }),
+                 midiRefusal);
+        QCOMPARE(refusal([] { tuning::PatchCalibration("no hex\n", 0x80); }), hexRefusal);
     }
 };
 

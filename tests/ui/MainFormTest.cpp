@@ -38,7 +38,7 @@ class MainFormTest : public QObject, WindowFixture {
 
     void OpenFile(const QString &name) {
         ui::testing::SetNextFileName(Path(name));
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
     }
     // The document the command starts from: untitled, or opened from old.txt; then edited.
     void Prepare(bool withFile, const QString &edit) {
@@ -74,37 +74,37 @@ private slots:
 
     void rightAfterStart() {
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt")));
-        QCOMPARE(form->AppTitle, App);
+        QCOMPARE(form->Caption(), App);
         QCOMPARE(form->windowIconText(), App);
         QCOMPARE(Text(), QString());
-        QVERIFY(form->Memo1->hasFocus());
-        QCOMPARE(form->Label1->text(), QStringLiteral("Otwórz plik"));
-        QCOMPARE(form->ProgressBar1->value(), 0);
-        QCOMPARE(form->ProgressBar1->minimum(), 0);
-        QCOMPARE(form->ProgressBar1->maximum(), 128);
-        QVERIFY(!form->ProgressBar1->isTextVisible());
-        QCOMPARE(form->Tempo, 125);
-        QVERIFY(!form->Modified);
-        QVERIFY(!form->HasFileName);
-        QCOMPARE(form->FileName, QStringLiteral("Bez Nazwy.txt"));
-        QVERIFY(form->Spi == nullptr);
-        QVERIFY(form->Ringtone != nullptr);
-        QCOMPARE(form->Ringtone->Length, 128u);
+        QVERIFY(Parts(form).Memo1()->hasFocus());
+        QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Otwórz plik"));
+        QCOMPARE(Parts(form).ProgressBar1()->value(), 0);
+        QCOMPARE(Parts(form).ProgressBar1()->minimum(), 0);
+        QCOMPARE(Parts(form).ProgressBar1()->maximum(), 128);
+        QVERIFY(!Parts(form).ProgressBar1()->isTextVisible());
+        QCOMPARE(form->Tempo(), 125);
+        QVERIFY(!form->Modified());
+        QVERIFY(!form->HasFile());
+        QCOMPARE(form->DocumentName(), QStringLiteral("Bez Nazwy.txt"));
+        QVERIFY(Parts(form).Spi() == nullptr);
+        QVERIFY(Parts(form).Ringtone() != nullptr);
+        QCOMPARE(Parts(form).Ringtone()->Length, 128u);
         QVERIFY(!form->windowIcon().isNull());
         QCOMPARE(form->frameGeometry(), QRect(304, 120, 602, 567));
-        QCOMPARE(form->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QCOMPARE(form->Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(form->Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(Parts(form).Memo1()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(Parts(form).Memo1()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(Parts(form).Memo1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
     void layoutFollowsTheWindowSize() {
         form->resize(900, 400);
-        QTRY_COMPARE(form->Panel1->width(), form->centralWidget()->width());
-        QCOMPARE(form->Panel1->height(), 17);
-        QCOMPARE(form->ProgressBar1->width(), 481);
-        QCOMPARE(form->ProgressBar1->height(), 17);
-        QCOMPARE(form->Label1->width(), form->Panel1->width() - 481);
-        QCOMPARE(form->Memo1->height() + 17, form->centralWidget()->height());
+        QTRY_COMPARE(Parts(form).Panel1()->width(), form->centralWidget()->width());
+        QCOMPARE(Parts(form).Panel1()->height(), 17);
+        QCOMPARE(Parts(form).ProgressBar1()->width(), 481);
+        QCOMPARE(Parts(form).ProgressBar1()->height(), 17);
+        QCOMPARE(Parts(form).Label1()->width(), Parts(form).Panel1()->width() - 481);
+        QCOMPARE(Parts(form).Memo1()->height() + 17, form->centralWidget()->height());
     }
 
     // Every text the status label shows fits beside the bar at the window's designed size,
@@ -121,13 +121,13 @@ private slots:
     }
     void everyStatusTextFits() {
         QFETCH(QString, text);
-        form->Label1->setText(text);
-        QTRY_COMPARE(form->Label1->width(), form->Panel1->width() - 481);
-        const QSize needed = form->Label1->sizeHint();
+        Parts(form).Label1()->setText(text);
+        QTRY_COMPARE(Parts(form).Label1()->width(), Parts(form).Panel1()->width() - 481);
+        const QSize needed = Parts(form).Label1()->sizeHint();
         const QString room =
-            QStringLiteral("%1 px in %2").arg(needed.width()).arg(form->Label1->width());
-        QVERIFY2(needed.width() <= form->Label1->width(), qPrintable(room));
-        QVERIFY(needed.height() <= form->Label1->height());
+            QStringLiteral("%1 px in %2").arg(needed.width()).arg(Parts(form).Label1()->width());
+        QVERIFY2(needed.width() <= Parts(form).Label1()->width(), qPrintable(room));
+        QVERIFY(needed.height() <= Parts(form).Label1()->height());
     }
 
     void menusAndShortcuts() {
@@ -147,7 +147,7 @@ private slots:
               "&Zatrzymaj|Shift+F5", "Te&mpo...|Ctrl+T"}},
             {"Pomo&c", {"&O programie...|", "O &Qt|"}},
         };
-        const auto bar = form->MainMenu1->actions();
+        const auto bar = Parts(form).MainMenu1()->actions();
         QCOMPARE(bar.size(), menus.size());
         for (int m = 0; m < menus.size(); ++m) {
             QCOMPARE(bar[m]->text(), menus[m].first);
@@ -159,8 +159,8 @@ private slots:
                                     a->shortcut().toString(QKeySequence::PortableText));
             QCOMPARE(shown, menus[m].second);
         }
-        QCOMPARE(form->ActionList1->actions().size(), 24);
-        QVERIFY(form->ChipProgramEEPROM1->isEnabled());
+        QCOMPARE(Parts(form).ActionList1()->actions().size(), 24);
+        QVERIFY(Parts(form).ChipProgramEEPROM1()->isEnabled());
     }
 
     // Within a menu each item's access letter is its own, so that pressing it runs the item
@@ -170,14 +170,14 @@ private slots:
         // The items of both programs together: the virtual ringer's, and the programmer's and
         // the firmware's, their settings read from a folder of the test's own.
         ui::AddVirtualRingerInfo(*form, Path("ringer.eeprom"));
-        form->Playback->AddRingCommand([] { return RingerImage{}; });
+        Parts(form).Playback()->AddRingCommand([] { return RingerImage{}; });
         const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         auto *programmer = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
         new ui::FirmwareCommand(*form, form->Ringer(), *programmer);
         qputenv("XDG_CONFIG_HOME", configHome);
         QStringList bar;
-        for (const QAction *menu : form->MainMenu1->actions()) {
+        for (const QAction *menu : Parts(form).MainMenu1()->actions()) {
             bar << QKeySequence::mnemonic(menu->text()).toString();
             QStringList letters;
             for (const QAction *a : menu->menu()->actions()) {
@@ -196,34 +196,34 @@ private slots:
     void accessLetterRunsItsItem() {
         ui::testing::SetNextFileName(QString()); // the export's dialog, cancelled
         QTest::keyClick(form.get(), Qt::Key_P, Qt::AltModifier);
-        QTRY_VERIFY(form->File1->isVisible());
-        QTest::keyClick(form->File1, Qt::Key_V);
+        QTRY_VERIFY(Parts(form).File1()->isVisible());
+        QTest::keyClick(Parts(form).File1(), Qt::Key_V);
         QTRY_COMPARE(ui::testing::FileDialogsShown(), 1);
-        QTRY_VERIFY(!form->File1->isVisible());
+        QTRY_VERIFY(!Parts(form).File1()->isVisible());
     }
 
     // "Ponów" redoes what Cofnij undid, by its menu item and by the platform's keys.
     void redoAfterUndo() {
-        QTest::keyClicks(form->Memo1, "4c2");
-        QVERIFY(!form->EditRedo1->isEnabled());
-        QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClicks(Parts(form).Memo1(), "4c2");
+        QVERIFY(!Parts(form).EditRedo1()->isEnabled());
+        QTest::keyClick(Parts(form).Memo1(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Text(), QString());
-        QVERIFY(form->EditRedo1->isEnabled());
-        QSignalSpy redos(form->EditRedo1, &QAction::triggered);
+        QVERIFY(Parts(form).EditRedo1()->isEnabled());
+        QSignalSpy redos(Parts(form).EditRedo1(), &QAction::triggered);
         const QKeyCombination keys = QKeySequence(QKeySequence::Redo)[0];
-        QTest::keyClick(form->Memo1, keys.key(), keys.keyboardModifiers());
+        QTest::keyClick(Parts(form).Memo1(), keys.key(), keys.keyboardModifiers());
         QCOMPARE(redos.size(), 1); // the window's command, not the editor's own
         QCOMPARE(Text(), QStringLiteral("4c2"));
-        QVERIFY(!form->EditRedo1->isEnabled());
-        QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
-        form->EditRedo1->trigger();
+        QVERIFY(!Parts(form).EditRedo1()->isEnabled());
+        QTest::keyClick(Parts(form).Memo1(), Qt::Key_Z, Qt::ControlModifier);
+        Parts(form).EditRedo1()->trigger();
         QCOMPARE(Text(), QStringLiteral("4c2"));
-        QVERIFY(form->Modified);
+        QVERIFY(form->Modified());
         // New leaves nothing to redo.
-        QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(Parts(form).Memo1(), Qt::Key_Z, Qt::ControlModifier);
         Answer(QMessageBox::No, NoDialog, false);
-        form->FileNew1->trigger();
-        QVERIFY(!form->EditRedo1->isEnabled());
+        Parts(form).FileNew1()->trigger();
+        QVERIFY(!Parts(form).EditRedo1()->isEnabled());
     }
 
     // Without a window manager nobody gives the window the keyboard back when a box closes;
@@ -242,29 +242,30 @@ private slots:
                            QMessageBox::Ok, QMessageBox::Ok);
         QVERIFY(shown);
         QTRY_VERIFY(form->isActiveWindow());
-        QTRY_COMPARE(QApplication::focusWidget(), form->Memo1);
+        QTRY_COMPARE(QApplication::focusWidget(), Parts(form).Memo1());
     }
 
     void editActionsFollowTheEditor() {
         QGuiApplication::clipboard()->clear();
         const auto enabled = [&] {
             QString s;
-            for (QAction *a : {form->EditUndo1, form->EditCut1, form->EditCopy1, form->EditPaste1,
-                               form->EditSelectAll1})
+            for (QAction *a :
+                 {Parts(form).EditUndo1(), Parts(form).EditCut1(), Parts(form).EditCopy1(),
+                  Parts(form).EditPaste1(), Parts(form).EditSelectAll1()})
                 s += a->isEnabled() ? '1' : '0';
             return s;
         };
         QCOMPARE(enabled(), QStringLiteral("00000"));
-        QTest::keyClicks(form->Memo1, "4c2");
+        QTest::keyClicks(Parts(form).Memo1(), "4c2");
         QCOMPARE(enabled(), QStringLiteral("10001"));
-        form->EditSelectAll1->trigger();
+        Parts(form).EditSelectAll1()->trigger();
         QCOMPARE(enabled(), QStringLiteral("11101"));
-        form->EditCopy1->trigger();
+        Parts(form).EditCopy1()->trigger();
         QCOMPARE(enabled(), QStringLiteral("11111"));
-        form->EditCut1->trigger();
+        Parts(form).EditCut1()->trigger();
         QCOMPARE(Text(), QString());
         QCOMPARE(enabled(), QStringLiteral("10010"));
-        form->EditPaste1->trigger();
+        Parts(form).EditPaste1()->trigger();
         QCOMPARE(Text(), QStringLiteral("4c2"));
     }
 
@@ -273,25 +274,25 @@ private slots:
     void pasteFollowsTheClipboardFromTheMenu() {
         QGuiApplication::clipboard()->setText(QStringLiteral("4c2"));
         TForm1 other;
-        other.Edit1->popup(QPoint(0, 0));
-        QVERIFY(other.EditPaste1->isEnabled());
-        other.Edit1->hide();
+        Parts(other).Edit1()->popup(QPoint(0, 0));
+        QVERIFY(Parts(other).EditPaste1()->isEnabled());
+        Parts(other).Edit1()->hide();
         QGuiApplication::clipboard()->clear();
-        QVERIFY(!other.EditPaste1->isEnabled());
+        QVERIFY(!Parts(other).EditPaste1()->isEnabled());
         QGuiApplication::clipboard()->setText(QStringLiteral("8d2"));
-        QVERIFY(other.EditPaste1->isEnabled());
+        QVERIFY(Parts(other).EditPaste1()->isEnabled());
     }
 
     void captionMarkIsAppendedOnce() {
-        QTest::keyClicks(form->Memo1, "4");
+        QTest::keyClicks(Parts(form).Memo1(), "4");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));
-        QVERIFY(form->Modified);
-        QTest::keyClicks(form->Memo1, "c2 8d2");
+        QVERIFY(form->Modified());
+        QTest::keyClicks(Parts(form).Memo1(), "c2 8d2");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));
         // A name with Qt's own title marker in it shows as it is.
         Answer(QMessageBox::No, NoDialog, false, QStringLiteral("a[*]b.txt"));
         Write(QStringLiteral("a[*]b.txt"), "4c2");
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
         QCOMPARE(Caption(), Title(Path("a[*]b.txt")));
         Type("8d2");
         QCOMPARE(Caption(), Title(Path("a[*]b.txt"), "*"));
@@ -300,12 +301,12 @@ private slots:
     void secondNewNamesTheNewDefault() {
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false);
-        form->FileNew1->trigger();
+        Parts(form).FileNew1()->trigger();
         Type("8d2");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt"), "*"));
         ui::testing::Reset();
         Answer(QMessageBox::Cancel, NoDialog, false);
-        form->FileNew1->trigger();
+        Parts(form).FileNew1()->trigger();
         CheckPrompt(QStringLiteral("Bez nazwy.txt"));
     }
 
@@ -317,7 +318,7 @@ private slots:
         OpenFile(name);
         Type("8d2");
         Answer(QMessageBox::Cancel, NoDialog, false);
-        form->FileNew1->trigger();
+        Parts(form).FileNew1()->trigger();
         CheckPrompt(prefix + name);
     }
 
@@ -363,12 +364,12 @@ private slots:
         Write(QStringLiteral("same.txt"), "4c2");
         QDir(dir->path()).mkdir(QStringLiteral("folder"));
         Prepare(withFile, edit);
-        const QString caption = Caption(), text = Text(), fileName = form->FileName;
-        const bool modified = form->Modified, hasFileName = form->HasFileName;
+        const QString caption = Caption(), text = Text(), fileName = form->DocumentName();
+        const bool modified = form->Modified(), hasFileName = form->HasFile();
         const bool saveFails = edit == Unsavable;
         const bool unreadable = open == "none.txt" || open == "folder";
         Answer(prompt, saveAs, saveFails || unreadable, open);
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
         if (prompt != NoPrompt)
             CheckPrompt(withFile ? Path("old.txt") : QStringLiteral("Bez Nazwy.txt"));
         if (saveFails)
@@ -380,24 +381,24 @@ private slots:
         // cancelled stops the command before it.
         const bool pastPrompt = (prompt == QMessageBox::Yes || prompt == QMessageBox::No) &&
                                 !saveFails && !saveAs.isEmpty();
-        QCOMPARE(form->Modified, loaded || pastPrompt ? false : modified);
+        QCOMPARE(form->Modified(), loaded || pastPrompt ? false : modified);
         QCOMPARE(Text(), loaded ? QString::fromLatin1(Read(open)) : text);
         QCOMPARE(Caption(), loaded ? Title(Path(open)) : caption);
-        QCOMPARE(form->FileName, loaded ? Path(open) : fileName);
-        QCOMPARE(form->HasFileName, loaded || hasFileName);
+        QCOMPARE(form->DocumentName(), loaded ? Path(open) : fileName);
+        QCOMPARE(form->HasFile(), loaded || hasFileName);
         const bool ready = loaded && prompt != NoPrompt;
-        QCOMPARE(form->Label1->text(),
+        QCOMPARE(Parts(form).Label1()->text(),
                  ready ? QStringLiteral("Gotów") : QStringLiteral("Otwórz plik"));
     }
 
     void openAnsweredNoThenCancelled() {
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false, "");
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
         QCOMPARE(Text(), QStringLiteral("4c2"));
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));
-        QVERIFY(!form->Modified);
-        QTest::keyClicks(form->Memo1, "8");
+        QVERIFY(!form->Modified());
+        QTest::keyClicks(Parts(form).Memo1(), "8");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "**"));
         // Before that keystroke the window closes without a prompt; after it, with one.
         Answer(QMessageBox::No, NoDialog, false);
@@ -407,7 +408,7 @@ private slots:
     void closeWithoutPromptWhileUnmarked() {
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false, "");
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
         QVERIFY(form->close());
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
     }
@@ -417,11 +418,11 @@ private slots:
         QVERIFY(QFile::resize(Path("big.txt"), 1024 * 1024 + 1));
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, true, QStringLiteral("big.txt"));
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
         CheckErrorBox(QStringLiteral("za duży"));
         QCOMPARE(Text(), QStringLiteral("4c2"));
-        QCOMPARE(form->FileName, QStringLiteral("Bez Nazwy.txt"));
-        QCOMPARE(form->Label1->text(), QStringLiteral("Otwórz plik"));
+        QCOMPARE(form->DocumentName(), QStringLiteral("Bez Nazwy.txt"));
+        QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Otwórz plik"));
     }
 
     void everyWayToCloseAsksTheQuery_data() {
@@ -442,10 +443,10 @@ private slots:
                 allowed = form->close();
                 break;
             case 1:
-                form->FileExit1->trigger();
+                Parts(form).FileExit1()->trigger();
                 break;
             case 2:
-                QTest::keyClick(form->Memo1, Qt::Key_F4, Qt::AltModifier);
+                QTest::keyClick(Parts(form).Memo1(), Qt::Key_F4, Qt::AltModifier);
                 break;
             case 3:
                 allowed = form->QueryClose();
@@ -464,23 +465,23 @@ private slots:
         QCOMPARE(Text(), QStringLiteral("4c2\n8d2"));
         Type("\n");
         QCOMPARE(Caption(), Title(Path("old.txt"), "*"));
-        form->FileSave1->trigger();
+        Parts(form).FileSave1()->trigger();
         QCOMPARE(Read(QStringLiteral("old.txt")), QByteArray("4c2\r\n8d2\r\n"));
         QCOMPARE(Caption(), Title(Path("old.txt")));
-        QVERIFY(!form->Modified);
+        QVERIFY(!form->Modified());
         QCOMPARE(ui::testing::FileDialogsShown(), 1); // the Open only
     }
 
     void saveUntitledRunsSaveAs() {
         ui::testing::SetNextFileName(Path("m.txt"));
-        form->FileSave1->trigger();
+        Parts(form).FileSave1()->trigger();
         QCOMPARE(Read(QStringLiteral("m.txt")), QByteArray()); // the empty editor: 0 bytes
-        QCOMPARE(form->FileName, Path("m.txt"));
-        QVERIFY(form->HasFileName);
+        QCOMPARE(form->DocumentName(), Path("m.txt"));
+        QVERIFY(form->HasFile());
         QCOMPARE(Caption(), Title(Path("m.txt")));
         ui::testing::SetNextFileName(QString());
-        form->FileSaveAs1->trigger();
-        QCOMPARE(form->FileName, Path("m.txt"));
+        Parts(form).FileSaveAs1()->trigger();
+        QCOMPARE(form->DocumentName(), Path("m.txt"));
     }
 
     void saveAsAcceptedThenFailing() {
@@ -488,17 +489,17 @@ private slots:
         const QString caption = Caption();
         ui::testing::SetNextFileName(Path("m.txt"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        form->FileSaveAs1->trigger();
+        Parts(form).FileSaveAs1()->trigger();
         CheckErrorBox(QStringLiteral("Nie zapisano pliku „") + Path("m.txt") +
                       "”. Znak „\U0001F514” (U+1F514)");
         QVERIFY(!QFile::exists(Path("m.txt")));
-        QVERIFY(form->HasFileName);
-        QCOMPARE(form->FileName, Path("m.txt"));
-        QVERIFY(form->Modified);
+        QVERIFY(form->HasFile());
+        QCOMPARE(form->DocumentName(), Path("m.txt"));
+        QVERIFY(form->Modified());
         QCOMPARE(Caption(), caption);
         // Mended, the next Save writes to the chosen name without asking.
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
-        form->FileSave1->trigger();
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
+        Parts(form).FileSave1()->trigger();
         QCOMPARE(Read(QStringLiteral("m.txt")), QByteArray("4c2"));
     }
 
@@ -519,7 +520,7 @@ private slots:
         QFETCH(QByteArray, saved);
         Write(QStringLiteral("m.txt"), file);
         OpenFile(QStringLiteral("m.txt"));
-        form->FileSave1->trigger();
+        Parts(form).FileSave1()->trigger();
         QCOMPARE(Read(QStringLiteral("m.txt")), saved);
     }
 
@@ -531,7 +532,7 @@ private slots:
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false, QStringLiteral("m.txt"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
         const auto box = ui::testing::ShownBoxes().constLast();
         QCOMPARE(box.text, QStringLiteral("Plik ") + Path("m.txt") +
                                QStringLiteral(" zawiera bajt zerowy: tekst za nim pominięto.\n"
@@ -541,41 +542,41 @@ private slots:
         QCOMPARE(box.caption, App);
         QCOMPARE(box.owner, form.get());
         QCOMPARE(Text(), QStringLiteral("4c2\n8d2"));
-        QVERIFY(!form->HasFileName);
-        QVERIFY(!form->Modified);
-        QCOMPARE(form->FileName, QStringLiteral("Bez nazwy.txt"));
+        QVERIFY(!form->HasFile());
+        QVERIFY(!form->Modified());
+        QCOMPARE(form->DocumentName(), QStringLiteral("Bez nazwy.txt"));
         QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt")));
-        QCOMPARE(form->Label1->text(), QStringLiteral("Gotów"));
+        QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Gotów"));
 
         const int dialogs = ui::testing::FileDialogsShown();
         ui::testing::SetNextFileName(QString());
-        form->FileSave1->trigger();
+        Parts(form).FileSave1()->trigger();
         QCOMPARE(ui::testing::FileDialogsShown(), dialogs + 1); // Save As, cancelled
         QCOMPARE(Read(QStringLiteral("m.txt")), file);
     }
 
     void undoRightAfterNewDoesNothing() {
-        QTest::keyClicks(form->Memo1, "4c2");
+        QTest::keyClicks(Parts(form).Memo1(), "4c2");
         Answer(QMessageBox::No, NoDialog, false);
-        form->FileNew1->trigger();
-        QVERIFY(!form->EditUndo1->isEnabled());
-        QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        Parts(form).FileNew1()->trigger();
+        QVERIFY(!Parts(form).EditUndo1()->isEnabled());
+        QTest::keyClick(Parts(form).Memo1(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Text(), QString());
-        QVERIFY(!form->Modified);
+        QVERIFY(!form->Modified());
         QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt")));
     }
 
     void undoAfterTypingMarksTheDocument() {
         Write(QStringLiteral("old.txt"), "4c2");
         OpenFile(QStringLiteral("old.txt"));
-        form->Memo1->moveCursor(QTextCursor::End);
-        QTest::keyClicks(form->Memo1, " 8d2");
-        QSignalSpy undos(form->EditUndo1, &QAction::triggered);
-        QTest::keyClick(form->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        Parts(form).Memo1()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Parts(form).Memo1(), " 8d2");
+        QSignalSpy undos(Parts(form).EditUndo1(), &QAction::triggered);
+        QTest::keyClick(Parts(form).Memo1(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(undos.size(), 1); // Ctrl+Z is the window's Undo command, not the editor's own
         // Back to the file's text, and still marked.
         QCOMPARE(Text(), QStringLiteral("4c2"));
-        QVERIFY(form->Modified);
+        QVERIFY(form->Modified());
         QCOMPARE(Caption(), Title(Path("old.txt"), "*"));
     }
 };

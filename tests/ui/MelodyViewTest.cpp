@@ -90,17 +90,17 @@ protected:
 class MelodyViewTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    MelodyHighlighter *Highlighter() const { return form->Melody->Highlighter(); }
-    QString Line() const { return form->Melody->Line()->text(); }
+    MelodyHighlighter *Highlighter() const { return Parts(form).Melody()->Highlighter(); }
+    QString Line() const { return Parts(form).Melody()->Line()->text(); }
     void Open(const QString &text) {
         Write(QStringLiteral("melodia.txt"), text.toUtf8());
         ui::testing::SetNextFileName(Path(QStringLiteral("melodia.txt")));
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
     }
 
     // The kind whose format the highlighter gave the character at position, or -1.
     int KindAt(int position) const {
-        const QTextBlock block = form->Memo1->document()->findBlock(position);
+        const QTextBlock block = Parts(form).Memo1()->document()->findBlock(position);
         const int inBlock = position - block.position();
         for (const auto &range : block.layout()->formats()) {
             if (inBlock < range.start || inBlock >= range.start + range.length)
@@ -123,11 +123,11 @@ class MelodyViewTest : public QObject, WindowFixture {
 
     // Hovers the character at position; the tip shown, or an empty text.
     QString HoverTip(int position) {
-        QTextCursor cursor(form->Memo1->document());
+        QTextCursor cursor(Parts(form).Memo1()->document());
         cursor.setPosition(position);
-        const QRect left = form->Memo1->cursorRect(cursor);
+        const QRect left = Parts(form).Memo1()->cursorRect(cursor);
         const QPoint at(left.left() + 2, left.center().y());
-        QWidget *viewport = form->Memo1->viewport();
+        QWidget *viewport = Parts(form).Memo1()->viewport();
         QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
         QCoreApplication::sendEvent(viewport, &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
@@ -141,7 +141,7 @@ private slots:
     }
 
     void formatsAtPositions() {
-        form->Memo1->setPlainText(Sample);
+        Parts(form).Memo1()->setPlainText(Sample);
         QCOMPARE(Kinds(0, 27), QStringLiteral("dpppddppppdd--!..!......dpp"));
         // Notes 61 to 64 of the second line, then the third line, dropped whole.
         const int note61 = Line2 + 54 * 4;
@@ -150,12 +150,12 @@ private slots:
     }
 
     void anEditBeforeTheCutMovesIt() {
-        form->Memo1->setPlainText(Sample);
+        Parts(form).Memo1()->setPlainText(Sample);
         // Where the second line's note number k + 7 starts, with the first line shift longer.
         const auto note = [](int k, int shift) { return Line2 + shift + 4 * k; };
         QCOMPARE(Kinds(note(56, 0), 7), QStringLiteral("dppxxxx"));
         // One note fewer on the first line: the 64th becomes the 63rd, on the next line.
-        QTextCursor cursor(form->Memo1->document());
+        QTextCursor cursor(Parts(form).Memo1()->document());
         cursor.setPosition(0);
         cursor.setPosition(4, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
@@ -169,40 +169,40 @@ private slots:
 
     void highlightingIsNoEdit() {
         Open(Sample);
-        QTextDocument *document = form->Memo1->document();
+        QTextDocument *document = Parts(form).Memo1()->document();
         const QString caption = form->windowHandle()->title();
-        QVERIFY(!form->Modified);
+        QVERIFY(!form->Modified());
         QCOMPARE(KindAt(0), int(MelodyHighlighter::Duration));
         QCOMPARE(document->availableUndoSteps(), 0);
-        QSignalSpy changed(form->Memo1, &QPlainTextEdit::textChanged);
+        QSignalSpy changed(Parts(form).Memo1(), &QPlainTextEdit::textChanged);
 
         // Everything that colours the text again, and the tips and the line.
         Highlighter()->Rehighlight();
-        form->Memo1->setPalette(DarkPalette());
+        Parts(form).Memo1()->setPalette(DarkPalette());
         QCOMPARE(KindAt(0), int(MelodyHighlighter::Duration));
-        form->Memo1->setPalette(QPalette());
+        Parts(form).Memo1()->setPalette(QPalette());
         HoverTip(0);
-        form->Melody->ShowLine();
-        QVERIFY(!form->Modified);
+        Parts(form).Melody()->ShowLine();
+        QVERIFY(!form->Modified());
         QVERIFY(!document->isModified());
         QCOMPARE(form->windowHandle()->title(), caption);
         QCOMPARE(document->availableUndoSteps(), 0);
-        QVERIFY(!form->EditUndo1->isEnabled());
+        QVERIFY(!Parts(form).EditUndo1()->isEnabled());
         QCOMPARE(changed.count(), 0);
 
         // A keystroke is one step of undo, however much it re-highlights (it moves the cut).
-        form->Memo1->moveCursor(QTextCursor::Start);
-        QTest::keyClicks(form->Memo1, QStringLiteral("8"));
+        Parts(form).Memo1()->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("8"));
         QCOMPARE(document->availableUndoSteps(), 1);
         QCOMPARE(changed.count(), 1);
-        QVERIFY(form->Modified);
+        QVERIFY(form->Modified());
         QCOMPARE(form->windowHandle()->title(), caption + QLatin1Char('*'));
     }
 
     void coloursFollowThePalette() {
-        form->Memo1->setPlainText(Sample);
+        Parts(form).Memo1()->setPlainText(Sample);
         for (const QPalette &palette : {QPalette(), DarkPalette()}) {
-            form->Memo1->setPalette(palette);
+            Parts(form).Memo1()->setPalette(palette);
             const QColor base = palette.color(QPalette::Base);
             for (int k = 0; k < MelodyHighlighter::KindCount; ++k) {
                 const auto kind = MelodyHighlighter::Kind(k);
@@ -226,17 +226,19 @@ private slots:
 
     void countLineForTempos() {
         // In the window: under the status panel, following the text and the tempo.
-        QVERIFY(form->Melody->Line()->isVisible());
-        QVERIFY(form->Melody->Line()->mapTo(form.get(), QPoint(0, 0)).y() >=
-                form->Panel1->mapTo(form.get(), QPoint(0, form->Panel1->height())).y());
+        QVERIFY(Parts(form).Melody()->Line()->isVisible());
+        QVERIFY(
+            Parts(form).Melody()->Line()->mapTo(form.get(), QPoint(0, 0)).y() >=
+            Parts(form).Panel1()->mapTo(form.get(), QPoint(0, Parts(form).Panel1()->height())).y());
         QCOMPARE(Line(), QStringLiteral("Nuty: 0/63 · 0,0 s przy 125/min"));
-        QTest::keyClicks(form->Memo1, Repeat(QStringLiteral("4c2"), 15, QStringLiteral(" ")) +
-                                          QStringLiteral(" 4h2"));
+        QTest::keyClicks(Parts(form).Memo1(),
+                         Repeat(QStringLiteral("4c2"), 15, QStringLiteral(" ")) +
+                             QStringLiteral(" 4h2"));
         QCOMPARE(Line(), QStringLiteral("Nuty: 17/63 · błędne: 2 · 8,6 s przy 125/min"));
         // The tempo is chosen in a dialog: its closing brings the line up to date.
         QDialog tempoDialog(form.get());
         tempoDialog.show();
-        form->Tempo = 60;
+        form->Tempo() = 60;
         tempoDialog.done(QDialog::Accepted);
         QCOMPARE(Line(), QStringLiteral("Nuty: 17/63 · błędne: 2 · 18,0 s przy 60/min"));
     }
@@ -245,7 +247,7 @@ private slots:
     // alone, a wider one lays the status bar out again for its width, and the line looks as
     // a label with its text would.
     void countLineLaysOutTheBarOnlyForANewWidth() {
-        ui::CountLine *line = form->Melody->Line();
+        ui::CountLine *line = Parts(form).Melody()->Line();
         QTRY_VERIFY(line->isVisible());
         const QFontMetrics metrics(line->font());
         const QString same = QStringLiteral("Nuty: 12/63 · 8,6 s przy 125/min");
@@ -342,24 +344,24 @@ private slots:
     // the editor repaints a plain text's edited line alone: not the editor's whole view.
     void aKeystrokeRepaintsOnlyTheLinesWhoseLookChanges() {
         // Ten notes a line: the 63rd is the third of the seventh line.
-        form->Memo1->setPlainText(
+        Parts(form).Memo1()->setPlainText(
             Repeat(QStringLiteral("4c2 8d2 8e2 4f2 16g2 8a2 4b2 2c3 8- 4.d3"), 40, "\n"));
-        QWidget *viewport = form->Memo1->viewport();
+        QWidget *viewport = Parts(form).Memo1()->viewport();
         QTRY_VERIFY(viewport->isVisible());
         PaintRecorder painted(viewport);
         QTRY_VERIFY(!painted.region.isEmpty()); // the text set is painted first
-        form->Memo1->moveCursor(QTextCursor::Start);
+        Parts(form).Memo1()->moveCursor(QTextCursor::Start);
         QCoreApplication::processEvents();
         painted.region = QRegion();
-        QTest::keyClicks(form->Memo1, QStringLiteral("8 "));
+        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("8 "));
         QCOMPARE(Kinds(0, 2), QStringLiteral("!.")); // a note without a pitch
-        QCOMPARE(Kinds(form->Memo1->document()->findBlockByNumber(6).position() + 2, 6),
+        QCOMPARE(Kinds(Parts(form).Memo1()->document()->findBlockByNumber(6).position() + 2, 6),
                  QStringLiteral("ppdppx")); // the cut a note earlier: the 63rd is now the second
         QTRY_VERIFY(!painted.region.isEmpty());
         QTest::qWait(50);                   // nothing else comes after the edit's one paint
         const auto line = [&](int number) { // the line's strip, a pixel in from its edges
-            QTextCursor cursor(form->Memo1->document()->findBlockByNumber(number));
-            const QRect r = form->Memo1->cursorRect(cursor);
+            QTextCursor cursor(Parts(form).Memo1()->document()->findBlockByNumber(number));
+            const QRect r = Parts(form).Memo1()->cursorRect(cursor);
             return QRect(0, r.top() + 1, viewport->width(), r.height() - 2);
         };
         QVERIFY(painted.region.intersects(line(0)));
@@ -376,7 +378,7 @@ private slots:
     void everyKeystrokeShowsWhatAFreshLayoutShows() {
         std::mt19937 rng(20261224);
         const QStringList keys = {"8", "4", " ", "c", "2", "#", "-", "x", "\n", "\b", "\b"};
-        QPlainTextEdit *edit = form->Memo1;
+        QPlainTextEdit *edit = Parts(form).Memo1();
         // A steady cursor, so that both pictures show it alike.
         const int flashTime = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);
@@ -421,9 +423,9 @@ private slots:
     // start and its end; the lines between are coloured while the window is idle.
     void aLongTextIsColouredAtItsEndsFirst() {
         const QString line = QStringLiteral("4c2 8d2 tekst\n");
-        form->Memo1->setPlainText(Repeat(line, 5000) + QStringLiteral("4e2"));
+        Parts(form).Memo1()->setPlainText(Repeat(line, 5000) + QStringLiteral("4e2"));
         QCOMPARE(Line(), QStringLiteral("Nuty: 63/63 · pominięte: 9938 · 22,8 s przy 125/min"));
-        QTextDocument *document = form->Memo1->document();
+        QTextDocument *document = Parts(form).Memo1()->document();
         const auto kinds = [&](int lineNumber, int length = 13) {
             return Kinds(document->findBlockByNumber(lineNumber).position(), length);
         };
@@ -441,8 +443,8 @@ private slots:
         std::mt19937 rng(20241222);
         const QStringList pieces = {"4c2 ", "8.#f1", "16-", "4 ", "\n",
                                     "h2",   "32.",   " ",   "1",  "4c2\n4e2 4d2 8-\n"};
-        form->Memo1->setPlainText(Repeat(QStringLiteral("4c2 4d2 4 e2\n"), 20));
-        QTextDocument *document = form->Memo1->document();
+        Parts(form).Memo1()->setPlainText(Repeat(QStringLiteral("4c2 4d2 4 e2\n"), 20));
+        QTextDocument *document = Parts(form).Memo1()->document();
         for (int k = 0; k < 300; ++k) {
             QTextCursor cursor(document);
             const int length = document->characterCount() - 1;
@@ -462,7 +464,7 @@ private slots:
                 break;
             }
             std::string bytes;
-            ui::ScanBytes(form->Memo1->toPlainText(), bytes);
+            ui::ScanBytes(Parts(form).Memo1()->toPlainText(), bytes);
             const auto whole = SummarizeMelody(reinterpret_cast<const uint8_t *>(bytes.data()),
                                                uint32_t(bytes.size()));
             QCOMPARE(Line(), ui::DescribeMelody(whole, 125));
@@ -481,7 +483,7 @@ private slots:
         const QString full = Repeat(QStringLiteral("4c2"), 63, QStringLiteral(" "));
         const QString text = QStringLiteral("4c2 \u2713 ż\n8d1 \U0001F514 \u00A0\n") + full +
                              QStringLiteral(" \u2713");
-        form->Memo1->setPlainText(text);
+        Parts(form).Memo1()->setPlainText(text);
         QCOMPARE(Kinds(4, 3), QStringLiteral("!.."));
         QCOMPARE(Kinds(12, 4), QStringLiteral("!!.."));
         QCOMPARE(Kinds(text.size() - 2, 2), QStringLiteral("x!"));
@@ -514,8 +516,9 @@ private slots:
     }
 
     void hoverShowsTheTip() {
-        QTest::keyClicks(form->Memo1, QStringLiteral("4c2 4 c2"));
-        QCOMPARE(HoverTip(1), ui::DescribePosition(form->Memo1->toPlainText(), 1, 125).text);
+        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("4c2 4 c2"));
+        QCOMPARE(HoverTip(1),
+                 ui::DescribePosition(Parts(form).Memo1()->toPlainText(), 1, 125).text);
         QVERIFY(HoverTip(1).startsWith(QStringLiteral("Nuta 1/63: ćwierćnuta, c2: 8, 118")));
         QVERIFY(HoverTip(4).startsWith(QStringLiteral("Nuta 2/63 błędna")));
         // Past the end of the line there is no character, and no tip.

@@ -66,7 +66,7 @@ void WithDialog(QObject *context, const std::function<void(ui::MidiPartDialog &)
 class MidiCommandsTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    ui::MidiCommands *Commands() const { return form->MidiCommands; }
+    ui::MidiCommands *Commands() const { return Parts(form).MidiCommands(); }
     QList<ui::testing::ShownBox> Boxes() const { return ui::testing::ShownBoxes(); }
 
 private slots:
@@ -140,8 +140,8 @@ private slots:
         QCOMPARE(Boxes()[0].text, report);
         QCOMPARE(Text(), notation);
         QCOMPARE(Caption(), Title(QStringLiteral("Piosenka.txt"), QStringLiteral("*")));
-        QVERIFY(!form->HasFileName);
-        QCOMPARE(form->Tempo, 140);
+        QVERIFY(!form->HasFile());
+        QCOMPARE(form->Tempo(), 140);
     }
 
     // The preview draws each note where the ringer plays it: those moved to another octave on
@@ -194,22 +194,22 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         Write(QStringLiteral("bad.mid"), bytes);
-        QTest::keyClicks(form->Memo1, QStringLiteral("4c2"));
+        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::No);
         ui::testing::SetNextFileName(Path(QStringLiteral("bad.mid")));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->FileImportMidi1->trigger();
         CheckErrorBox(message);
         QCOMPARE(Text(), QStringLiteral("4c2"));
-        QCOMPARE(form->Tempo, 125);
+        QCOMPARE(form->Tempo(), 125);
     }
 
     // What the ringer plays of the document at the window's tempo, named after the document.
     void exportWritesWhatTheRingerPlays() {
         Write(QStringLiteral("m.txt"), "4c2 8- 8.e3");
         ui::testing::SetNextFileName(Path(QStringLiteral("m.txt")));
-        form->FileOpen1->trigger();
-        form->Tempo = 140;
+        Parts(form).FileOpen1()->trigger();
+        form->Tempo() = 140;
         ui::testing::SetNextFileName(Path(QStringLiteral("out.mid")));
         Commands()->FileExportMidi1->trigger();
         QCOMPARE(Commands()->ExportDialog->FileName, Path(QStringLiteral("out.mid")));
@@ -217,14 +217,14 @@ private slots:
             convert::WriteMidi(BuildRingerImage("4c2 8- 8.e3", 140), 140, "m");
         QCOMPARE(Read(QStringLiteral("out.mid")), QByteArray::fromStdString(expected));
         QVERIFY(Boxes().isEmpty());
-        QCOMPARE(form->Label1->text(), QStringLiteral("Plik MIDI zapisany"));
+        QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Plik MIDI zapisany"));
     }
 
     // Not over the document's own file: the dialog stays up for another name.
     void exportOntoTheDocumentIsRefused() {
         Write(QStringLiteral("m.txt"), "4c2 8d2");
         ui::testing::SetNextFileName(Path(QStringLiteral("m.txt")));
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
         ui::testing::SetNextFileName(Path(QStringLiteral("m.txt")));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         ui::testing::SetNextFileName(Path(QStringLiteral("m.mid")));

@@ -4,6 +4,7 @@
 #include "platform/PortBus.h"
 #include "sim/VirtualRinger.h"
 #include "tests/support/VirtualClock.h"
+#include "tests/ui/WindowParts.h"
 #include "ui/MainForm.h"
 
 #include <QEvent>
@@ -30,7 +31,8 @@ public:
         if (event->type() == QEvent::Paint) {
             ++count;
             if (clock)
-                paints.append({clock->Micros(), form->Label1->text(), form->ProgressBar1->value()});
+                paints.append({clock->Micros(), Parts(form).Label1()->text(),
+                               Parts(form).ProgressBar1()->value()});
         }
         return false;
     }
@@ -46,8 +48,8 @@ public:
     };
     ObservingPort(sim::VirtualRinger &ringer, TForm1 &form, const VirtualClock &clock)
         : ringer_(ringer), form_(form) {
-        form.Label1->installEventFilter(&labelPaints_);
-        form.ProgressBar1->installEventFilter(&barPaints_);
+        Parts(form).Label1()->installEventFilter(&labelPaints_);
+        Parts(form).ProgressBar1()->installEventFilter(&barPaints_);
         barPaints_.clock = &clock;
         barPaints_.form = &form;
     }
@@ -62,8 +64,8 @@ public:
             QTimer::singleShot(0, &context_, [this] { handled = true; });
         }
         handledDuringRun = handledDuringRun || handled;
-        const Sample now{form_.Label1->text(), form_.ProgressBar1->value(), labelPaints_.count,
-                         barPaints_.count};
+        const Sample now{Parts(form_).Label1()->text(), Parts(form_).ProgressBar1()->value(),
+                         labelPaints_.count, barPaints_.count};
         if (samples.isEmpty() || samples.constLast().status != now.status ||
             samples.constLast().bar != now.bar)
             samples.append(now);

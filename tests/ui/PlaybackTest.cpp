@@ -13,6 +13,7 @@
 #include "sound/RingerSound.h"
 #include "sound/WavFile.h"
 #include "tests/support/AppTitle.h"
+#include "tests/support/BellRunFiles.h"
 #include "tests/support/WhenReady.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/RecordingOutput.h"
@@ -94,19 +95,19 @@ class PlaybackTest : public QObject, WindowFixture {
     RecordingSound sound{rec};
     std::unique_ptr<QObject> pending;
 
-    ui::Playback &Playback() const { return *form->Playback; }
+    ui::Playback &Playback() const { return *Parts(form).Playback(); }
     // The text of the note marked in the editor as playing, or "-" when none is.
     QString Marked() const {
-        const auto marks = form->Memo1->extraSelections();
+        const auto marks = Parts(form).Memo1()->extraSelections();
         return marks.isEmpty() ? QStringLiteral("-") : marks.constFirst().cursor.selectedText();
     }
     int MarkedAt() const {
-        const auto marks = form->Memo1->extraSelections();
+        const auto marks = Parts(form).Memo1()->extraSelections();
         return marks.isEmpty() ? -1 : marks.constFirst().cursor.selectionStart();
     }
-    QString Status() const { return form->Label1->text(); }
+    QString Status() const { return Parts(form).Label1()->text(); }
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(form->Memo1, Qt::Key(key), modifiers);
+        QTest::keyClick(Parts(form).Memo1(), Qt::Key(key), modifiers);
     }
     // The tempo dialog, once it is up, gets text typed and Enter; seen is set then.
     void AnswerTempo(const QString &text, bool &seen) {
@@ -139,7 +140,7 @@ private slots:
     // F5 plays the image the programming run would build: the editor's lines joined by CR LF,
     // code page 1250, the window's tempo, which Ctrl+T sets through the same dialog.
     void playsTheImageTheRunWouldProgram() {
-        form->Memo1->setPlainText(QStringLiteral("4c2 8.#f1\n16- 4\nc2 ą2 8a1"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 8.#f1\n16- 4\nc2 ą2 8a1"));
         const QByteArray bytes("4c2 8.#f1\r\n16- 4\r\nc2 \xB9"
                                "2 8a1");
         Press(Qt::Key_F5);
@@ -155,7 +156,7 @@ private slots:
         Press(Qt::Key_T, Qt::ControlModifier);
         QVERIFY(seen);
         QVERIFY(!TempoDialog->isVisible());
-        QCOMPARE(form->Tempo, 200);
+        QCOMPARE(form->Tempo(), 200);
         // The offscreen platform leaves the closed dialog active; a desktop gives the window back.
         form->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), form.get());
@@ -164,14 +165,14 @@ private slots:
         rec.live->Pull(1 << 20);
         QCOMPARE(rec.pulled, SamplesOf(ImageOf(bytes, 200)));
         // Playing changed neither the document nor the programming run's image.
-        QVERIFY(form->Modified);
+        QVERIFY(form->Modified());
     }
 
     // The status shows the time heard of the whole and the editor marks the note playing,
     // while the user goes on typing; the end empties the status and takes the mark away.
     void statusAndMarkFollowTheSoundUntilTheEnd() {
         // Three quarters at tempo 125: 3 × 21 134.13 samples, 1.44 s. "a:" holds no note.
-        form->Memo1->setPlainText(QStringLiteral("a: 4c1\n4d1 4e1"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("a: 4c1\n4d1 4e1"));
         Press(Qt::Key_F5);
         QCOMPARE(Status(), QStringLiteral("0:00,0 / 0:01,4"));
         QCOMPARE(Marked(), QStringLiteral("4c1"));
@@ -184,9 +185,9 @@ private slots:
         QCOMPARE(MarkedAt(), 7);
 
         // Typing before the note playing moves the mark with its note; the sound goes on.
-        form->Memo1->moveCursor(QTextCursor::Start);
-        QTest::keyClicks(form->Memo1, "8g1 ");
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("8g1 a: 4c1\n4d1 4e1"));
+        Parts(form).Memo1()->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(Parts(form).Memo1(), "8g1 ");
+        QCOMPARE(Parts(form).Memo1()->toPlainText(), QStringLiteral("8g1 a: 4c1\n4d1 4e1"));
         QCOMPARE(rec.live, out);
         QCOMPARE(Marked(), QStringLiteral("4d1"));
         QCOMPARE(MarkedAt(), 11);
@@ -203,9 +204,9 @@ private slots:
 
     // The mark changes neither the document nor its undo history.
     void markIsNoEdit() {
-        form->Memo1->setPlainText(QStringLiteral("4c1 4d1"));
-        form->Modified = false;
-        const int undoSteps = form->Memo1->document()->availableUndoSteps();
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c1 4d1"));
+        Parts(form).Document()->DiscardChanges();
+        const int undoSteps = Parts(form).Memo1()->document()->availableUndoSteps();
         const QString caption = form->windowTitle();
         Press(Qt::Key_F5);
         QCOMPARE(Marked(), QStringLiteral("4c1"));
@@ -213,13 +214,13 @@ private slots:
         QTRY_COMPARE(Marked(), QStringLiteral("4d1"));
         Press(Qt::Key_F5, Qt::ShiftModifier);
         QCOMPARE(Marked(), QStringLiteral("-"));
-        QVERIFY(!form->Modified);
+        QVERIFY(!form->Modified());
         QCOMPARE(form->windowTitle(), caption);
-        QCOMPARE(form->Memo1->document()->availableUndoSteps(), undoSteps);
+        QCOMPARE(Parts(form).Memo1()->document()->availableUndoSteps(), undoSteps);
     }
 
     void f5RestartsAndShiftF5Stops() {
-        form->Memo1->setPlainText(QStringLiteral("4c1 4d1"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c1 4d1"));
         const QByteArray whole = SamplesOf(ImageOf("4c1 4d1", 125));
         QVERIFY(!Playback().ChipStop1->isEnabled()); // nothing plays yet
         Press(Qt::Key_F5);
@@ -243,7 +244,7 @@ private slots:
     }
 
     void closingTheWindowEndsTheSound() {
-        form->Memo1->setPlainText(QStringLiteral("1c1"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("1c1"));
         Press(Qt::Key_F5);
         QVERIFY(rec.live);
         form.reset();
@@ -256,7 +257,7 @@ private slots:
     void programmingRunStopsPlaybackFirst() {
         FailingPort port(rec);
         platform::InstallPortBackend(&port);
-        form->Memo1->setPlainText(QStringLiteral("4c2 8d1"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 8d1"));
         Press(Qt::Key_F5);
         QVERIFY(rec.live);
         bool seen = false, playingAtTempo = true;
@@ -273,7 +274,7 @@ private slots:
         QVERIFY(port.reached);
         QVERIFY(!port.playingThen);
         QCOMPARE(rec.stops, 1);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(form->Ringtone->Data()), 8),
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(Parts(form).Ringtone()->Data()), 8),
                  QByteArray("\x01\x15\x08\x76\x04\xD4\xFF\xFF", 8));
     }
 
@@ -281,7 +282,7 @@ private slots:
     void readBackStopsPlaybackFirst() {
         FailingPort port(rec);
         platform::InstallPortBackend(&port);
-        form->Memo1->setPlainText(QStringLiteral("4c2 8d1"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 8d1"));
         Press(Qt::Key_F5);
         QVERIFY(rec.live);
         ui::testing::SetNextAnswer(QMessageBox::No); // the unsaved text: discard it
@@ -295,7 +296,7 @@ private slots:
     // With no sound output F5 says so once, and nothing else changes.
     void noSoundOutputIsOneBox() {
         rec.refuse = NoSound;
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Press(Qt::Key_F5);
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
@@ -313,9 +314,9 @@ private slots:
         QVERIFY(!Playback().ChipStop1->isEnabled());
 
         // Typing, the export and a second F5 (with its one box) all go on working.
-        form->Memo1->moveCursor(QTextCursor::End);
-        QTest::keyClicks(form->Memo1, " 8d1");
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("4c2 8d1"));
+        Parts(form).Memo1()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Parts(form).Memo1(), " 8d1");
+        QCOMPARE(Parts(form).Memo1()->toPlainText(), QStringLiteral("4c2 8d1"));
         ui::testing::SetNextFileName(Path(QStringLiteral("bez-dzwieku.wav")));
         Playback().FileExportWav1->trigger();
         QCOMPARE(Read(QStringLiteral("bez-dzwieku.wav")).size(),
@@ -330,7 +331,7 @@ private slots:
     // sound library; without the module F5 is the one box, and the window goes on working.
     void soundModuleIsLoadedAtTheFirstPlay() {
         QVERIFY2(SoundLibrariesMapped().isEmpty(), qPrintable(SoundLibrariesMapped().join(' ')));
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         const QString nowhere = Path(QStringLiteral("brak/zelvaro-audio.so"));
         ui::SoundModule missing(nowhere);
         Playback().Player1->PlayOn(missing);
@@ -367,7 +368,7 @@ private slots:
     // A module that loads but names a function nowhere defined is refused when it is loaded,
     // in the same box, rather than ending the program at the call, with the text unsaved.
     void brokenSoundModuleIsALoadError() {
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         ui::SoundModule broken(QStringLiteral(ZELVARO_BROKEN_SOUND_MODULE));
         Playback().Player1->PlayOn(broken);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -382,15 +383,15 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("zelvaro_sound_symbol_nobody_defines")),
                  qPrintable(text));
         QVERIFY(!Playback().ChipStop1->isEnabled());
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("4c2"));
+        QCOMPARE(Parts(form).Memo1()->toPlainText(), QStringLiteral("4c2"));
     }
 
     // The save dialog offers the document's name with .wav; the file is the WAV of the sound.
     void exportWritesTheSoundAsWav() {
         Write(QStringLiteral("oda.txt"), "4c2 8.#f1\r\n16-");
         ui::testing::SetNextFileName(Path(QStringLiteral("oda.txt")));
-        form->FileOpen1->trigger();
-        form->Tempo = 150;
+        Parts(form).FileOpen1()->trigger();
+        form->Tempo() = 150;
         ui::testing::SetStrict(false);
         bool ran = false;
         QString offered, folder;
@@ -423,7 +424,7 @@ private slots:
 
     // A file that cannot be written shows the error and leaves nothing behind.
     void exportFailureLeavesNoFile() {
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         Write(QStringLiteral("stary.wav"), "stary");
         const QString unreachable = Path(QStringLiteral("brak/dzwonek.wav"));
         ui::testing::SetNextFileName(unreachable);
@@ -443,9 +444,9 @@ private slots:
         std::memcpy(eeprom.data(), stored, sizeof stored);
         QAction *ring = Playback().AddRingCommand([&eeprom] { return eeprom; });
         QCOMPARE(ring->text(), QStringLiteral("Z&adzwoń"));
-        QCOMPARE(form->Ukad1->actions().constLast(), ring);
+        QCOMPARE(Parts(form).Ukad1()->actions().constLast(), ring);
         QCOMPARE(ring->shortcut(), QKeySequence(Qt::Key_F6));
-        form->Memo1->setPlainText(QStringLiteral("1c1"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("1c1"));
         Press(Qt::Key_F6);
         QVERIFY(rec.live);
         QCOMPARE(Marked(), QStringLiteral("-")); // the stored image is not the editor's text
@@ -467,7 +468,8 @@ private slots:
         for (const char *name : {"hanging-host", "edges-host"})
             QFile::setPermissions(Path(QString::fromLatin1(name)),
                                   QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        Playback().Bell1->UseFiles(Path(QStringLiteral("hanging-host")), Path("bell.elf"));
+        BellRunFiles::Use(*Playback().Bell1, Path(QStringLiteral("hanging-host")),
+                          Path("bell.elf"));
         Press(Qt::Key_F6);
         QCOMPARE(Status(), QStringLiteral("Symulacja dzwonka..."));
         QVERIFY(Playback().ChipStop1->isEnabled());
@@ -476,7 +478,7 @@ private slots:
         QVERIFY(!Playback().ChipStop1->isEnabled());
         QCOMPARE(Status(), QString());
 
-        Playback().Bell1->UseFiles(Path(QStringLiteral("edges-host")), Path("bell.elf"));
+        BellRunFiles::Use(*Playback().Bell1, Path(QStringLiteral("edges-host")), Path("bell.elf"));
         QSignalSpy rang(Playback().Bell1, &ui::BellRun::Rang);
         Press(Qt::Key_F6);
         QVERIFY(rang.wait(10000));
@@ -493,8 +495,8 @@ private slots:
         // c1 for a quarter, a pause of an eighth, a1 for a quarter, at tempo 100.
         const RingerImage eeprom = ImageOf("4c1 8- 4a1", 100);
         Playback().AddRingCommand([&eeprom] { return eeprom; });
-        Playback().Bell1->UseFiles(QStringLiteral(ZELVARO_BELL_SIM),
-                                   QStringLiteral(ZELVARO_BELL_ELF));
+        BellRunFiles::Use(*Playback().Bell1, QStringLiteral(ZELVARO_BELL_SIM),
+                          QStringLiteral(ZELVARO_BELL_ELF));
         Press(Qt::Key_F6);
         QTRY_VERIFY(rec.live);
         rec.live->Pull(1 << 22);
@@ -527,12 +529,13 @@ private slots:
     void bellRunSaysWhyItDidNotRing() {
         ui::BellRun bell;
         // No host or firmware: nothing starts, and F6 falls back on the model's sound.
-        bell.UseFiles(QString(), QString());
+        BellRunFiles::Use(bell, QString(), QString());
         RingerImage image;
         image.fill(0xFF);
         QVERIFY(!bell.Start(image));
         // A firmware the host cannot load: the host's own sentence.
-        bell.UseFiles(QStringLiteral(ZELVARO_BELL_SIM), QStringLiteral("/nonexistent/bell.elf"));
+        BellRunFiles::Use(bell, QStringLiteral(ZELVARO_BELL_SIM),
+                          QStringLiteral("/nonexistent/bell.elf"));
         QSignalSpy failed(&bell, &ui::BellRun::Failed);
         QSignalSpy rang(&bell, &ui::BellRun::Rang);
         QVERIFY(bell.Start(image));

@@ -15,6 +15,7 @@
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/ObservingPort.h"
 #include "tests/ui/RingerFixture.h"
+#include "tests/ui/WindowParts.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
@@ -119,7 +120,7 @@ public:
         if (!asked) {
             asked = true;
             closedInRun = form_.close();
-            form_.ChipProgramEEPROM1->trigger();
+            Parts(form_).ChipProgramEEPROM1()->trigger();
             visibleInRun = form_.isVisible();
         }
         ringer_.Out(address, value);
@@ -144,14 +145,14 @@ class ProgramCommandTest : public QObject, RingerFixture {
     bool asked = false;
     QString shownTempo;
 
-    QString Status() const { return form->Label1->text(); }
-    int Bar() const { return form->ProgressBar1->value(); }
+    QString Status() const { return Parts(form).Label1()->text(); }
+    int Bar() const { return Parts(form).ProgressBar1()->value(); }
     QByteArray Eeprom(int from = 0, int size = 128) const {
         return QByteArray(reinterpret_cast<const char *>(ringer->EepromBytes().data()) + from,
                           size);
     }
     QByteArray Ringtone() const {
-        return QByteArray(reinterpret_cast<const char *>(form->Ringtone->Data()), 128);
+        return QByteArray(reinterpret_cast<const char *>(Parts(form).Ringtone()->Data()), 128);
     }
     static void TypeTempo(TTempoDialog *dialog, const QString &text) {
         QTest::keyClick(dialog->CSpinEdit1, Qt::Key_A, Qt::ControlModifier);
@@ -182,15 +183,15 @@ class ProgramCommandTest : public QObject, RingerFixture {
     // that the run left the document as it was.
     void Program(bool byKey = false) {
         const QString text = Text(), caption = Caption();
-        const bool modified = form->Modified;
+        const bool modified = form->Modified();
         if (byKey)
-            QTest::keyClick(form->Memo1, Qt::Key_D, Qt::ControlModifier);
+            QTest::keyClick(Parts(form).Memo1(), Qt::Key_D, Qt::ControlModifier);
         else
-            form->ChipProgramEEPROM1->trigger();
+            Parts(form).ChipProgramEEPROM1()->trigger();
         QVERIFY(asked);
         QVERIFY(!TempoDialog->isVisible());
         QCOMPARE(Text(), text);
-        QCOMPARE(form->Modified, modified);
+        QCOMPARE(form->Modified(), modified);
         QCOMPARE(Caption(), caption);
     }
     void CheckReleased() {
@@ -227,11 +228,11 @@ private slots:
         QFETCH(bool, byKey);
         QFETCH(QByteArray, image);
         if (byKey) {
-            QTest::keyClicks(form->Memo1, melody);
+            QTest::keyClicks(Parts(form).Memo1(), melody);
             // Where the desktop binds Ctrl+D to deleting the next character, it must not.
-            form->Memo1->moveCursor(QTextCursor::Start);
+            Parts(form).Memo1()->moveCursor(QTextCursor::Start);
         } else if (!melody.isEmpty())
-            form->Memo1->setPlainText(melody);
+            Parts(form).Memo1()->setPlainText(melody);
         KeepTempo();
         Program(byKey);
         QCOMPARE(shownTempo, QStringLiteral("125")); // the first showing
@@ -244,7 +245,7 @@ private slots:
         QCOMPARE(Record().Count(WriteEepromOp), 128u);
         QCOMPARE(Record().Count(ReadEepromOp), 128u);
         QVERIFY(Record().timingFaults.empty());
-        QVERIFY(form->Spi != nullptr);
+        QVERIFY(Parts(form).Spi() != nullptr);
         CheckReleased();
     }
 
@@ -267,7 +268,7 @@ private slots:
         QFETCH(int, tempo);
         QFETCH(QByteArray, header);
         const QByteArray melody("4c2 8.#f1 16-");
-        form->Memo1->setPlainText(QString::fromLatin1(melody));
+        Parts(form).Memo1()->setPlainText(QString::fromLatin1(melody));
         int32_t tempoAtWarning = 0;
         bool openAfterWarning = false;
         WhenTempoAsked([&](TTempoDialog *d) {
@@ -281,7 +282,7 @@ private slots:
             PressEnter(d);
             if (warned) {
                 openAfterWarning = d->isVisible();
-                tempoAtWarning = form->Tempo;
+                tempoAtWarning = form->Tempo();
                 TypeTempo(d, QString::number(tempo));
                 PressEnter(d);
             }
@@ -299,7 +300,7 @@ private slots:
             QCOMPARE(boxes[0].owner, TempoDialog);
             QVERIFY(openAfterWarning);
         }
-        QCOMPARE(form->Tempo, tempo);
+        QCOMPARE(form->Tempo(), tempo);
         QCOMPARE(Status(), Verified);
         QCOMPARE(Eeprom().left(2).toHex(' '), header.toHex(' '));
         QCOMPARE(Eeprom(), Image(melody, tempo));
@@ -318,7 +319,7 @@ private slots:
             ringer->SetEchoByte(4);
         else
             ringer->SetNoDevice(fault == 1);
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         // The real box, answered while it is up; the ringer is looked at from there.
         ui::testing::SetStrict(false);
         bool boxShown = false, heldInReset = false;
@@ -368,7 +369,7 @@ private slots:
 
     void stuckCellEndsVerificationAtItsAddress() {
         ringer->SetStuckCell(10, 0x00); // the image has 0xFF there
-        form->Memo1->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
         KeepTempo();
         Program();
         QCOMPARE(Status(), VerifyFailed);
@@ -386,13 +387,13 @@ private slots:
     }
     void tempoZeroByTheCloseBox() {
         QFETCH(bool, afterRun);
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         if (afterRun) {
             KeepTempo();
             Program();
             QCOMPARE(Status(), Verified);
         }
-        TSPI *const link = form->Spi;
+        TSPI *const link = Parts(form).Spi();
         QCOMPARE(link != nullptr, afterRun);
         const uint64_t writes = Record().dataWrites, reads = Record().statusReads;
         const QByteArray eeprom = Eeprom();
@@ -410,10 +411,10 @@ private slots:
         });
         Program();
         CheckBox(expected, QMessageBox::Critical);
-        QCOMPARE(form->Tempo, 0);
+        QCOMPARE(form->Tempo(), 0);
         QCOMPARE(Status(), QString());
         QCOMPARE(Bar(), 0);
-        QCOMPARE(form->Spi, link);
+        QCOMPARE(Parts(form).Spi(), link);
         QCOMPARE(Record().dataWrites, writes);
         QCOMPARE(Record().statusReads, reads);
         QCOMPARE(Eeprom(), eeprom);
@@ -423,25 +424,25 @@ private slots:
     }
 
     void secondRunLeavesOnlyItsMelody() {
-        form->Memo1->setPlainText(Notes(40));
+        Parts(form).Memo1()->setPlainText(Notes(40));
         KeepTempo();
         Program();
         QCOMPARE(Status(), Verified);
-        TSPI *const first = form->Spi;
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        TSPI *const first = Parts(form).Spi();
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         KeepTempo();
         Program();
         QCOMPARE(Status(), Verified);
         QCOMPARE(Eeprom().toHex(' '), Image("4c2", 125).toHex(' '));
         // The new link is made before the old one goes, so the two cannot share an address.
-        QVERIFY(form->Spi != nullptr);
-        QVERIFY(form->Spi != first);
+        QVERIFY(Parts(form).Spi() != nullptr);
+        QVERIFY(Parts(form).Spi() != first);
     }
 
     void statusAndBarMoveDuringTheRun() {
         ObservingPort port(*ringer, *form, *clock);
         platform::InstallPortBackend(&port);
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         KeepTempo();
         Program();
         platform::InstallPortBackend(ringer.get());
@@ -499,13 +500,13 @@ private slots:
     void closeAndCommandsWaitForTheRunsEnd() {
         ReenteringPort port(*ringer, *form);
         platform::InstallPortBackend(&port);
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         int tempoShowings = 0;
         WhenTempoAsked([&](TTempoDialog *d) {
             ++tempoShowings;
             PressEnter(d);
         });
-        form->ChipProgramEEPROM1->trigger();
+        Parts(form).ChipProgramEEPROM1()->trigger();
         platform::InstallPortBackend(ringer.get());
         QVERIFY(port.asked);
         QVERIFY(!port.closedInRun);
@@ -527,7 +528,7 @@ private slots:
     void characterOutsideTheCodePageRefusesTheRunBeforeTheTempo() {
         QFETCH(bool, afterRun);
         if (afterRun) {
-            form->Memo1->setPlainText(QStringLiteral("4c2"));
+            Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
             KeepTempo();
             Program();
             QCOMPARE(Status(), Verified);
@@ -535,19 +536,19 @@ private slots:
             ringer->ClearRecord();
         }
         // The compiler reads code page 1250; a character it cannot hold is named, not dropped.
-        form->Memo1->setPlainText(QStringLiteral("4c2 \u266A 8d1"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 \u266A 8d1"));
         const QString text = Text(), caption = Caption();
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        form->ChipProgramEEPROM1->trigger();
+        Parts(form).ChipProgramEEPROM1()->trigger();
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
         const auto box = ui::testing::ShownBoxes().constFirst();
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.caption, App);
         QVERIFY2(box.text.contains(QStringLiteral("U+266A")), qPrintable(box.text));
         QVERIFY(!TempoDialog->isVisible());
-        QCOMPARE(form->Tempo, 125);
+        QCOMPARE(form->Tempo(), 125);
         QCOMPARE(Record().dataWrites, 0u);
-        QCOMPARE(form->Spi == nullptr, !afterRun);
+        QCOMPARE(Parts(form).Spi() == nullptr, !afterRun);
         QCOMPARE(Text(), text);
         QCOMPARE(Caption(), caption);
         // Nothing of an earlier run's outcome stands beside the refusal.
@@ -558,7 +559,7 @@ private slots:
     void unreachablePortEndsTheRunWithItsError() {
         UnreachablePort port;
         platform::InstallPortBackend(&port);
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         KeepTempo();
         Program();
@@ -592,7 +593,7 @@ private slots:
         QFETCH(bool, released);
         FailingPort port(*ringer, failAt, once);
         platform::InstallPortBackend(&port);
-        form->Memo1->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         KeepTempo();
         Program();

@@ -15,6 +15,7 @@
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/ObservingPort.h"
 #include "tests/ui/RingerFixture.h"
+#include "tests/ui/WindowParts.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
@@ -59,7 +60,7 @@ QByteArray Image(const QByteArray &melody, int32_t tempo) {
 class ReadbackCommandTest : public QObject, RingerFixture {
     Q_OBJECT
 
-    QString Status() const { return form->Label1->text(); }
+    QString Status() const { return Parts(form).Label1()->text(); }
     void Hold(const QByteArray &image) {
         for (int a = 0; a < image.size(); ++a)
             ringer->SetEeprom(uint32_t(a), uint8_t(image[a]));
@@ -72,9 +73,9 @@ class ReadbackCommandTest : public QObject, RingerFixture {
     void ReadBack(bool byKey = false) {
         const QByteArray before = Eeprom();
         if (byKey)
-            QTest::keyClick(form->Memo1, Qt::Key_R, Qt::ControlModifier);
+            QTest::keyClick(Parts(form).Memo1(), Qt::Key_R, Qt::ControlModifier);
         else
-            form->RingerReadback->ChipReadEEPROM1->trigger();
+            Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
         QCOMPARE(Record().Count(WriteEepromOp), 0u);
         QCOMPARE(Record().eepromWrites, 0u);
         QCOMPARE(Eeprom(), before);
@@ -113,16 +114,17 @@ private slots:
         Hold(image);
         ReadBack(byKey);
         QCOMPARE(Status(), ReadBackDone);
-        QCOMPARE(form->ProgressBar1->value(), 128);
+        QCOMPARE(Parts(form).ProgressBar1()->value(), 128);
         QCOMPARE(Text(), notation);
         // The text compiles to exactly the image's notes, and the tempo gives its header.
         const QByteArray compiled = Text().replace('\n', QStringLiteral("\r\n")).toLatin1();
-        QCOMPARE(Image(compiled, form->Tempo), image);
-        QCOMPARE(form->Tempo, tempo);
+        QCOMPARE(Image(compiled, form->Tempo()), image);
+        QCOMPARE(form->Tempo(), tempo);
         QCOMPARE(TempoDialog->CSpinEdit1->text(), QString::number(tempo));
-        QVERIFY(form->Melody->Line()->text().contains(QStringLiteral("przy %1/min").arg(tempo)));
+        QVERIFY(Parts(form).Melody()->Line()->text().contains(
+            QStringLiteral("przy %1/min").arg(tempo)));
         QCOMPARE(Caption(), App + QStringLiteral(" - Bez nazwy.txt*"));
-        QVERIFY(!form->HasFileName);
+        QVERIFY(!form->HasFile());
         QVERIFY(ui::testing::ShownBoxes().isEmpty());
         QCOMPARE(Record().Count(ReadEepromOp), 128u);
         QCOMPARE(Record().resetPulses, 1u);
@@ -170,35 +172,35 @@ private slots:
         ReadBack();
         if (next.startsWith(QStringLiteral("save"))) {
             ui::testing::SetNextFileName(Path(QStringLiteral("odczyt.txt")));
-            form->FileSaveAs1->trigger();
+            Parts(*form).FileSaveAs1()->trigger();
             QCOMPARE(Status(), ReadBackDone);
-            QCOMPARE(form->ProgressBar1->value(), 128);
+            QCOMPARE(Parts(*form).ProgressBar1()->value(), 128);
         } else {
             ui::testing::SetNextAnswer(QMessageBox::No); // the read-back is not kept
         }
         if (next == QStringLiteral("new")) {
-            form->FileNew1->trigger();
+            Parts(*form).FileNew1()->trigger();
         } else if (next.endsWith(QStringLiteral("open"))) {
             ui::testing::SetNextFileName(Path(QStringLiteral("inna.txt")));
-            form->FileOpen1->trigger();
+            Parts(*form).FileOpen1()->trigger();
         } else {
             ui::testing::SetNextFileName(Path(QStringLiteral("inna.rtttl")));
-            form->RtttlCommands->FileImportRtttl1->trigger();
+            Parts(*form).RtttlCommands()->FileImportRtttl1->trigger();
         }
         QVERIFY(Text() != QStringLiteral("4c2"));
         QCOMPARE(Status(), status);
-        QCOMPARE(form->ProgressBar1->value(), 0);
+        QCOMPARE(Parts(*form).ProgressBar1()->value(), 0);
     }
 
     void blankRingerGivesAnEmptyDocument() {
-        QTest::keyClicks(form->Memo1, QStringLiteral("4c2"));
+        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::No);
         ReadBack();
         QCOMPARE(ui::testing::ShownBoxes().size(), 1); // the question only, no report
         QCOMPARE(Text(), QString());
         QCOMPARE(Status(), Blank);
-        QCOMPARE(form->Tempo, 125);
-        QVERIFY(!form->Modified);
+        QCOMPARE(form->Tempo(), 125);
+        QVERIFY(!form->Modified());
         QCOMPARE(Caption(), App + QStringLiteral(" - Bez nazwy.txt"));
         QCOMPARE(Record().Count(ReadEepromOp), 128u);
     }
@@ -223,13 +225,13 @@ private slots:
                                 "• Nuta nr 1: kod wysokości 117 nie odpowiada żadnej nucie; "
                                 "przyjęto najbliższą, c2 (kod 118)."));
         QCOMPARE(Text(), QStringLiteral("4c2 4d2"));
-        QCOMPARE(form->Tempo, 125); // no tempo in the header: the window's stays
+        QCOMPARE(form->Tempo(), 125); // no tempo in the header: the window's stays
         QCOMPARE(Status(), ReadBackDone);
     }
 
     void noRingerWarnsWithTheResetHeldUntilTheBoxIsGone() {
         ringer->SetNoDevice(false);
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         const QString caption = Caption();
         ui::testing::SetStrict(false);
         ui::testing::SetNextAnswer(QMessageBox::No);
@@ -258,7 +260,7 @@ private slots:
         QVERIFY(heldInReset);
         QCOMPARE(Record().resetEdges.size(), edgesAtBox + 1);
         QCOMPARE(Status(), Failed);
-        QCOMPARE(form->ProgressBar1->value(), 0);
+        QCOMPARE(Parts(form).ProgressBar1()->value(), 0);
         QCOMPARE(Record().Count(ReadEepromOp), 0u);
         // Past the question the document stays as it was, as after a cancelled Open.
         QCOMPARE(Text(), QStringLiteral("4c2"));
@@ -267,12 +269,12 @@ private slots:
 
     void cancelledQuestionTouchesNoPort() {
         Hold(Image("4c2", 125));
-        QTest::keyClicks(form->Memo1, QStringLiteral("8d1"));
+        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("8d1"));
         ui::testing::SetNextAnswer(QMessageBox::Cancel);
         ReadBack();
         QCOMPARE(Record().dataWrites, 0u);
         QCOMPARE(Text(), QStringLiteral("8d1"));
-        QVERIFY(form->Modified);
+        QVERIFY(form->Modified());
         QCOMPARE(Status(), QStringLiteral("Otwórz plik"));
     }
 
@@ -280,7 +282,7 @@ private slots:
         UnreachablePort port;
         platform::InstallPortBackend(&port);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        form->RingerReadback->ChipReadEEPROM1->trigger();
+        Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
         platform::InstallPortBackend(ringer.get());
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
         QCOMPARE(ui::testing::ShownBoxes().constFirst().text,

@@ -84,7 +84,7 @@ private slots:
     }
 
     void promptIsPolishWarningOwnedByTheWindow() {
-        QTest::keyClicks(form->Memo1, "4c2");
+        QTest::keyClicks(Parts(form).Memo1(), "4c2");
         bool ran = false;
         QString title, text, defaultButton;
         QStringList buttons;
@@ -101,7 +101,7 @@ private slots:
                 box->reject();
             },
             ran);
-        form->FileNew1->trigger();
+        Parts(form).FileNew1()->trigger();
         QVERIFY(ran);
         QCOMPARE(title, App);
         QCOMPARE(text, QStringLiteral("Plik Bez Nazwy.txt zmodyfikowany.\nZapisać?"));
@@ -126,7 +126,7 @@ private slots:
         QFETCH(int, way);
         QFETCH(bool, open);
         QFETCH(bool, cleared);
-        QTest::keyClicks(form->Memo1, "4c2");
+        QTest::keyClicks(Parts(form).Memo1(), "4c2");
         bool ran = false, saveDialog = false, laterDialog = false, laterWatched = false;
         WhenModal<QMessageBox>(
             [&](QMessageBox *box) {
@@ -155,20 +155,20 @@ private slots:
                 }
             },
             ran);
-        (open ? form->FileOpen1 : form->FileNew1)->trigger();
+        (open ? Parts(form).FileOpen1() : Parts(form).FileNew1())->trigger();
         QVERIFY(ran);
         QCOMPARE(saveDialog, way == 2);
         // Open's dialog is watched for from the save dialog's answer.
         if (saveDialog)
             QVERIFY(QTest::qWaitFor([&laterWatched] { return laterWatched; }));
         QVERIFY(!laterDialog);
-        QCOMPARE(form->Memo1->toPlainText(), cleared ? QString() : QStringLiteral("4c2"));
-        QCOMPARE(form->Modified, !cleared);
+        QCOMPARE(Parts(form).Memo1()->toPlainText(), cleared ? QString() : QStringLiteral("4c2"));
+        QCOMPARE(form->Modified(), !cleared);
         QCOMPARE(form->windowHandle()->title().endsWith(QLatin1Char('*')), !cleared);
     }
 
     void saveAsAddsTxtAndRemembersTheName() {
-        QTest::keyClicks(form->Memo1, "4c2");
+        QTest::keyClicks(Parts(form).Memo1(), "4c2");
         bool ran = false;
         QString title;
         QStringList filters;
@@ -181,12 +181,12 @@ private slots:
                 UserPresses(Qt::Key_Return);
             },
             ran);
-        form->FileSaveAs1->trigger();
+        Parts(form).FileSaveAs1()->trigger();
         QVERIFY(ran);
         QCOMPARE(title, QStringLiteral("Zachowaj jako")); // Qt's own Polish title
         QCOMPARE(filters, QStringList{"Pliki tekstowe (*.txt)"});
         QCOMPARE(Read(QStringLiteral("melodia.txt")), QByteArray("4c2"));
-        QCOMPARE(form->FileName, dir->filePath(QStringLiteral("melodia.txt")));
+        QCOMPARE(form->DocumentName(), dir->filePath(QStringLiteral("melodia.txt")));
         QCOMPARE(form->windowHandle()->title(), App + " - " + dir->filePath("melodia.txt"));
 
         ran = false;
@@ -198,7 +198,7 @@ private slots:
                 d->reject();
             },
             ran);
-        form->FileSaveAs1->trigger();
+        Parts(form).FileSaveAs1()->trigger();
         QVERIFY(ran);
         QCOMPARE(name, QStringLiteral("melodia.txt"));
         QCOMPARE(folder, dir->path());
@@ -222,7 +222,7 @@ private slots:
         QFETCH(QStringList, chosen);
         Write(QStringLiteral("mel1.txt"), "4c2");
         Write(QStringLiteral("mel2.txt"), "8d2");
-        QAction *command = save ? form->FileSaveAs1 : form->FileOpen1;
+        QAction *command = save ? Parts(form).FileSaveAs1() : Parts(form).FileOpen1();
         for (int i = 0; i < typed.size(); ++i) {
             bool ran = false, popup = false, boxes = false, boxesWatched = false;
             QString boxText;
@@ -248,18 +248,18 @@ private slots:
             QVERIFY(QTest::qWaitFor([&boxesWatched] { return boxesWatched; }));
             QVERIFY2(!boxes, qPrintable(boxText));
             QCOMPARE(QApplication::activePopupWidget(), nullptr);
-            QCOMPARE(form->FileName, Path(chosen[i]));
-            QCOMPARE(form->HasFileName, true);
+            QCOMPARE(form->DocumentName(), Path(chosen[i]));
+            QCOMPARE(form->HasFile(), true);
             if (save)
                 QCOMPARE(Read(chosen[i]), QByteArray());
             else
-                QCOMPARE(form->Memo1->toPlainText(), QString::fromLatin1(Read(chosen[i])));
+                QCOMPARE(Parts(form).Memo1()->toPlainText(), QString::fromLatin1(Read(chosen[i])));
         }
         // The next keys reach the editor.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         UserTypes(QStringLiteral("#"));
-        QVERIFY(form->Memo1->toPlainText().contains(QLatin1Char('#')));
+        QVERIFY(Parts(form).Memo1()->toPlainText().contains(QLatin1Char('#')));
     }
 
     // The export's real dialog refuses the document's own file before Qt asks about replacing
@@ -267,8 +267,8 @@ private slots:
     void exportDialogRefusesTheDocumentsFile() {
         Write(QStringLiteral("m.txt"), "4c2");
         ui::testing::SetNextFileName(Path("m.txt"));
-        form->FileOpen1->trigger();
-        QCOMPARE(form->FileName, Path("m.txt"));
+        Parts(form).FileOpen1()->trigger();
+        QCOMPARE(form->DocumentName(), Path("m.txt"));
         bool ran = false, boxed = false, overDialog = false, stillUp = false;
         QString boxText;
         WhenModal<QFileDialog>(
@@ -289,7 +289,7 @@ private slots:
                 UserPresses(Qt::Key_Return);
             },
             ran);
-        form->Playback->FileExportWav1->trigger();
+        Parts(form).Playback()->FileExportWav1->trigger();
         QVERIFY(ran);
         QVERIFY(boxed);
         QVERIFY2(boxText.startsWith(QStringLiteral("Plik ") + Path("m.txt") +
@@ -328,7 +328,7 @@ private slots:
                 d->reject();
             },
             ran);
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
         QVERIFY(ran);
         QCOMPARE(size, QStringLiteral("3 bajty"));
         QCOMPARE(folderSize, QString());
@@ -370,7 +370,7 @@ private slots:
                 d->reject();
             },
             ran);
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
         QVERIFY(ran);
         QCOMPARE(room.size(), 3);
         for (int k = 0; k < 3; ++k)
@@ -406,7 +406,7 @@ private slots:
 
     void saveAsAsksBeforeOverwriting() {
         Write(QStringLiteral("old.txt"), "4c2");
-        QTest::keyClicks(form->Memo1, "8d2");
+        QTest::keyClicks(Parts(form).Memo1(), "8d2");
         bool ran = false, asked = false;
         QString question;
         WhenModal<QFileDialog>(
@@ -424,11 +424,11 @@ private slots:
                 UserPresses(Qt::Key_Return);
             },
             ran);
-        form->FileSaveAs1->trigger();
+        Parts(form).FileSaveAs1()->trigger();
         QVERIFY(asked);
         QVERIFY2(question.contains(QStringLiteral("istnieje")), qPrintable(question));
         QCOMPARE(Read(QStringLiteral("old.txt")), QByteArray("4c2"));
-        QVERIFY(!form->HasFileName);
+        QVERIFY(!form->HasFile());
     }
 
     void errorBoxIsCaptionedWithTheTitle() {
@@ -446,7 +446,7 @@ private slots:
                 QTest::keyClick(box, Qt::Key_Return);
             },
             ran);
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
         QVERIFY(ran);
         QCOMPARE(title, App);
         QCOMPARE(icon, QMessageBox::Critical);
@@ -456,7 +456,7 @@ private slots:
     }
 
     void editorMenuSpeaksPolish() {
-        std::unique_ptr<QMenu> menu(form->Memo1->createStandardContextMenu());
+        std::unique_ptr<QMenu> menu(Parts(form).Memo1()->createStandardContextMenu());
         QStringList texts;
         for (const QAction *a : menu->actions())
             texts << a->text().section(QLatin1Char('\t'), 0, 0);

@@ -1,4 +1,4 @@
-// The window's runs without a window: RingerRuns handed stand-ins for the document gate and
+// The window's runs without a window: RingerRuns handed stand-ins for the command gate and
 // the status panel, and a programmer that reports as the test scripts it. What the panel shows
 // for each phase and outcome, the boxes, the commands disabled while a run goes on, and the
 // refusal of a second run.
@@ -6,7 +6,7 @@
 
 #include "ringer/ProgressPace.h"
 #include "tests/ui/AnsweredDialogs.h"
-#include "ui/DocumentGate.h"
+#include "ui/CommandGate.h"
 #include "ui/StatusPanel.h"
 
 #include <QAction>
@@ -23,25 +23,15 @@ namespace {
 
 const QString Caption = QStringLiteral("Okno próbne");
 
-// The document gate of a window that has none of a document: a caption, a window for the
-// boxes, commands that are plain actions, and the guard.
-class StandInGate : public ui::DocumentGate {
+// The command gate of a window: a caption, a window for the boxes, commands that are plain
+// actions, and the guard.
+class StandInGate : public ui::CommandGate {
 public:
     QWidget window;
     int guarded = 0;
 
     QWidget *Window() override { return &window; }
     QString Caption() const override { return ::Caption; }
-    void SetText(const QString &) override {}
-    QTextDocument *Text() override { return nullptr; }
-    void MarkText(const QTextCursor &) override {}
-    QString DocumentName() const override { return QString(); }
-    bool HasFile() const override { return false; }
-    std::string CompilerText() const override { return {}; }
-    bool SaveOrDiscardChanges() override { return true; }
-    bool OpenFile(const QString &) override { return false; }
-    bool OpenFileNamed(const QByteArray &) override { return false; }
-    void NewUntitled(const QString &) override {}
     void Guard(const std::function<void()> &command) override {
         ++guarded;
         command();
@@ -51,6 +41,7 @@ public:
         return new QAction(caption, &window);
     }
     void AddSeparator(ui::CommandMenu) override {}
+    void RunProgramming() override {}
 };
 
 // A status panel that notes what it is asked to show.
@@ -61,6 +52,7 @@ public:
 
     void ShowStatus(const QString &text) override { shown << text; }
     void ShowDocumentStatus(const QString &text) override { shown << text; }
+    void ForgetDocumentStatus() override {}
     void ShowProgress(int position) override { positions.push_back(position); }
     void AddStatusTexts(const QStringList &texts) override { registered += texts; }
     void AddPanelWidget(QWidget *) override {}

@@ -71,11 +71,11 @@ class RingerSessionTest : public QObject, WindowFixture {
 
     std::unique_ptr<LaterProgrammer> programmer;
 
-    QString Status() const { return form->Label1->text(); }
-    int Bar() const { return form->ProgressBar1->value(); }
+    QString Status() const { return Parts(form).Label1()->text(); }
+    int Bar() const { return Parts(form).ProgressBar1()->value(); }
     QList<bool> RingerCommandsEnabled() const {
-        return {form->ChipProgramEEPROM1->isEnabled(),
-                form->RingerReadback->ChipReadEEPROM1->isEnabled()};
+        return {Parts(form).ChipProgramEEPROM1()->isEnabled(),
+                Parts(form).RingerReadback()->ChipReadEEPROM1->isEnabled()};
     }
     // Ctrl+D with the tempo dialog confirmed as it stands.
     void Program() {
@@ -83,7 +83,7 @@ class RingerSessionTest : public QObject, WindowFixture {
             if (TempoDialog->isVisible())
                 TempoDialog->OK1->trigger();
         });
-        form->ChipProgramEEPROM1->trigger();
+        Parts(form).ChipProgramEEPROM1()->trigger();
     }
 
 private slots:
@@ -102,7 +102,7 @@ private slots:
     }
 
     void writeFollowsTheProgrammersReports() {
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         Program();
         // The command has returned; the run goes on.
         QVERIFY(programmer->written.has_value());
@@ -110,8 +110,8 @@ private slots:
         QVERIFY(form->Busy());
         QCOMPARE(RingerCommandsEnabled(), (QList<bool>{false, false}));
         // A second start while it runs starts nothing.
-        form->ChipProgramEEPROM1->trigger();
-        form->RingerReadback->ChipReadEEPROM1->trigger();
+        Parts(form).ChipProgramEEPROM1()->trigger();
+        Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
         QCOMPARE(programmer->starts, 1);
 
         programmer->Later([](ui::RingerRun &run) { run.phaseStarted(ui::RingerPhase::Writing); });
@@ -172,10 +172,10 @@ private slots:
     }
 
     void readImageOpensAsANewDocument() {
-        form->RingerReadback->ChipReadEEPROM1->trigger();
+        Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
         QVERIFY(form->Busy());
         // Typed while the read goes on: asked about before the ringer's melody replaces it.
-        QTest::keyClicks(form->Memo1, QStringLiteral("8d1"));
+        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("8d1"));
         ui::RingerOutcome outcome;
         outcome.result = Result::Read;
         outcome.image.fill(0xFF);
@@ -187,8 +187,8 @@ private slots:
         programmer->Finish(outcome);
         QTRY_COMPARE(Status(), QStringLiteral("Dzwonek odczytany"));
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
-        QCOMPARE(form->Memo1->toPlainText(), QStringLiteral("4c2"));
-        QVERIFY(!form->HasFileName);
+        QCOMPARE(Parts(form).Memo1()->toPlainText(), QStringLiteral("4c2"));
+        QVERIFY(!form->HasFile());
     }
 
     void closeWaitsForTheRunsEnd() {

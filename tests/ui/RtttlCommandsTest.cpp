@@ -40,7 +40,7 @@ const QString HighReport =
 class RtttlCommandsTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    ui::RtttlCommands *Commands() const { return form->RtttlCommands; }
+    ui::RtttlCommands *Commands() const { return Parts(form).RtttlCommands(); }
     QList<ui::testing::ShownBox> Boxes() const { return ui::testing::ShownBoxes(); }
     void CheckBox(int index, QMessageBox::Icon icon, const QString &text) {
         QVERIFY(Boxes().size() > index);
@@ -85,7 +85,7 @@ private slots:
         QFETCH(bool, imported);
         Write(QStringLiteral("tune.rtttl"), HighTune + "\n");
         if (!edit.isEmpty())
-            QTest::keyClicks(form->Memo1, edit);
+            QTest::keyClicks(Parts(form).Memo1(), edit);
         const QString caption = Caption();
         if (prompt != NoPrompt)
             ui::testing::SetNextAnswer(Button(prompt));
@@ -104,7 +104,7 @@ private slots:
         if (!imported) {
             QCOMPARE(Text(), edit);
             QCOMPARE(Caption(), caption);
-            QCOMPARE(form->Tempo, 125);
+            QCOMPARE(form->Tempo(), 125);
             return;
         }
         CheckBox(prompt == NoPrompt ? 0 : 1, QMessageBox::Information, HighReport);
@@ -112,16 +112,16 @@ private slots:
         // A new untitled document whose text is in no melody file yet, named after the tune;
         // Save As offers the name in the folder it last chose.
         QCOMPARE(Caption(), Title(QStringLiteral("Wysoko.txt"), QStringLiteral("*")));
-        QCOMPARE(form->FileName, QStringLiteral("Wysoko.txt"));
-        QCOMPARE(form->FileSaveAs1Dialog->FileName,
+        QCOMPARE(form->DocumentName(), QStringLiteral("Wysoko.txt"));
+        QCOMPARE(Parts(form).FileSaveAs1Dialog()->FileName,
                  saveAs == NoDialog ? QStringLiteral("Wysoko.txt") : Path("Wysoko.txt"));
-        QVERIFY(form->Modified);
-        QVERIFY(!form->HasFileName);
-        QVERIFY(!form->EditUndo1->isEnabled());
-        QCOMPARE(form->Tempo, 140);
+        QVERIFY(form->Modified());
+        QVERIFY(!form->HasFile());
+        QVERIFY(!Parts(form).EditUndo1()->isEnabled());
+        QCOMPARE(form->Tempo(), 140);
         QCOMPARE(TempoDialog->CSpinEdit1->text(), QStringLiteral("140"));
-        QVERIFY2(form->Melody->Line()->text().contains(QStringLiteral("przy 140/min")),
-                 qPrintable(form->Melody->Line()->text()));
+        QVERIFY2(Parts(form).Melody()->Line()->text().contains(QStringLiteral("przy 140/min")),
+                 qPrintable(Parts(form).Melody()->Line()->text()));
     }
 
     // The tune's name goes on with its document: Save As, both exports and the RTTTL written
@@ -130,13 +130,13 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("Oda do radości:d=4,o=5:c,d"));
         Commands()->EditPasteRtttl1->trigger();
         QCOMPARE(Caption(), Title(QStringLiteral("Oda do radości.txt"), QStringLiteral("*")));
-        const QList<ui::FileDialog *> dialogs = {form->FileSaveAs1Dialog.get(),
+        const QList<ui::FileDialog *> dialogs = {Parts(form).FileSaveAs1Dialog(),
                                                  Commands()->ExportDialog.get(),
-                                                 form->Playback->ExportDialog.get()};
+                                                 Parts(form).Playback()->ExportDialog.get()};
         const QStringList offered = {"Oda do radości.txt", "Oda do radości.rtttl",
                                      "Oda do radości.wav"};
-        for (QAction *command :
-             {form->FileSaveAs1, Commands()->FileExportRtttl1, form->Playback->FileExportWav1}) {
+        for (QAction *command : {Parts(form).FileSaveAs1(), Commands()->FileExportRtttl1,
+                                 Parts(form).Playback()->FileExportWav1}) {
             ui::testing::SetNextFileName(QString()); // looked at, then cancelled
             command->trigger();
         }
@@ -147,12 +147,12 @@ private slots:
         QVERIFY(Read("oda.rtttl").startsWith("Oda do radości:d=4,o=5"));
 
         ui::testing::SetNextAnswer(QMessageBox::No);
-        form->FileNew1->trigger();
-        QCOMPARE(form->FileName, QStringLiteral("Bez nazwy.txt"));
+        Parts(form).FileNew1()->trigger();
+        QCOMPARE(form->DocumentName(), QStringLiteral("Bez nazwy.txt"));
         // A tune without a name leaves New's.
         QGuiApplication::clipboard()->setText(QStringLiteral("d=4,o=5:c,d"));
         Commands()->EditPasteRtttl1->trigger();
-        QCOMPARE(form->FileName, QStringLiteral("Bez nazwy.txt"));
+        QCOMPARE(form->DocumentName(), QStringLiteral("Bez nazwy.txt"));
     }
 
     void nothingChangedGivesNoReport() {
@@ -161,7 +161,7 @@ private slots:
         Commands()->FileImportRtttl1->trigger();
         QVERIFY(Boxes().isEmpty());
         QCOMPARE(Text(), QStringLiteral("4c2 4c2 4d2 4e2 4e2 4d2 4c2 4b1"));
-        QCOMPARE(form->Tempo, 125);
+        QCOMPARE(form->Tempo(), 125);
     }
 
     // A tempo that the tempo dialog does not take is imported, with a word on what the ringer
@@ -177,7 +177,7 @@ private slots:
                                 "go nie przyjmie; dzwonek zagra je z ćwierćnutą 104,4 ms (około "
                                 "574 na minutę)."));
         QCOMPARE(Text(), QStringLiteral("4c2"));
-        QCOMPARE(form->Tempo, 570);
+        QCOMPARE(form->Tempo(), 570);
     }
 
     void refusedTuneOrFileChangesNothing_data() {
@@ -207,7 +207,7 @@ private slots:
         const QString path = Path(QStringLiteral("tune.rtttl"));
         if (!bytes.isEmpty())
             Write(QStringLiteral("tune.rtttl"), bytes);
-        QTest::keyClicks(form->Memo1, QStringLiteral("4c2"));
+        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::No);
         ui::testing::SetNextFileName(path);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -215,19 +215,19 @@ private slots:
         CheckBox(1, QMessageBox::Critical, message.contains("%1") ? message.arg(path) : message);
         // As when Open fails: the text stays, unmarked after the No.
         QCOMPARE(Text(), QStringLiteral("4c2"));
-        QVERIFY(!form->Modified);
-        QCOMPARE(form->Tempo, 125);
+        QVERIFY(!form->Modified());
+        QCOMPARE(form->Tempo(), 125);
     }
 
     void pasteTakesTheClipboard() {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(HighTune));
-        QTest::keyClicks(form->Memo1, QStringLiteral("4c2"));
+        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::No);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->EditPasteRtttl1->trigger();
         CheckBox(1, QMessageBox::Information, HighReport);
         QCOMPARE(Text(), HighNotation);
-        QCOMPARE(form->Tempo, 140);
+        QCOMPARE(form->Tempo(), 140);
         QCOMPARE(ui::testing::FileDialogsShown(), 0);
     }
 
@@ -235,7 +235,7 @@ private slots:
     void pasteByItsShortcut() {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(HighTune));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        QTest::keyClick(form->Memo1, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(Parts(form).Memo1(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
         CheckBox(0, QMessageBox::Information, HighReport);
         QCOMPARE(Text(), HighNotation);
     }
@@ -259,18 +259,18 @@ private slots:
             QGuiApplication::clipboard()->clear();
         else
             QGuiApplication::clipboard()->setText(clipboard);
-        QTest::keyClicks(form->Memo1, QStringLiteral("4e2"));
+        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("4e2"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->EditPasteRtttl1->trigger();
         CheckBox(0, QMessageBox::Critical, message);
         QCOMPARE(Boxes().size(), 1);
         QCOMPARE(Text(), QStringLiteral("4e2"));
-        QVERIFY(form->Modified);
+        QVERIFY(form->Modified());
     }
 
     void exportWritesTheDocumentWithTheWindowsTempo() {
-        form->Memo1->setPlainText(QStringLiteral("4c2 4 8d1\n8.#f1 16-"));
-        form->Tempo = 140;
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 4 8d1\n8.#f1 16-"));
+        form->Tempo() = 140;
         Write(QStringLiteral("old.rtttl"), "stare");
         ui::testing::SetNextFileName(Path(QStringLiteral("old.rtttl")));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -281,13 +281,13 @@ private slots:
                  QStringLiteral("Eksport RTTTL zmienił melodię:\n• Nuty bez wysokości pominięte "
                                 "(RTTTL nie ma takich nut): nr 2."));
         // The export says it saved, and changes neither the document nor its state.
-        QCOMPARE(form->Label1->text(), QStringLiteral("Plik RTTTL zapisany"));
-        QVERIFY(form->Modified);
-        QCOMPARE(form->FileName, QStringLiteral("Bez Nazwy.txt"));
+        QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Plik RTTTL zapisany"));
+        QVERIFY(form->Modified());
+        QCOMPARE(form->DocumentName(), QStringLiteral("Bez Nazwy.txt"));
     }
 
     void exportReportsTheNotesPastThe63rd() {
-        form->Memo1->setPlainText(QStringLiteral("4c2 ").repeated(65));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 ").repeated(65));
         ui::testing::SetNextFileName(Path(QStringLiteral("long.rtttl")));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->FileExportRtttl1->trigger();
@@ -321,11 +321,11 @@ private slots:
         QVERIFY(QFile::link(Path("m.txt"), Path("link.rtttl")));
         QVERIFY(QFile::link(Path("m.txt"), Path("link.wav")));
         ui::testing::SetNextFileName(Path("m.txt"));
-        form->FileOpen1->trigger();
+        Parts(form).FileOpen1()->trigger();
         ui::testing::SetNextFileName(Path(target));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         ui::testing::SetNextFileName(next.isEmpty() ? next : Path(next));
-        (wav ? form->Playback->FileExportWav1 : Commands()->FileExportRtttl1)->trigger();
+        (wav ? Parts(form).Playback()->FileExportWav1 : Commands()->FileExportRtttl1)->trigger();
         CheckBox(0, QMessageBox::Warning,
                  QStringLiteral("Plik %1 to plik otwartego dokumentu: eksport zastąpiłby jego "
                                 "melodię.\nWybierz inną nazwę pliku.")
@@ -334,22 +334,22 @@ private slots:
         QCOMPARE(Read(QStringLiteral("m.txt")), QByteArray("4c2 8d2"));
         if (!next.isEmpty())
             QVERIFY(Read(next).startsWith(wav ? "RIFF" : "m:d=4"));
-        QVERIFY(!form->Modified);
-        QVERIFY(form->HasFileName);
+        QVERIFY(!form->Modified());
+        QVERIFY(form->HasFile());
     }
 
     void exportRefusesBeforeTheDialogOrWritesNothingWhenCancelled() {
-        form->Memo1->setPlainText(QStringLiteral("4c2 \u266A"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 \u266A"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->FileExportRtttl1->trigger();
         QCOMPARE(ui::testing::FileDialogsShown(), 0);
         QVERIFY(Boxes().constFirst().text.contains(QStringLiteral("U+266A")));
 
-        form->Memo1->setPlainText(QStringLiteral("4c2"));
+        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
         ui::testing::SetNextFileName(QString());
         Commands()->FileExportRtttl1->trigger();
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
-        QVERIFY(form->Label1->text() != QStringLiteral("Plik RTTTL zapisany"));
+        QVERIFY(Parts(form).Label1()->text() != QStringLiteral("Plik RTTTL zapisany"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "app/Program.h"
 #include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
+#include "tests/ui/WindowParts.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 #include "ui/WindowFit.h"
@@ -106,7 +107,7 @@ TEST(Start, FirstScreenLoadsNoImagePluginAndPaintsOnOneThreadAtMost) {
             plugins = ImagePluginsMapped();
         },
         [&](const ui::WindowSeams &) {
-            Form1->Memo1->viewport()->installEventFilter(&counter);
+            Parts(Form1).Memo1()->viewport()->installEventFilter(&counter);
             QTimer::singleShot(0, [&] {
                 painted = QTest::qWaitFor([&] { return counter.painted > 0; });
                 threadsPainted = ThreadCount();
@@ -157,10 +158,10 @@ TEST(CommandLine, OpensTheFileGiven) {
         bool named = false, modified = true;
         EXPECT_EQ(StartWith(row.arguments,
                             [&] {
-                                text = Form1->Memo1->toPlainText();
-                                fileName = Form1->FileName;
-                                named = Form1->HasFileName;
-                                modified = Form1->Modified;
+                                text = Parts(Form1).Memo1()->toPlainText();
+                                fileName = Form1->DocumentName();
+                                named = Form1->HasFile();
+                                modified = Form1->Modified();
                                 caption = Form1->windowTitle();
                             }),
                   0);
@@ -190,10 +191,10 @@ TEST(CommandLine, OpensANameThatIsNotUtf8ByItsBytes) {
     bool named = true, modified = true;
     EXPECT_EQ(StartWithBytes({path},
                              [&] {
-                                 text = Form1->Memo1->toPlainText();
-                                 fileName = Form1->FileName;
-                                 named = Form1->HasFileName;
-                                 modified = Form1->Modified;
+                                 text = Parts(Form1).Memo1()->toPlainText();
+                                 fileName = Form1->DocumentName();
+                                 named = Form1->HasFile();
+                                 modified = Form1->Modified();
                              }),
               0);
     EXPECT_TRUE(ui::testing::ShownBoxes().isEmpty());
@@ -217,7 +218,7 @@ TEST(CommandLine, ManyFilesAskBeforeOpeningTheirWindows) {
     ui::testing::Reset();
     ui::testing::SetNextAnswer(QMessageBox::No);
     QString fileName;
-    EXPECT_EQ(StartWith(files, [&] { fileName = Form1->FileName; }), 0);
+    EXPECT_EQ(StartWith(files, [&] { fileName = Form1->DocumentName(); }), 0);
     ASSERT_EQ(ui::testing::ShownBoxes().size(), 1);
     EXPECT_EQ(ui::testing::ShownBoxes()[0].text.toStdString(),
               "Plików do otwarcia: 6, każdy w osobnym oknie.\nOtworzyć wszystkie? Przy „Nie” "
@@ -232,8 +233,7 @@ TEST(CommandLine, FileThatCannotBeOpenedGivesOpensError) {
     ui::testing::Reset();
     ui::testing::SetNextAnswer(QMessageBox::Ok);
     bool windowUp = false;
-    EXPECT_EQ(StartWith({missing}, [&] { windowUp = Form1->isVisible() && !Form1->HasFileName; }),
-              0);
+    EXPECT_EQ(StartWith({missing}, [&] { windowUp = Form1->isVisible() && !Form1->HasFile(); }), 0);
     EXPECT_TRUE(windowUp);
     ASSERT_EQ(ui::testing::ShownBoxes().size(), 1);
     const auto box = ui::testing::ShownBoxes()[0];
@@ -259,7 +259,7 @@ TEST(CommandLine, FurtherFilesOpenInCascadedWindows) {
     EXPECT_EQ(StartWith({"--cascade=1", melody.fileName()},
                         [&] {
                             second = Form1->pos();
-                            named = Form1->HasFileName;
+                            named = Form1->HasFile();
                         }),
               0);
     EXPECT_TRUE(named);
@@ -297,7 +297,7 @@ TEST(CommandLine, QtsOptionsWork) {
                         [&] {
                             platform = QGuiApplication::platformName();
                             styleSheet = qApp->styleSheet();
-                            named = Form1->HasFileName;
+                            named = Form1->HasFile();
                             // Qt keeps a style sheet from one application object to the next.
                             qApp->setStyleSheet(QString());
                         }),
@@ -372,7 +372,7 @@ TEST(CommandLine, AfterTheEndOfOptionsNothingIsAnOption) {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     QString text;
-    const int result = StartWith({"--", "-h"}, [&] { text = Form1->Memo1->toPlainText(); });
+    const int result = StartWith({"--", "-h"}, [&] { text = Parts(Form1).Memo1()->toPlainText(); });
     QDir::setCurrent(before);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(text.toStdString(), "4c2");

@@ -82,7 +82,7 @@ class TuningCommandTest : public QObject, WindowFixture {
     ToneSound sound;
     QByteArray savedConfigHome;
 
-    QString Status() const { return form->Label1->text(); }
+    QString Status() const { return Parts(form).Label1()->text(); }
     // The tempo dialog, once the write (after avrdude's read) asks, confirmed as it stands.
     void ConfirmTempoWhenAsked() {
         auto *poll = new QTimer(form.get());
@@ -124,7 +124,7 @@ private slots:
                   .arg(QString::fromStdString(emulator->Port()))
                   .toUtf8());
         command = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
-        form->Memo1->setPlainText(Melody);
+        Parts(form).Memo1()->setPlainText(Melody);
         Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
     }
     void cleanup() {
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(emulator->FlashContents()[tuning::CalibrationAddress], expected.calibration);
         QCOMPARE(emulator->FlashContents()[0], 0x12);
         QCOMPARE(emulator->ChipErases(), 1);
-        const RingerImage melody = BuildRingerImage(Melody.toStdString(), form->Tempo);
+        const RingerImage melody = BuildRingerImage(Melody.toStdString(), form->Tempo());
         QVERIFY(std::equal(melody.begin(), melody.end(), emulator->EepromContents().begin()));
     }
 

@@ -1,6 +1,7 @@
 // zelvaro-virtual's menu item that says its ringer is virtual and where its EEPROM is kept.
 #include "ui/VirtualRingerInfo.h"
 #include "tests/ui/AnsweredDialogs.h"
+#include "tests/ui/WindowParts.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
@@ -26,12 +27,12 @@ private slots:
         const QString path =
             QStringLiteral("/home/ala/.local/share/zelvaro/dzwonek-wirtualny.eeprom");
         QAction *info = ui::AddVirtualRingerInfo(form, path);
-        const QList<QAction *> items = form.Ukad1->actions();
+        const QList<QAction *> items = Parts(form).Ukad1()->actions();
         // The window's own items (programming, the read-back, then playing), a separator, the
         // new item.
         QCOMPARE(items.size(), 8);
-        QCOMPARE(items[0], form.ChipProgramEEPROM1);
-        QCOMPARE(items[1], form.RingerReadback->ChipReadEEPROM1);
+        QCOMPARE(items[0], Parts(form).ChipProgramEEPROM1());
+        QCOMPARE(items[1], Parts(form).RingerReadback()->ChipReadEEPROM1);
         QVERIFY(items[6]->isSeparator());
         QCOMPARE(items[7], info);
         QCOMPARE(info->text(), QStringLiteral("Dzwonek &wirtualny..."));

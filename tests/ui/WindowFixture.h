@@ -2,6 +2,7 @@
 // A fresh main window on screen and a temporary folder for its files, for each test function.
 #include "platform/PortBus.h"
 #include "tests/ui/AnsweredDialogs.h"
+#include "tests/ui/WindowParts.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
@@ -59,11 +60,11 @@ protected:
         return dir->isValid() && QTest::qWaitForWindowExposed(form.get());
     }
     QString Caption() const { return form->windowHandle()->title(); }
-    QString Text() const { return form->Memo1->toPlainText(); }
+    QString Text() const { return Parts(form).Memo1()->toPlainText(); }
     // Typed at the end of the editor's text.
     void Type(const QString &text) {
-        form->Memo1->moveCursor(QTextCursor::End);
-        form->Memo1->insertPlainText(text);
+        Parts(form).Memo1()->moveCursor(QTextCursor::End);
+        Parts(form).Memo1()->insertPlainText(text);
     }
     // The window's caption for the document name, with mark after it.
     static QString Title(const QString &name, const QString &mark = QString()) {
