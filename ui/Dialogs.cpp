@@ -8,7 +8,10 @@
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
+#include <QTextDocument>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -23,6 +26,30 @@ void ReturnKeyboard(QWidget *owner) {
         owner->window()->activateWindow();
 }
 
+// A line of a box's text that is a command to type into a shell, as the fuse's avrdude command.
+bool IsCommandLine(const QString &line) {
+    return line.startsWith(QLatin1String("avrdude "));
+}
+
+// Wrapped as the rest of the text, a command breaks at any space or hyphen, "-U" on one line and
+// its operation on the next; no-break spaces would hold it but would reach a shell pasted into
+// as no spaces. A command is a paragraph of its own that keeps its line, with its own spaces;
+// every other line wraps as it always has.
+QString BoxText(const QString &text, Qt::TextFormat &format) {
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    format = Qt::AutoText;
+    if (Qt::mightBeRichText(text) || std::none_of(lines.begin(), lines.end(), IsCommandLine))
+        return text;
+    format = Qt::RichText;
+    QString html;
+    for (const QString &line : lines)
+        html += (IsCommandLine(line) ? QLatin1String("<p style=\"margin:0; white-space:pre\">")
+                                     : QLatin1String("<p style=\"margin:0\">")) +
+                (line.isEmpty() ? QStringLiteral("&nbsp;") : line.toHtmlEscaped()) +
+                QLatin1String("</p>");
+    return html;
+}
+
 } // namespace
 
 QMessageBox::StandardButton ShowMessageBox(QWidget *owner, QMessageBox::Icon icon,
@@ -34,7 +61,10 @@ QMessageBox::StandardButton ShowMessageBox(QWidget *owner, QMessageBox::Icon ico
         if (const auto answer =
                 Installed->AnswerBox({owner, icon, caption, text, buttons, defaultButton, details}))
             return *answer;
-    QMessageBox box(icon, caption, text, buttons, owner);
+    Qt::TextFormat format = Qt::AutoText;
+    const QString shown = BoxText(text, format);
+    QMessageBox box(icon, caption, shown, buttons, owner);
+    box.setTextFormat(format);
     box.setDefaultButton(defaultButton);
     if (!details.isEmpty())
         box.setDetailedText(details);

@@ -1,4 +1,6 @@
 // The real message boxes and file dialogs, driven from a timer while they are up.
+#include "programmer/AvrdudeCommand.h"
+#include "programmer/AvrdudeSettings.h"
 #include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
@@ -13,12 +15,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 #include <functional>
@@ -453,6 +459,48 @@ private slots:
         QCOMPARE(buttons, QStringList{"OK"});
         QCOMPARE(text, QStringLiteral("Nie można otworzyć pliku „") + dir->filePath("none.txt") +
                            QStringLiteral("”: nie ma takiego pliku ani folderu."));
+    }
+
+    // The fuse command the box gives is typed or pasted into a shell: however narrow the box,
+    // it stays one line (never "-U" on one and its operation on the next), and what the box
+    // holds reads back with plain spaces, as the shell needs them.
+    void aCommandInABoxIsNeverBroken() {
+        const QString message =
+            ui::LowFuseProblem(QStringLiteral("0x62"), ui::RingerSettings::DefaultAvrdude());
+        const QString command = message.section(QLatin1Char('\n'), -1);
+        QVERIFY2(command.startsWith("avrdude ") && command.endsWith(" -U lfuse:w:0x64:m"),
+                 qPrintable(command));
+        bool ran = false;
+        QStringList lines;
+        QString copied;
+        WhenModal<QMessageBox>(
+            [&](QMessageBox *box) {
+                const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                QTextDocument shown;
+                if (label->textFormat() == Qt::RichText ||
+                    (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+                    shown.setHtml(label->text());
+                else
+                    shown.setPlainText(label->text());
+                shown.setDefaultFont(label->font());
+                shown.setTextWidth(label->fontMetrics().horizontalAdvance(command) / 3);
+                (void)shown.size();
+                for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
+                    for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                        const QTextLine line = block.layout()->lineAt(i);
+                        lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+                    }
+                copied = shown.toRawText();
+                QTest::keyClick(box, Qt::Key_Return);
+            },
+            ran);
+        ui::ShowMessageBox(form.get(), QMessageBox::Warning, App, message, QMessageBox::Ok,
+                           QMessageBox::Ok);
+        QVERIFY(ran);
+        QVERIFY2(lines.contains(command), qPrintable(lines.join('\n')));
+        QVERIFY2(copied.contains(command), qPrintable(copied));
+        // The rest wraps as before.
+        QVERIFY2(lines.size() > message.count('\n') + 1, qPrintable(lines.join('\n')));
     }
 
     void editorMenuSpeaksPolish() {
