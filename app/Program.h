@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What both window programs do from start to end: the command line (-h, --help and --version,
 // and an option neither Qt nor the program knows, answered before Qt starts, so without a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelvaro-virtual: the same window with the virtual ringer on the port in place of ppdev, so
 // the whole program can be tried without hardware. The ringer's EEPROM is kept in a file under
 // the user's data folder and survives restarts; "Z&adzwoń" (F6) plays the melody it holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelvaro: the melody editor and ringer programmer, talking to the parallel port through ppdev,
 // or to an ISP programmer through avrdude when the user chose one.
 #include "app/Program.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's sound output and input: a stream on the sound server's default sink, or from its
 // default source (PulseAudio, or PipeWire through its PulseAudio service), with a connection of
 // its own for each start, so that a server that went away and came back is found again at the

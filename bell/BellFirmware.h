@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bell's firmware as the programs find it, and the virtual bell that rings with it.
 //

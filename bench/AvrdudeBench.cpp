@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A programming run through avrdude against the programmer emulator on a pseudo-terminal, two
 // ways in the same run, with the same arguments:
 //   alone   avrdude started as from the command line (posix_spawn, output to /dev/null), the

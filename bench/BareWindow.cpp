@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference for zelvaro's start-up, memory, typing and opening: the barest Qt 6 window with
 // a menu bar and a plain-text editor, at the main window's size and place, whose one command
 // (Ctrl+O) opens a UTF-8 text through Qt's file dialog. The window benchmarks run it side by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the RTTTL reader on long texts: a 1 MiB tune against 16 tunes of 64 KiB, read in
 // the same run (LargeAgainstSmall.h). A reader that counts from the start of the text for
 // every setting or note gives a ratio of about 16.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The melody editor with a text of 1 MiB: the time to take the whole text and to take one
 // keystroke in its middle, with the melody's highlighting, tips and count line (Melody) and,
 // as the reference in the same run, a plain QPlainTextEdit without them (Plain). A keystroke

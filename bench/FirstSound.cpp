@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listens to a sound server's source (a null sink's monitor) and prints when the first sound
 // came, for bench/measure-play.sh: "ready" once it listens, then the wall-clock time of the
 // first sample that is not silent, in seconds since the epoch (the clock of bash's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A reader's time on one large input against sixteen inputs of a sixteenth of its size, read in
 // the same run: the counter "ratio" (the large one's time over the sixteen small ones') stays

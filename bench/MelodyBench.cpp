@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the melody compiler and the tempo header. Each compiler benchmark runs twice: with
 // the compiler as it is, and with the reference copy of the compiler from before it read its
 // notes through MelodyScanner (BM_Reference...), so the two are compared in one run.

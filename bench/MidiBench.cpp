@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the MIDI import (the reader, then the part a user most likely wants turned into
 // notation) on large files: 1 MiB against 16 files of 64 KiB, read in the same run
 // (LargeAgainstSmall.h). Files of one shape each: one long track in running status, thousands

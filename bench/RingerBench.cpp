@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full programming run (write and verify of the 128-byte image) through the ppdev backend,
 // with the ppdev stand-in and the virtual ringer behind it, on the real clock. The program
 // restarts itself with the stand-in preloaded, so it never drives a real port.

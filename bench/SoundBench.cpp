@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the renderer: a 63-note melody as samples, against real time.
 #include "melody/RingerImage.h"
 #include "sound/RingerSound.h"

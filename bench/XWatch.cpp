@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a window as the X server sees it, for the window benchmarks (bench/measure-start.sh,
 // bench/measure-keys.sh): no polling, the server's own events. A window's paint is the Damage
 // extension's notice that its contents changed; keys are sent through the XTest extension, as

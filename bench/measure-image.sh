@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # zelvaro-image's cost to write an image to standard output, in each language, against a C++
 # hello world's: the same number of runs of each, alternated so that the machine's load falls on
 # both alike, the user and system time of all of them counted (bash's time), and the ratio.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How soon F5 sounds, against paplay of the same WAV in the same run. Not a test. A private X
 # server and a sound server whose only output is a null sink; each round (the order alternates)
 # times, from the key (or paplay's start) to the first sample that reaches the sink's monitor

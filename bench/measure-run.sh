@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A measured run of the real zelvaro (not a test): under a private X server, with the ppdev
 # stand-in preloaded so the port leads to the virtual ringer. Each round starts the program,
 # types a melody, programs it at tempo 125 and closes the program, and reports:

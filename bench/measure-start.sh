@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up and memory of the window programs against a reference measured in the same run: the
 # barest Qt 6 window with a menu bar and a plain-text editor (bench/BareWindow.cpp), and the
 # same window with its editor set as the melody editor is, scroll bars always shown and lines

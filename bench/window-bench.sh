@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the window benchmarks (measure-start.sh, measure-keys.sh, measure-play.sh): the
 # built programs they time, the private X server, and the figures they print. Source it from
 # the repository's root after setting ROUNDS.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each of zelvaro's libraries is declared alike: one folder, one library named for it, reached
 # by its includes from the top of the tree ("melody/Compile.h") and by its alias,
 # zelvaro::<name>, in the targets that link it.

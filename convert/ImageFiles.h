@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files a melody can come in: notation, RTTTL, a MIDI file, or the ringer image as raw
 // bytes, Intel HEX or the hex listing that zelvaro-image writes. Told apart by their content.

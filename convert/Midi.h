@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A melody from one part of a MIDI file, and a melody as a MIDI file; the rules are in the
 // README, section "MIDI". No Qt.

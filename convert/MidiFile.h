@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Standard MIDI Files read into what a melody can be made of: the parts that hold notes (one
 // channel of one track each), their notes in real time, and the file's tempos. No Qt.

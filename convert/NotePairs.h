@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Note pairs, the ringer image's content, and the ways between them and texts: the codes of
 // every note the notation can write, the image back to notes and a tempo, and notes to the

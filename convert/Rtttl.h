@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // RTTTL, the other common ringtone notation ("name:d=4,o=5,b=125:8c6,8d6,e6"), in and out.
 // The rules of reading are in the README, section "RTTTL".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the window's bell icon as a PNG of one icon-theme size, so the menu shows the same
 // picture as the window. The drawing is pixel art: it is first enlarged by whole pixels, which
 // keeps its hard edges at the large sizes, and only then smoothed down to the size asked for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A line of text in the status bar that changes with every key: the melody's count line.
 // QLabel has the status bar and the window laid out again at each new text, to follow its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours in the melody editor showing what the ringer will make of each character, read by
 // the compiler's own scan (MelodyScanner), one line at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The melody editor's text read as the ringer will get it, and told in words: the notes the
 // compiler's scan finds in the editor's own text, the count line's text and a tip's. Plain

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The melody editor showing what the ringer will make of the text while it is typed: the
 // colours of MelodyHighlighter, a tip on the note under the pointer, and a line with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelvaro-bell-sim: runs the bell's firmware in libsimavr as an ATtiny2313 on its internal 8 MHz
 // oscillator with a melody image in its EEPROM, presses its button and prints what the speaker
 // pin does.

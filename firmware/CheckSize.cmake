@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The firmware fits the ATtiny2313: its program and data in the 2 KB of flash, its variables in
 # the 128 bytes of RAM with room left for the stack (the interrupts' and the calls' frames).
 #   cmake -DAVR_SIZE=avr-size -DELF=zelvaro-bell.elf -P CheckSize.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bell's program: an ATtiny2313 (or 2313A) at 1 MHz that sleeps until its button is pressed,
 // plays the melody image in its EEPROM once, and sleeps again.
 //

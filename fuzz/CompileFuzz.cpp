@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes through the compiler, checking what must hold for every text.
 #include "melody/Compile.h"
 #include "melody/MelodyScan.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes through the readers of RTTTL, of image files and of the notation,
 // which take text from anywhere. Each either refuses with its own error or gives notes that
 // survive a round trip: to the notation and its image, to RTTTL and back, with a tempo header

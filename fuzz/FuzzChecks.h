@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every fuzzer of the converters checks: a broken invariant stops the run at once, and
 // notes from any reader must be the compiler's own.

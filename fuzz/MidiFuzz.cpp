@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes through the MIDI reader. It either refuses with its own error or
 // gives parts whose every note lies in time and in range; each part becomes at most 63 table
 // notes that compile back to themselves, with a line for the preview that agrees with them; and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The melody compiler: melody text in, note pairs of the ringer image out.
 #include "melody/MelodyScan.h"

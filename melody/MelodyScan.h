@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The compiler's one scan over the melody text, for everyone who needs to know what the ringer
 // will make of a text: Compile writes the image from it, the editor highlights from it, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 128 bytes a ringer holds, as one value, and the one way a melody text becomes them: the
 // image the programming run writes, playback plays and zelvaro-image exports.

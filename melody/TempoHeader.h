@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tempo header: bytes 0 and 1 of the ringer image.
 #include "melody/TBuffer.h"

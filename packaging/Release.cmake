@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The release this tree is, as its changelog's first entry says: that entry's version must be
 # project()'s, and its date (ZELVARO_RELEASE_DATE, YYYY-MM-DD) dates the manual pages.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog.in zelvaro_changelog)

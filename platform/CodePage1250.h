@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Code page 1250 <-> UTF-8, through iconv, at the edges of the program (files, compiler input).
 // The five bytes that code page 1250 leaves undefined (0x81, 0x83, 0x88, 0x90, 0x98) map to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one Polish phrase for each errno, for every message that gives a system's
 // reason: files, standard input, the parallel port.

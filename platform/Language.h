@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The language the programs speak: Polish, their own, or English. One rule for the window and
 // the command-line tool, read from the environment as Qt and the C library read it. No Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The errors the platform raises. They end the running command and are shown in an error box
 // by the one guard where a command starts; nothing else in the program throws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The I/O port bus: the one place through which the link reaches hardware. The default backend
 // is Linux ppdev; tests and the virtual program install another (the virtual ringer).

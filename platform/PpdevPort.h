@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parallel port through the Linux ppdev driver: no root and no port permissions, only
 // access to the device file (group lp) and the ppdev module loaded.

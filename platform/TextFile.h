@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Melody text files: 8-bit code page 1250 on disk, UTF-8 in the program; and the atomic
 // replacement every saved file goes through. All of them throw FileError with a Polish message

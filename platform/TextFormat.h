@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small rules of text shared by the window, the converters and the command-line tool: the
 // line ends of melody files on 8-bit text, and the few ways a number or a word is read and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The millisecond tick counter and the one busy wait that every wait of the program uses.
 #include <cstdint>

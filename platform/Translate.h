@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The messages of the layers without Qt, in the user's language. They are written in Polish,
 // the programs' own language, each with its context, as Qt's translate() takes them:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What --version prints, in the GNU style, the same for every program of the package: the
 // package's name and version on the first line, its licence on the next.

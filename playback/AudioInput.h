@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the tuning listens: the desktop's sound input (a microphone, or a phone's line), made by
 // the same sound module as the output (playback/AudioOutput.h). Tests give the tuning inputs of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the player's samples go. The desktop's sound output lives in a module of its own
 // (audio/), loaded at the first play: the window starts without any sound library, and works

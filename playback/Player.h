@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player: an image rendered whole as the ringer plays it, then pulled by an audio output
 // while the window goes on taking input. It knows nothing of the window; the window's commands

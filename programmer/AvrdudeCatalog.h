@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the programmer dialog offers: the programmers and parts the installed avrdude knows
 // (from its "-c ?" and "-p ?"), a short note with suitable port, baud and ISP clock for the

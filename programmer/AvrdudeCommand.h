@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // avrdude as the window runs it: the argument list for a set of settings and memory operations,
 // and what a finished run means, as one Polish message for each way it can fail. The run itself

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One avrdude run, asynchronous: a QProcess started with an argument list (never a shell), its
 // output read as it comes, the progress taken from avrdude's own bar, a stall timeout, a stop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ringer through avrdude: a programming run writes the image to a private temporary file
 // and runs "avrdude ... -U eeprom:w:FILE:r", which writes and verifies it; a read-back runs

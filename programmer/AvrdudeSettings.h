@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which way the window reaches the ringer, kept in the user's configuration folder as an INI
 // file: $XDG_CONFIG_HOME/zelvaro/zelvaro.conf, by default ~/.config/zelvaro/zelvaro.conf.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's way to the ringer, whatever programmer stands between them: write this image and
 // verify it, or read the image the ringer holds. The parallel cable is one implementation (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One use of the ringer's link, a programming run or a read-back: the port claimed for it, and
 // on every way out the ringer's reset line released and then the port, whatever happened inside.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When a run's progress goes on screen. Showing it (a repaint of the window's bar) costs about
 // half a millisecond, which the verification, having no waits, would add for every one of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ringer's programming steps over the serial link: three instructions of the AVR serial
 // programming set (Programming Enable, Write EEPROM, Read EEPROM) with fixed timings, and the

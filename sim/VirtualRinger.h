@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The virtual ringer: the ringer's AVR microcontroller in serial-programming mode, modelled at
 // the pins of the programming cable. It takes the place of the parallel port on the port bus

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound of a speaker pin, from its edges: what the bell's firmware does to its speaker, as
 // the simulator reports it, turned into samples like the renderer's.

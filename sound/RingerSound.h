@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the ringer plays for an image, as samples: the same samples serve playback and export.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A RIFF/WAVE file of the ringer's samples: PCM, 1 channel, 44 100 Hz, 16 bits.
 #include <cstdint>

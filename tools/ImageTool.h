@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // zelvaro-image: a melody file compiled into the ringer image, for other AVR programmers; and
 // melodies converted between the notation, RTTTL and images.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // zelvaro-image's command line: its options, read from the words as given, and its help.
 #include <cstdint>

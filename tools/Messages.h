@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // zelvaro-image's messages in the user's language: Polish, the texts as the code writes them,
 // or English from the C library's gettext catalog, chosen by the window's rule

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelvaro-image: see ImageTool.h; all logic lives in the library so tests can call it.
 #include "tools/ImageTool.h"
 #include "tools/Messages.h"

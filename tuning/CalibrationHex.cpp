@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tuning/CalibrationHex.h"
 
 #include "platform/Translate.h"

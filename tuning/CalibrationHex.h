@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calibration byte in the firmware's Intel HEX file: the last byte of the ATtiny2313's 2 KB
 // flash, which the firmware loads into OSCCAL at start unless it is erased (0xFF). The tuning

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The frequency of a steady tone in a recording: the bell's tuning tone, taken through a
 // microphone or a phone's line, with the harmonics of its square wave and of the piezo's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rounds of a bell's tuning: each time the tuning tone is heard (measured, or typed from a
 // tuner), at the calibration the bell ran with, the value to write next. The first round starts

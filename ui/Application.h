@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the whole program shares about itself: its title and its language.
 #include "platform/Language.h"

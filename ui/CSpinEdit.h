@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // TCSpinEdit: a one-line integer edit with up and down buttons and the arrow keys, unbounded in
 // both directions over the signed 32-bit range, step 1. The text itself is free: whoever listens

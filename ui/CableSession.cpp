@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/CableSession.h"
 
 #include "melody/TBuffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parallel cable as a programmer among others: the window's own programming steps, run in
 // its thread on a new link for each run, with the port claimed for the run. On every way out

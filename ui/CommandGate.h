@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window as the commands added to it are given it: the owner of their boxes, its caption
 // theirs, the error guard every command the user starts runs inside, a place in its menus, and

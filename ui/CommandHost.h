@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's commands: each an action of the window's, its shortcut the window's, run inside
 // the error guard when the user starts it. An error a command throws ends it and shows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's message boxes and file dialogs, thin over QMessageBox and QFileDialog. Answers
 // can be installed in place of them (the tests answer them in advance).

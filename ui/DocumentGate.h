@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's document as the commands that work on it are given it: its text (set, read,
 // marked; never the editor itself) and its file's name, the unsaved-changes gate a command passes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names a document is given and gives: plain functions of the names, without a window.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Układ → "Zaprogramuj firmware dzwonka...": the bell's own program written into a chip, then
 // the melody, in one avrdude run: the low fuse's clock source checked (the internal 8 MHz

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's two forms, as it makes them: the main window, then the tempo dialog.
 #include "ui/MainForm.h"
 #include "ui/TempoDialog1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the melody editor, the status panel, the menu with its actions, the commands
 // New, Open, Save, Save As (their bodies its WindowDocument's), Undo and Redo, and the

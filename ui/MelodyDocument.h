@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A melody that came from elsewhere (an RTTTL tune, a ringer) opened as a new untitled document.
 #include "convert/NotePairs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MIDI files in and out of the window: "Importuj &MIDI..." and "E&ksportuj MIDI..." in "&Plik".
 // An imported part becomes a new untitled document in the notation, its tempo the window's; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The choice of what to import of a MIDI file: its parts that hold notes, one a line, the one a
 // user most likely wants chosen; and under them a small piano roll of what the ringer will play

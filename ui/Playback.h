@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's player: "&Odtwórz" (F5) plays the editor's melody as the ringer will play it,
 // built as the programming run builds the image; "&Zatrzymaj" (Shift+F5) stops it; "Te&mpo..."

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's own widget style, with one icon drawn here instead of read: the menu bar asks
 // for its extension button's icon as soon as it is built, and Qt reads that icon through its

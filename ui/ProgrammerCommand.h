@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Układ → "Programator...": the dialog, the settings file it reads and writes, and the window's
 // programmer set from them: the parallel cable (the default) or avrdude. While an avrdude run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Układ → "Programator...": which way the window reaches the ringer. The parallel cable (the
 // default, the run exactly as it has always been) or avrdude with its programmer, port, part,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The files last opened or saved, newest first, as Plik → "Ostatnio otwierane" lists them: at
 // most eight, kept in the configuration file (AvrdudeSettings.h names it) as

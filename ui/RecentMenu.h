@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plik → "Ostatnio otwierane": the files last opened or saved (RecentFiles), newest first,
 // numbered for the keyboard, and an item that clears the list. The list is read each time the

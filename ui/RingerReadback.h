@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Od&czytaj dzwonek" (Ctrl+R) in "&Układ": what a ringer holds, read back into a new untitled
 // document. It runs through the window's ringer session as the programming run does, but

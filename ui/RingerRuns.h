@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's runs through the programmer the user chose: each run's phases and outcome on the
 // status panel and the bar, a failure in a box with the window's caption, and the busy state

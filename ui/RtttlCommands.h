@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // RTTTL in and out of the window: "&Importuj RTTTL..." and "&Eksportuj RTTTL..." in "&Plik",
 // "Wklej RTTTL" (Ctrl+Shift+V) in "&Edycja". An imported tune becomes a new untitled document in

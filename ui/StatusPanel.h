@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's status panel as the commands added to the window are given it: the status label
 // beside the progress bar, under the editor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's status panel: the status label beside the progress bar, under the editor. Its
 // font is the designed 8 points, or smaller where the widest of the texts registered with it

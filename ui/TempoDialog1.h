@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tempo dialog, asked before each programming run and by Ctrl+T. It has no tempo of its own:
 // its field shows the main window's tempo and every change of the field sets it at once, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's tempo in beats per minute: one value with a change signal. The tempo dialog's
 // field, the melody's line under the editor and the commands that build an image all follow it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Układ → "Dostrój dzwonek...": the bell's oscillator tuned from its tuning tone (the button held
 // while the bell is powered up). The tone is listened to for two seconds through the sound input,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What zelvaro-virtual tells its user about its ringer: that it is virtual, and the file its
 // EEPROM is kept in. A menu item of the window's ringer menu shows it in a box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window's document: the editor's text as a file's, its name and whether a file the user
 // chose is behind it, the modified mark in the caption, the unsaved-changes prompt, and the

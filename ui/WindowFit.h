@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the window fits the screen it opens on and the fonts it is shown with: rules of their
 // own, kept out of the window, which only applies them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the programs' own additions to the window are given of it: the interfaces its units are
 // given, and its player's commands, which the virtual program adds to. Nothing past them.

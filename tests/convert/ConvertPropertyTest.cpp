@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Round trips over random images of table codes: image -> notation -> image and
 // notes -> RTTTL -> image give the same bytes.
 #include "convert/Rtttl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared helpers of the converter tests: the compiler as the reference for what a notation
 // text means, and note pairs shown the way a person reads them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The converter's fuzzer takes inputs up to the 1 MiB a melody file may have, but grows its own
 // only slowly: its seeds (fuzz/seeds-convert) must hold a long input of every form it reads, so
 // that long inputs are fuzzed from the start. A seed lost, trimmed or no longer read as its form

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files told apart by their content, the image read from its three forms, and text decoding.
 #include "convert/ImageFiles.h"
 #include "platform/TextFormat.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MIDI file reader on bytes made here: what it takes, and every damage refused by its
 // offset. Files written by other programs are in MidiForeignTest.
 #include "convert/MidiFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI against programs no one here wrote: files made by csvmidi (from hand-written event
 // lists) and by abc2midi (from tunes in ABC) imported; exports read back by midicsv and by
 // Python's mido; and export then import giving back the same notation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image read back (codes no note gives, the header, the end), the tempo from a header, and
 // the notation written from note pairs.
 #include "melody/TBuffer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading RTTTL by its rules, one row per rule; writing it back.
 #include "convert/Rtttl.h"
 #include "tests/convert/ConvertTestSupport.h"

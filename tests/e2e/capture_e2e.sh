@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the sound module's input under a private sound server whose only sink is a null
 # sink and whose default source is that sink's monitor, so that what the module's output plays
 # is what its input records (CaptureCheck.cpp says what is played and checked).

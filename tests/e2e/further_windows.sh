@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Each file past the first on the command line starts a window of its own: the program started
 # again on it gets the name's bytes as given, a name that is not UTF-8 among them.
 #   further_windows.sh PROGRAM

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line of each program answers without a display: --version, -h and --help end with
 # status 0, an unknown option with the usage line on standard error and status 2, never with
 # Qt's abort for want of an X server.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real programs' player under a private X server. Without a sound server F5
 # shows one box and the window goes on working; with a sound server whose only output is a
 # null sink, what F5 (zelvaro) and F6 (zelvaro-virtual) play is recorded from the sink's

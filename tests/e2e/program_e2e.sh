@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End to end: the real zelvaro under a private X server, driven by keystrokes, with the ppdev
 # stand-in preloaded so its port leads to the virtual ringer. Reads the ringer's EEPROM file and
 # record afterwards. FAKEPPDEV_CLAIM is another program on the same port.

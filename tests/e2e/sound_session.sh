@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The sound half of an end-to-end session, sourced after x11session.sh: a private PulseAudio
 # server whose only output is a null sink, a recorder on its monitor, and the checks of what
 # was recorded against the WAV that zelvaro-image makes of the same image (the model's samples

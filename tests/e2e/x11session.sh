@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the end-to-end test and the measured run: a private X server, the real program
 # started on it with the ppdev stand-in preloaded, and window lookups that wait instead of
 # sleeping. Source it, then call x11_start; x11_stop runs from the EXIT trap it installs.

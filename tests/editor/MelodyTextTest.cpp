@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the melody editor says of its text, without a window: the notes its scan finds, the
 // count line's text and the tips.
 #include "editor/MelodyText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bell's firmware run in the simulator against the sound model: for each image, the
 // speaker pin's edges as the simulator host prints them are held against TimerSchedule. The
 // melody's time is anchored on the press: its first count comes a fixed 28 counts after it, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake --install into a temporary prefix, then the installed programs run from there with the
 # build and source folders out of sight (as if deleted), the working folder elsewhere: each is covered by an empty tmpfs in a
 # private mount namespace. What is checked there is in installed_run.sh.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An installed zelvaro-virtual rings its EEPROM's melody with F6 through the bell's firmware:
 # the installed simulator (libexec/zelvaro/zelvaro-bell-sim) runs the installed
 # zelvaro-bell.hex, and what the sound server plays is the speaker pin's sound at the notes of

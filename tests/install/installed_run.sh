@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by install_check.sh with the build and source folders hidden: zelvaro-image and
 # zelvaro-virtual from the installed prefix, the window with Qt's Polish translation, a melody
 # programmed into its virtual ringer, and F6 ringing it: through the bell's firmware in the

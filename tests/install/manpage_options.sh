@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The option list of a program's --help ("zelvaro-image --help", "zelvaro --help") and the
 # options section of its manual page in the same language (OPCJE in Polish, OPTIONS in English)
 # must name the same options with the same literal values, so that neither can grow without the

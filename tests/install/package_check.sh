@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as CPack makes it from the build folder: its name, version, computed
 # dependencies and description, the files a user expects in it, and lintian's verdict.
 #   package_check.sh BUILD_DIR VERSION

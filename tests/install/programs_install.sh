@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ./run builds only the three programs. Everything cmake --install copies from the build folder
 # must then be built too: each such file is one of the programs or something building them makes
 # (the icons, the manual pages with the zelvaro-virtual link's target, the sound module, the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every link of the README and docs/contributing.md leads somewhere: an anchor "(#...)" to a
 # heading of the same page (named as GitHub names them: lower case, punctuation dropped, spaces
 # made hyphens), a relative path to a file of the source tree.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The metainfo's <release> list is the changelog's entries, newest first, each with the day of
 # its entry; each of its screenshots is a picture in docs/ of the source tree.
 #   releases_check.sh SOURCE_DIR CHANGELOG

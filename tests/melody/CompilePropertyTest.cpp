@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Invariants of the compiler over random and hostile texts.
 #include "melody/MelodyScan.h"
 #include "tests/melody/MelodyTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzzer's seed corpus (fuzz/corpus) must keep reaching every rule of the notation: every
 // duration code plain and dotted, every pitch code, a pause, a pitch that cannot be read and
 // the 63-note limit. A corpus file lost or trimmed shows here, not as a quietly weaker fuzzer.

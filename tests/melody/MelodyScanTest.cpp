@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan's notes: where each lies in the text, what kind it is, and where the ringer's 63
 // notes end.
 #include "melody/MelodyScan.h"

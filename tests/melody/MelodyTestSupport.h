@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared helpers of the melody tests: compile a text into a fresh image and show the note
 // pairs the way a person reads them.

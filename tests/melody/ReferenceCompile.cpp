@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The compiler as it stood before it read its notes through MelodyScanner, kept unchanged
 // apart from its name: the property tests, the fuzzer and the benchmark compare the two.
 #include "tests/melody/ReferenceCompile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // For the test-only libraries that stand in for C library calls under LD_PRELOAD: the C
 // library's own function behind a name, looked up once, and the mark of an exported stand-in.

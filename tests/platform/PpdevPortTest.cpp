@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ppdev backend against the ppdev stand-in (run with LD_PRELOAD of libfakeppdev.so): the
 // backend's own open, claim, register ioctls and release, with the virtual ringer at the other
 // end, its errors when the port cannot be reached, and its sharing of the port with other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder of the test's own for the tests of saving: made before each test, removed after it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves on a failing disk: the file-system stand-in (run with LD_PRELOAD of libfaultyfs.so)
 // makes the calls on the test's own folder fail as a full, read-only or faulty disk would.
 #include "platform/PlatformError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/TextFile.h"
 #include "platform/PlatformError.h"
 #include "tests/platform/SaveFolder.h"

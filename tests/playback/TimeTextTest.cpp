@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time text of the status panel while a melody plays, without a window.
 #include "playback/TimeText.h"
 

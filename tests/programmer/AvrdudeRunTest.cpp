@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The avrdude way to the ringer without a window: the settings file, the argument list, the
 // progress read from avrdude's bar, what each failure means, and the real avrdude run against
 // the programmer emulator: written and read back byte-exact, each failure it can show, the

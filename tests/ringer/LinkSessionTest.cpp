@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The guard of one use of the link: the port claimed, and on every way out the reset line
 // released and then the port, a second failure on the way out left unsaid.
 #include "ringer/LinkSession.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which progress steps go on screen, on the virtual clock.
 #include "ringer/ProgressPace.h"
 #include "tests/support/VirtualClock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programming protocol against the virtual ringer: what lands in its EEPROM, what it saw on
 // the cable, and how the protocol reacts to the faults of a real device.
 #include "ringer/RingerProtocol.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link's port traffic, write by write, with a recording port and the virtual clock.
 #include "ringer/TSPI.h"
 #include "tests/support/RecordingPort.h"

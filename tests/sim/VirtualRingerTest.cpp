@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The virtual ringer's own rules that the protocol never reaches: the 20 ms after reset, the
 // instructions other programmers send, and its EEPROM file.
 #include "sim/VirtualRinger.h"

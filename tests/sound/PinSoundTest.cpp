@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speaker pin's sound measured in its samples: the tone's frequency and loudness, silence
 // where the pin rests, the length, and an edge's place inside a sample.
 #include "sound/PinSound.h"

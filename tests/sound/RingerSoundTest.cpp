@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The renderer checked by what can be measured in its samples: where each note sounds, its
 // frequency from the sign changes, the silences, the stops, and the beat of the tempo header.
 #include "sound/RingerSound.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bell's firmware run on a simulator host and a firmware of a test's choosing, in place of
 // the ones found beside the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A port backend for tests that records every access with the virtual time it happened at and
 // answers status reads from a script (the last entry repeats). It can pass everything on to

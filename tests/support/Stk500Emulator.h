@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A serial ISP programmer for tests: a pseudo-terminal whose far end answers the STK500 version 1
 // protocol for an ATtiny2313 with 128 bytes of EEPROM, so that the real avrdude can program and

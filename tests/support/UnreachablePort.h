@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A port that cannot be reached: every access fails, as a missing or busy device does.
 #include "platform/PlatformError.h"

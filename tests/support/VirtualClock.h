@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A tick source for tests: time moves only when the program reads it, by a fixed step, so a
 // busy wait ends after a known number of readings and a full programming run takes

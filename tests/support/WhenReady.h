@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waiting on the event loop for what a test cannot wait for by blocking: a box that a run
 // shows while the test is still inside the command that started it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelvaro-image between forms: --input, the content told apart, the tempo's sources, the text
 // formats, and refusals that write nothing.
 #include "convert/ImageFiles.h"

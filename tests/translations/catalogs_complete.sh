@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every text the programs show has its finished translation, and every entry of a catalog is
 # a text the sources still show: the catalogs are brought up to date from the sources into a
 # scratch copy, as their update targets would, and nothing may be left unfinished, vanished or

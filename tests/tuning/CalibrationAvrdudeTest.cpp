@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The patched HEX through the real avrdude and the emulated programmer: written to the flash,
 // the calibration byte lands at its address, and read back by avrdude it is the patched one;
 // the factory value the tuning starts from comes from avrdude's calibration memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calibration byte patched into HEX texts: each shape a firmware file may have, and texts
 // that are not Intel HEX.
 #include "tuning/CalibrationHex.h"

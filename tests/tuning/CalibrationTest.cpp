@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The OSCCAL correction against oscillators that follow the datasheet's range: a step of 0.39 %
 // to 0.79 % of the nominal frequency, straight or compounding, factory-calibrated up to 10 % off.
 // The tuning's two rounds (the assumed step, then the step the two measurements show) bring each

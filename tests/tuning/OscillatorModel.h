@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A chip's RC oscillator as the datasheet's OSCCAL range allows it: the tuning tone it plays at
 // each calibration value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tuning tone's frequency measured in rendered recordings: square waves off true pitch by
 // as much as a chip's oscillator may be, clean, with a piezo's loud third harmonic, and with
 // room noise; and recordings that hold no tone.

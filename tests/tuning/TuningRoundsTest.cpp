@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tuning's rounds against oscillators of every step and factory error the datasheet allows:
 // heard, corrected and written until the bell is within 10 cents.
 #include "tuning/TuningRounds.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's boxes and file dialogs answered in advance, so most window tests never wait on a
 // modal loop. The first use installs these answers in place of the dialogs; a box or dialog

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window with avrdude as its programmer, run for real against the programmer emulator:
 // Ctrl+D writes the image byte-exact while the window keeps handling events, Ctrl+R reads it
 // back into a new document, each failure shows its one box with avrdude's output behind it, a

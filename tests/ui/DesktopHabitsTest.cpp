@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every desktop program of the platform has, on the window: the quit keys through the
 // close query, Help with About and About Qt, and the recent files under Plik.
 #include "programmer/AvrdudeSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unsaved-changes gate, one table of the document a command starts from and the answers
 // given, crossed with every command that passes it: New, Open, the close query, the RTTTL import
 // and the read-back. What each command does past the gate, and that a closed gate leaves the

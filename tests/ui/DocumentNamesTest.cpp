@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names a document is given and gives, without a window.
 #include "ui/DocumentNames.h"
 

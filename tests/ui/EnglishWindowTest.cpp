@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program started as zelvaro starts (RunProgram), in each language its locale chooses, on the
 // offscreen platform: every text it can be made to show is walked (the caption, the menus and
 // their actions, the status texts, the count line and the editor's tips, every box a command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers and counted words in each language's own form, as the window writes them once its
 // language is installed: "1,9 s" and "1.9 s"; 1 bajt, 3 bajty, 5 bajtów and 1 byte, 3 bytes.
 #include "editor/MelodyText.h"

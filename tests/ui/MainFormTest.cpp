@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with its boxes and file dialogs answered in advance.
 #include "ui/MainForm.h"
 #include "melody/TBuffer.h"

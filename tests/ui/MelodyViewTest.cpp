@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The melody editor's highlighting, tips and count line, on the real window.
 #include "editor/MelodyView.h"
 #include "editor/CountLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MIDI files in and out of the window: the part chosen in the import's dialog, its preview of
 // what the ringer will play, the new untitled document with its report; the export, and its
 // refusal to write over the document's own file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ringer behind a port that notes the window's status and bar as a run goes: for the tests
 // of the commands that show a run's progress.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's player with an output that records instead of sounding: what F5 plays, the
 // time in the status, restart, stop, the end, a programming run stopping it, a machine without
 // sound, the tempo dialog alone, the WAV export and the virtual ringer's F6, with the model's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programming command on the real port path: the window's runs go through the ppdev
 // backend to the ppdev stand-in (run with LD_PRELOAD of libfakeppdev.so) and the virtual ringer
 // behind it, on the real clock. The port is the run's only: other programs have it between

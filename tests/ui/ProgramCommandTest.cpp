@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programming command as the user runs it: Ctrl+D or the menu action, the real tempo dialog
 // answered by typing into its field, and the virtual ringer on the port bus with the virtual
 // clock, so a whole run takes milliseconds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Układ → "Programator...": the two ways to the ringer, the lists read from the installed
 // avrdude, a programmer's usual settings filled in when it is chosen, the search, "Sprawdź"
 // against the programmer emulator, and settings avrdude would misread refused at OK.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Od&czytaj dzwonek" against the virtual ringer and the virtual clock: a programmed melody read
 // back into a new untitled document, a blank ringer, no ringer with the reset line released
 // only after the warning, and the gate that New has.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real message boxes and file dialogs, driven from a timer while they are up.
 #include "programmer/AvrdudeCommand.h"
 #include "programmer/AvrdudeSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list of files last opened or saved, as the configuration file keeps it.
 #include "ui/RecentFiles.h"
 #include "programmer/AvrdudeSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An audio output that records instead of sounding: a test pulls the samples as a sound card
 // would, and sees what was played, when it was stopped, or refuses as a machine without sound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window with the virtual ringer on the port bus and the virtual clock, so a whole run
 // takes milliseconds: for the tests of the commands that reach the ringer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's runs without a window: RingerRuns handed stand-ins for the command gate and
 // the status panel, and a programmer that reports as the test scripts it. What the panel shows
 // for each phase and outcome, the boxes, the commands disabled while a run goes on, and the

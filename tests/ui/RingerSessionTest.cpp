@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's ringer session with a programmer that reports from the event loop, as one run
 // in another process does: the status texts and the bar follow its reports, the commands that
 // touch the ringer wait while it runs, a failure's box carries its details, a read image opens

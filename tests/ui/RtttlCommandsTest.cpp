@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RTTTL in and out of the window: the import from a file and from the clipboard into a new
 // untitled document past the same gate as New, the report of what changed, the export.
 #include "ui/RtttlCommands.h"

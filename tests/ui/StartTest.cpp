@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's start as the programs make it (RunProgram), on the offscreen platform: its
 // command line, the first screen without any of Qt's image-format plugins (which only images
 // the user asks for later, a box's icon or a file dialog, need), and its exit status.

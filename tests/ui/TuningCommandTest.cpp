@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Układ → "Dostrój dzwonek..." in the program's window against the real avrdude and the
 // emulated programmer (factory calibration 0x5A): the tone heard through a test input, or typed;
 // the calibration the tuning's rounds give patched into the firmware, written before the melody,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zelvaro-virtual's menu item that says its ringer is virtual and where its EEPROM is kept.
 #include "ui/VirtualRingerInfo.h"
 #include "tests/ui/AnsweredDialogs.h"

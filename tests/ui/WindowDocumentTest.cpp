@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's document without the window: WindowDocument over a plain editor, handed a
 // command host, a stand-in status panel and answered file dialogs. The document's two untitled
 // names, its caption with the mark, the prompt's answers carried out, and Save As naming it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh main window on screen and a temporary folder for its files, for each test function.
 #include "platform/PortBus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's widgets, actions and units, which it keeps to itself: its tests reach them
 // here, as the user's clicks and keys would, where a seam gives them no way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the window opens on a screen of 1366 x 768 pixels at 144 dots per inch, which Qt scales
 // by 1.5 to 911 x 512: the designed place and size, moved and made smaller into the screen.
 #include "tests/ui/WindowParts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another program on the port, for tests: run with the ppdev stand-in preloaded, it opens
 // /dev/parport0 and claims it as a printer driver or avrdude would (sleeping while another
 // program holds it), keeps it, then releases it and exits 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the kernel's ppdev interface, for tests only. Preloaded (LD_PRELOAD) into a
 // program, it answers open, ioctl and close for /dev/parport0 as ppdev would and routes the
 // data and status registers to an in-process virtual ringer; every other file passes through

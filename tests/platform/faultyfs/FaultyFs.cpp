@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for a failing file system, for tests only. Preloaded (LD_PRELOAD) into a test
 // program, it passes every file call through to the C library, except those on files under the
 // folder the test names, which it can make fail as a full, quota-bound or read-only disk, or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sound module that names a function no library defines, as a module built against another
 // version of its sound library does. It implements the interface, so only the dynamic linker
 // can tell that it cannot work.
