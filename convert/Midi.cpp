@@ -19,7 +19,6 @@ using platform::Translate;
 
 // The ringer's octave 1 starts at middle c.
 constexpr int FirstKey = 60;
-constexpr int Keys = 128;
 // Lengths in thirty-seconds, the ringer's unit: 32, 16, 16., 8, 8., ... 1, 1. (no dotted 32nd).
 constexpr int UnitLengths[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48};
 constexpr int LongestUnits = 48;
@@ -62,7 +61,7 @@ struct Segment {
 std::vector<Segment> TopLine(const std::vector<MidiNote> &notes, size_t &hidden) {
     using End = std::pair<double, int>;
     std::priority_queue<End, std::vector<End>, std::greater<End>> ends;
-    std::array<int, Keys> sounding{};
+    std::array<int, MidiKeys> sounding{};
     std::vector<Segment> line;
     std::vector<int> struck;
     int top = -1;
@@ -88,7 +87,7 @@ std::vector<Segment> TopLine(const std::vector<MidiNote> &notes, size_t &hidden)
             ends.push({notes[next].end, notes[next].key});
             struck.push_back(notes[next].key);
         }
-        int now = Keys - 1;
+        int now = MidiKeys - 1;
         while (now >= 0 && sounding[size_t(now)] == 0)
             --now;
         bool restruck = false;
@@ -180,7 +179,7 @@ void Number(std::string &out, uint32_t value) {
 
 int NearestKey(uint8_t pitch) {
     const double key = 69 + 12 * std::log2(sound::PitchHz(pitch) / 440.0);
-    return int(std::clamp<long>(std::lround(key), 0, Keys - 1));
+    return int(std::clamp<long>(std::lround(key), 0, MidiKeys - 1));
 }
 
 } // namespace

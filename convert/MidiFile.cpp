@@ -18,7 +18,6 @@ using platform::Translate;
 // plenty, and a longer one is no name a user gave.
 constexpr size_t MaxNameCharacters = 100;
 constexpr int Channels = 16;
-constexpr int Keys = 128;
 
 [[noreturn]] void Damaged(size_t offset, const std::string &reason) {
     throw ConvertError(Fill(Translate("convert", "Plik MIDI, bajt %1: %2; nic nie zaimportowano."),
@@ -189,7 +188,7 @@ private:
         const uint8_t second = kind == 0xC || kind == 0xD ? 0 : Data();
         if (kind == 0xC && track.program[size_t(channel)] < 0)
             track.program[size_t(channel)] = first;
-        const size_t open = size_t(channel) * Keys + first;
+        const size_t open = size_t(channel) * MidiKeys + first;
         if (kind == 0x9 && second > 0) {
             int &part = track.partOf[size_t(channel)];
             if (part < 0) {
@@ -255,8 +254,8 @@ private:
     // and the note indices), and the part they belong to. The slots a track used are cleared at
     // its end, so a file of many tracks costs no more than its notes.
     std::vector<std::pair<size_t, std::vector<size_t>>> opened_ =
-        std::vector<std::pair<size_t, std::vector<size_t>>>(Channels * Keys);
-    std::vector<size_t> openPart_ = std::vector<size_t>(Channels * Keys);
+        std::vector<std::pair<size_t, std::vector<size_t>>>(Channels * MidiKeys);
+    std::vector<size_t> openPart_ = std::vector<size_t>(Channels * MidiKeys);
     std::vector<size_t> touched_;
 };
 

@@ -17,6 +17,8 @@ namespace convert {
 constexpr size_t MaxMidiBytes = 1024 * 1024;
 // The drum channel of General MIDI, as users count channels (from 1).
 constexpr int DrumChannel = 10;
+// MIDI's keys, 0 to 127, which the reader and the converter both index by.
+constexpr int MidiKeys = 128;
 // 120 quarter notes a minute, which a file plays at until it sets a tempo of its own.
 constexpr uint32_t DefaultMicrosPerQuarter = 500000;
 
