@@ -17,6 +17,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -204,9 +205,10 @@ public:
         if (!Loop)
             return Heard;
         pa_threaded_mainloop_lock(Loop);
-        pa_usec_t usecs = 0;
-        if (Stream && pa_stream_get_time(Stream, &usecs) == 0)
-            Heard = qint64(usecs);
+        if (Stream) {
+            HearNow();
+            AskTiming();
+        }
         pa_threaded_mainloop_unlock(Loop);
         return Heard;
     }
@@ -231,8 +233,8 @@ private:
         buffer.prebuf = uint32_t(-1);
         buffer.minreq = uint32_t(-1);
         buffer.fragsize = uint32_t(-1);
-        const auto flags = pa_stream_flags_t(
-            PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+        const auto flags =
+            pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE);
         if (pa_stream_connect_playback(Stream, nullptr, &buffer, flags, nullptr, nullptr) < 0 ||
             !WaitStream()) {
             reason = StreamError(
@@ -243,10 +245,50 @@ private:
     }
 
     void Closing() override {
-        pa_usec_t usecs = 0;
-        if (Stream && pa_stream_get_time(Stream, &usecs) == 0)
-            Heard = qint64(usecs);
+        if (Stream)
+            HearNow();
+        if (Timing) {
+            pa_operation_cancel(Timing);
+            pa_operation_unref(Timing);
+            Timing = nullptr;
+        }
         Source = nullptr;
+    }
+
+    // With the loop locked: Heard brought up to the sample heard now, from the server's last
+    // timing. The server had read so much of the stream when it took it, and its sink still held
+    // sink_usec of that, not yet heard; from then on the sound went on only while the server
+    // said it was playing. A sink that was asleep (a suspended card, an idle null sink) holds a
+    // stream's first samples for as long as it takes to wake: the time stays at their start
+    // until they are heard, instead of running ahead of a sound that has not begun. It never goes
+    // back: a later timing a little behind the guess holds it until the sound catches up.
+    void HearNow() const {
+        const pa_timing_info *timing = pa_stream_get_timing_info(Stream);
+        if (!timing || timing->read_index_corrupt || timing->read_index < 0)
+            return;
+        qint64 heard = qint64(pa_bytes_to_usec(uint64_t(timing->read_index), &Format)) -
+                       qint64(timing->sink_usec);
+        if (timing->playing)
+            heard += qint64(pa_timeval_age(&timing->timestamp));
+        if (timing->write_index >= 0)
+            heard =
+                std::min(heard, qint64(pa_bytes_to_usec(uint64_t(timing->write_index), &Format)));
+        Heard = std::max(Heard, heard);
+    }
+    // With the loop locked: a fresh timing asked of the server, unless one is on its way or the
+    // last is recent. The library's own updates come ever more seldom, up to seconds apart, too
+    // seldom to see at once that a sink which was asleep has started.
+    void AskTiming() const {
+        if (Timing) {
+            if (pa_operation_get_state(Timing) == PA_OPERATION_RUNNING)
+                return;
+            pa_operation_unref(Timing);
+            Timing = nullptr;
+        }
+        const pa_timing_info *timing = pa_stream_get_timing_info(Stream);
+        if (timing && pa_timeval_age(&timing->timestamp) < TimingUSecs)
+            return;
+        Timing = pa_stream_update_timing_info(Stream, nullptr, nullptr);
     }
     void Failed() override { FinishLater(); }
     // The end reaches the player in its own thread.
@@ -283,9 +325,13 @@ private:
         static_cast<PulseOutput *>(data)->FinishLater();
     }
 
+    // A timing this old is asked for afresh when the time is read.
+    static constexpr pa_usec_t TimingUSecs = 50000;
+
     QIODevice *Source = nullptr;
     bool Draining = false; // the source is all written
     mutable qint64 Heard = 0;
+    mutable pa_operation *Timing = nullptr; // the timing asked for, until it came
 };
 
 // The tuning's input: a recording stream from the default source, each piece the server gives

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The sound module's input through a real sound server: tones rendered off true pitch (0.5 %,
 // 2 %, 10 %), with a piezo's loud third harmonic and noise, are played by the module's own output
-// into a null sink while its input records the sink's monitor (capture_e2e.sh sets the server
+// into a null sink while its input records the sink's monitor (module_e2e.sh sets the server
 // up); each recording's frequency, measured as the tuning measures it, is the tone's within
 // 0.1 %.
 //   capture-check MODULE

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# End to end: the sound module's input under a private sound server whose only sink is a null
-# sink and whose default source is that sink's monitor, so that what the module's output plays
-# is what its input records (CaptureCheck.cpp says what is played and checked).
-#   capture_e2e.sh CAPTURE_CHECK MODULE
+# End to end: the sound module under a private sound server whose only sink is a null sink and
+# whose default source is that sink's monitor, so that what the module's output plays is what its
+# input records. The check program says what is played and checked (CaptureCheck.cpp,
+# HeardTimeCheck.cpp).
+#   module_e2e.sh CHECK MODULE
 set -euo pipefail
-[ $# -eq 2 ] || { echo "użycie: $0 CAPTURE_CHECK MODULE" >&2; exit 2; }
+[ $# -eq 2 ] || { echo "użycie: $0 CHECK MODULE" >&2; exit 2; }
 CHECK=$1
 MODULE=$2
 command -v pulseaudio >/dev/null || { echo "brak pulseaudio (pakiet pulseaudio)" >&2; exit 1; }
-WORK=$(mktemp -d -t zelvaro-capture.XXXXXX)
+WORK=$(mktemp -d -t zelvaro-module.XXXXXX)
 # Only the sound server started below, never the user's.
 unset PULSE_SERVER
 export XDG_RUNTIME_DIR="$WORK/runtime" XDG_CONFIG_HOME="$WORK/config" HOME="$WORK"
