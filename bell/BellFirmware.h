@@ -17,7 +17,6 @@
 #include <memory>
 #include <vector>
 
-class BellRunFiles;
 class QProcess;
 class QTimer;
 
@@ -44,6 +43,12 @@ public:
     // Ends a simulation that runs, without a signal.
     void Cancel();
     bool Running() const { return Process != nullptr; }
+    // The simulator host and the firmware it runs (its ELF or hex) from the next Start, in
+    // place of the ones found beside the program; an empty path is a file that is not there.
+    void SetFiles(const QString &host, const QString &firmware) {
+        Host = host;
+        Firmware = firmware;
+    }
 
 signals:
     void Rang(std::vector<int16_t> samples);
@@ -51,10 +56,6 @@ signals:
     void Failed(const QString &reason);
 
 private:
-    // The tests run another host or firmware (its ELF or hex) than the ones found beside the
-    // program.
-    friend class ::BellRunFiles;
-
     void ReadEdges();
     void Finished();
 

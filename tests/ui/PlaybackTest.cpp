@@ -14,7 +14,6 @@
 #include "sound/RingerSound.h"
 #include "sound/WavFile.h"
 #include "tests/support/AppTitle.h"
-#include "tests/support/BellRunFiles.h"
 #include "tests/support/WhenReady.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/RecordingOutput.h"
@@ -469,8 +468,7 @@ private slots:
         for (const char *name : {"hanging-host", "edges-host"})
             QFile::setPermissions(Path(QString::fromLatin1(name)),
                                   QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        BellRunFiles::Use(*Playback().Bell1, Path(QStringLiteral("hanging-host")),
-                          Path("bell.elf"));
+        Playback().Bell1->SetFiles(Path(QStringLiteral("hanging-host")), Path("bell.elf"));
         Press(Qt::Key_F6);
         QCOMPARE(Status(), QStringLiteral("Symulacja dzwonka..."));
         QVERIFY(Playback().ChipStop1->isEnabled());
@@ -479,7 +477,7 @@ private slots:
         QVERIFY(!Playback().ChipStop1->isEnabled());
         QCOMPARE(Status(), QString());
 
-        BellRunFiles::Use(*Playback().Bell1, Path(QStringLiteral("edges-host")), Path("bell.elf"));
+        Playback().Bell1->SetFiles(Path(QStringLiteral("edges-host")), Path("bell.elf"));
         QSignalSpy rang(Playback().Bell1, &ui::BellRun::Rang);
         Press(Qt::Key_F6);
         QVERIFY(rang.wait(10000));
@@ -496,8 +494,8 @@ private slots:
         // c1 for a quarter, a pause of an eighth, a1 for a quarter, at tempo 100.
         const RingerImage eeprom = ImageOf("4c1 8- 4a1", 100);
         Playback().AddRingCommand([&eeprom] { return eeprom; });
-        BellRunFiles::Use(*Playback().Bell1, QStringLiteral(ZELVARO_BELL_SIM),
-                          QStringLiteral(ZELVARO_BELL_ELF));
+        Playback().Bell1->SetFiles(QStringLiteral(ZELVARO_BELL_SIM),
+                                   QStringLiteral(ZELVARO_BELL_ELF));
         Press(Qt::Key_F6);
         QTRY_VERIFY(rec.live);
         rec.live->Pull(1 << 22);
@@ -530,13 +528,12 @@ private slots:
     void bellRunSaysWhyItDidNotRing() {
         ui::BellRun bell;
         // No host or firmware: nothing starts, and F6 falls back on the model's sound.
-        BellRunFiles::Use(bell, QString(), QString());
+        bell.SetFiles(QString(), QString());
         RingerImage image;
         image.fill(0xFF);
         QVERIFY(!bell.Start(image));
         // A firmware the host cannot load: the host's own sentence.
-        BellRunFiles::Use(bell, QStringLiteral(ZELVARO_BELL_SIM),
-                          QStringLiteral("/nonexistent/bell.elf"));
+        bell.SetFiles(QStringLiteral(ZELVARO_BELL_SIM), QStringLiteral("/nonexistent/bell.elf"));
         QSignalSpy failed(&bell, &ui::BellRun::Failed);
         QSignalSpy rang(&bell, &ui::BellRun::Rang);
         QVERIFY(bell.Start(image));
