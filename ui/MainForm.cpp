@@ -26,6 +26,7 @@
 #include "ui/WindowFit.h"
 #include "ui/icons/bell.xpm"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -38,6 +39,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSessionManager>
 #include <QStatusBar>
 #include <QTextDocument>
@@ -75,6 +77,7 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
         ui::WindowDocument::Actions{FileNew1, FileSave1, FileSaveAs1},
         [this](const QString &path) { emit FileUsed(path); });
     CreateMenus();
+    NameChildren();
     FollowSessionEnd();
     Cable = std::make_unique<ui::CableSession>(static_cast<ui::CableSteps &>(*this));
     ui::RingerRuns::Window window;
@@ -272,6 +275,39 @@ void TForm1::CreateMenus() {
     // Last, as on every desktop: the program's own Help.
     Help1 = MainMenu1->addMenu(Texts::tr("Pomo&c"));
     Help1->addActions({HelpAbout1, HelpAboutQt1});
+}
+
+void TForm1::NameChildren() {
+    // Under their members' names, by which the window's tests find them.
+    const std::pair<QObject *, const char *> children[] = {
+        {Memo1, "Memo1"},
+        {Panel1, "Panel1"},
+        {Label1, "Label1"},
+        {ProgressBar1, "ProgressBar1"},
+        {ActionList1, "ActionList1"},
+        {FileNew1, "FileNew1"},
+        {FileOpen1, "FileOpen1"},
+        {FileSave1, "FileSave1"},
+        {FileSaveAs1, "FileSaveAs1"},
+        {FileExit1, "FileExit1"},
+        {EditUndo1, "EditUndo1"},
+        {EditRedo1, "EditRedo1"},
+        {EditCut1, "EditCut1"},
+        {EditCopy1, "EditCopy1"},
+        {EditPaste1, "EditPaste1"},
+        {EditSelectAll1, "EditSelectAll1"},
+        {ChipProgramEEPROM1, "ChipProgramEEPROM1"},
+        {MainMenu1, "MainMenu1"},
+        {File1, "File1"},
+        {Edit1, "Edit1"},
+        {Ukad1, "Ukad1"},
+        {FileRecent1, "FileRecent1"},
+        {Help1, "Help1"},
+        {HelpAbout1, "HelpAbout1"},
+        {HelpAboutQt1, "HelpAboutQt1"},
+    };
+    for (const auto &[child, name] : children)
+        child->setObjectName(QLatin1String(name));
 }
 
 void TForm1::UpdatePasteAction() {

@@ -51,7 +51,8 @@ class StatusPanelWidget;
 // The window gives the commands added to it what they need of it through three interfaces: its
 // document (the text, the unsaved-changes gate, New, the error guard and the binding of a
 // command), its status panel (Status()), and its ringer session (Ringer()). Its widgets, actions
-// and units are its own.
+// and units are its own; its widgets, actions and menus carry their members' names as their
+// objectNames.
 class TForm1 : public QMainWindow, public ui::DocumentGate, private ui::CableSteps {
     Q_OBJECT
 public:
@@ -170,6 +171,7 @@ private:
     void CreateComponents();
     void CreateActions();
     void CreateMenus();
+    void NameChildren();
     void FollowSessionEnd();
     void UpdatePasteAction(); // enabled while the clipboard holds text
 
