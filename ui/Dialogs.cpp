@@ -141,10 +141,10 @@ FileDialog::FileDialog(QWidget *owner, QFileDialog::AcceptMode mode, const QStri
 
 bool FileDialog::Execute() {
     if (Installed)
-        if (auto path = Installed->AnswerFileDialog(false)) {
+        if (auto path = Installed->AnswerFileDialog(FileName, false)) {
             // A refused name leaves the dialog up: the next answer is the user's next choice.
             while (!path->isEmpty() && Accepts && !Accepts(Owner, *path))
-                if (!(path = Installed->AnswerFileDialog(true)))
+                if (!(path = Installed->AnswerFileDialog(FileName, true)))
                     return false;
             if (path->isEmpty())
                 return false;

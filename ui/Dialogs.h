@@ -60,9 +60,10 @@ public:
     };
     virtual ~DialogAnswers() = default;
     virtual std::optional<QMessageBox::StandardButton> AnswerBox(const Box &box) = 0;
-    // The path chosen; an empty one is the user cancelling. again: the same showing asks once
+    // The path chosen; an empty one is the user cancelling. offered: the path the dialog opens
+    // with, as the user would see it selected (its FileName). again: the same showing asks once
     // more, the path answered before having been refused.
-    virtual std::optional<QString> AnswerFileDialog(bool again) = 0;
+    virtual std::optional<QString> AnswerFileDialog(const QString &offered, bool again) = 0;
 };
 
 // Installs answers in place of the dialogs; null shows them again. Not owned.

@@ -17,11 +17,13 @@ public:
         ++unexpected;
         return (box.buttons & QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::Ok;
     }
-    std::optional<QString> AnswerFileDialog(bool again) override {
+    std::optional<QString> AnswerFileDialog(const QString &offered, bool again) override {
         if (fileNames.isEmpty() && !strict && !again)
             return std::nullopt;
-        if (!again)
+        if (!again) {
             ++fileDialogs;
+            offeredNames.append(offered);
+        }
         if (fileNames.isEmpty()) {
             ++unexpected;
             return QString();
@@ -32,6 +34,7 @@ public:
     QQueue<QMessageBox::StandardButton> buttons;
     QQueue<QString> fileNames;
     QList<ShownBox> shown;
+    QStringList offeredNames;
     int fileDialogs = 0;
     int unexpected = 0;
     bool strict = false;
@@ -62,11 +65,15 @@ void Reset() {
     answers.buttons.clear();
     answers.fileNames.clear();
     answers.shown.clear();
+    answers.offeredNames.clear();
     answers.fileDialogs = 0;
     answers.unexpected = 0;
 }
 const QList<ShownBox> &ShownBoxes() {
     return Installed().shown;
+}
+const QStringList &OfferedFileNames() {
+    return Installed().offeredNames;
 }
 int FileDialogsShown() {
     return Installed().fileDialogs;

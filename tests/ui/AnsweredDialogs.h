@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace ui::testing {
 
@@ -23,6 +24,8 @@ void SetStrict(bool strict);
 void Reset();
 
 const QList<ShownBox> &ShownBoxes();
+// The path each answered file dialog opened with, in the order they came up.
+const QStringList &OfferedFileNames();
 int FileDialogsShown();
 int Unexpected();
 int AnswersLeft();
