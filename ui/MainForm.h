@@ -107,6 +107,12 @@ public:
     ui::WindowRingerSession &Ringer() { return *Runs; }
     // Whether a run is in progress.
     bool Busy() const { return Runs->Busy(); }
+    // What the cable's programming runs leave in the window, for looking at only: the 128-byte
+    // image the last one built (its notes are there even when the run was refused at the
+    // tempo, before its header), and its link, made anew for each run and null before the
+    // first.
+    const TBuffer *LastImage() const { return Ringtone; }
+    const TSPI *LastLink() const { return Spi; }
 
 signals:
     // A run began (true) or ended (false).
@@ -120,9 +126,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The window's tests reach its widgets, actions and units through it.
-    friend class WindowParts;
-
     TBuffer *Ringtone; // owned: the 128-byte ringer image
     TSPI *Spi;         // owned: the link of the last programming run; null before the first
     ui::TempoValue MelodyTempo; // Tempo()

@@ -52,7 +52,7 @@ class AvrdudeWindowTest : public QObject, WindowFixture {
     ui::ProgrammerCommand *command = nullptr;
     QByteArray savedConfigHome;
 
-    QString Status() const { return Parts(form).Label1()->text(); }
+    QString Status() const { return Child<QLabel>(*form, "Label1")->text(); }
 
     void WriteSettings(const QString &cable, const QString &port) {
         QDir().mkpath(Path("config/zelvaro"));
@@ -73,7 +73,7 @@ class AvrdudeWindowTest : public QObject, WindowFixture {
     // Ctrl+D.
     void Program() {
         ConfirmTempoWhenAsked();
-        Parts(form).ChipProgramEEPROM1()->trigger();
+        Child<QAction>(*form, "ChipProgramEEPROM1")->trigger();
     }
 
     RingerImage Expected() const { return BuildRingerImage(Melody.toStdString(), form->Tempo()); }
@@ -89,7 +89,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         WriteSettings("avrdude", QString::fromStdString(emulator->Port()));
         command = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
-        Parts(form).Memo1()->setPlainText(Melody);
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(Melody);
     }
     void cleanup() {
         QCOMPARE(ui::testing::Unexpected(), 0);
@@ -112,10 +112,10 @@ private slots:
         const auto look = [&] {
             if (statuses.isEmpty() || statuses.last() != Status())
                 statuses << Status();
-            bar = std::max(bar, Parts(form).ProgressBar1()->value());
+            bar = std::max(bar, Child<QProgressBar>(*form, "ProgressBar1")->value());
             disabledMeanwhile = disabledMeanwhile &&
-                                !Parts(form).ChipProgramEEPROM1()->isEnabled() &&
-                                !Parts(form).RingerReadback()->ChipReadEEPROM1->isEnabled() &&
+                                !Child<QAction>(*form, "ChipProgramEEPROM1")->isEnabled() &&
+                                !Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->isEnabled() &&
                                 !command->ChipProgrammer1->isEnabled();
             stopShown =
                 stopShown && command->StopButton->isVisible() && command->ChipAbort1->isEnabled();
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(bar, 128);
         QVERIFY(disabledMeanwhile);
         QVERIFY(stopShown);
-        QVERIFY(Parts(form).ChipProgramEEPROM1()->isEnabled());
+        QVERIFY(Child<QAction>(*form, "ChipProgramEEPROM1")->isEnabled());
         QVERIFY(!command->StopButton->isVisible());
         QVERIFY(ui::testing::ShownBoxes().isEmpty());
     }
@@ -150,11 +150,10 @@ private slots:
         Stk500Emulator::Eeprom held;
         std::copy(image.begin(), image.end(), held.begin());
         emulator->SetEepromContents(held);
-        Parts(form).Memo1()->clear();
-        Parts(form).Document()->DiscardChanges();
-        Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
+        QVERIFY(OpenText(QString()));
+        Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Dzwonek odczytany"), 30000);
-        QCOMPARE(Parts(form).Memo1()->toPlainText().simplified(), Melody);
+        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText().simplified(), Melody);
         QCOMPARE(form->Tempo(), 140); // from the image's header
         QVERIFY(!form->HasFile());
         QCOMPARE(emulator->PagesProgrammed(), 0);
@@ -242,16 +241,16 @@ private slots:
         settings.Avrdude.Program = Path("fake-avrdude");
         command->Apply(settings);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        Parts(form).Document()->DiscardChanges();
+        QVERIFY(OpenText(Melody));
         if (reading)
-            Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
+            Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->trigger();
         else
             Program();
         QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 10000);
         const QString text = ui::testing::ShownBoxes().first().text;
         QVERIFY2(text.contains(says), qPrintable(text));
         QTRY_COMPARE(Status(), QStringLiteral("Błąd!"));
-        QCOMPARE(Parts(form).Memo1()->toPlainText(), Melody);
+        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(), Melody);
         QVERIFY(!form->Busy());
     }
 
@@ -285,7 +284,7 @@ private slots:
         if (button)
             QTest::mouseClick(command->StopButton, Qt::LeftButton);
         else
-            QTest::keyClick(Parts(form).Memo1(), Qt::Key_Escape);
+            QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 5000);
         const QString text = ui::testing::ShownBoxes().first().text;
         QVERIFY2(text.startsWith("Przerwano programowanie dzwonka.") && text.contains("częściowo"),

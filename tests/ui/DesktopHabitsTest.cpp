@@ -15,19 +15,19 @@ class DesktopHabitsTest : public QObject, WindowFixture {
 
     // The recent files as the submenu shows them when it opens: each item's text.
     QStringList RecentItems() {
-        emit Parts(form).FileRecent1()->aboutToShow();
+        emit Child<QMenu>(*form, "FileRecent1")->aboutToShow();
         QStringList items;
-        for (const QAction *a : Parts(form).FileRecent1()->actions())
+        for (const QAction *a : Child<QMenu>(*form, "FileRecent1")->actions())
             items << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return items;
     }
     QAction *RecentItem(int index) {
-        emit Parts(form).FileRecent1()->aboutToShow();
-        return Parts(form).FileRecent1()->actions().value(index);
+        emit Child<QMenu>(*form, "FileRecent1")->aboutToShow();
+        return Child<QMenu>(*form, "FileRecent1")->actions().value(index);
     }
     void SaveAs(const QString &name) {
         ui::testing::SetNextFileName(Path(name));
-        Parts(form).FileSaveAs1()->trigger();
+        Child<QAction>(*form, "FileSaveAs1")->trigger();
     }
 
 private slots:
@@ -68,7 +68,7 @@ private slots:
         QFETCH(QKeySequence, keys);
         QFETCH(int, answer);
         QFETCH(bool, closes);
-        QVERIFY(Parts(form).FileExit1()->shortcuts().contains(keys));
+        QVERIFY(Child<QAction>(*form, "FileExit1")->shortcuts().contains(keys));
         Type(QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(Button(answer));
         QTest::keySequence(form.get(), keys);
@@ -104,9 +104,10 @@ private slots:
     }
 
     void aboutNamesTheProgramItsVersionAndLicence() {
-        QVERIFY(Parts(form).Help1()->actions().contains(Parts(form).HelpAbout1()));
+        QVERIFY(
+            Child<QMenu>(*form, "Help1")->actions().contains(Child<QAction>(*form, "HelpAbout1")));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        Parts(form).HelpAbout1()->trigger();
+        Child<QAction>(*form, "HelpAbout1")->trigger();
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
         const auto box = ui::testing::ShownBoxes().constFirst();
         QCOMPARE(box.caption, ui::ApplicationTitle());
@@ -127,7 +128,7 @@ private slots:
                 box->done(0);
             }
         });
-        Parts(form).HelpAboutQt1()->trigger();
+        Child<QAction>(*form, "HelpAboutQt1")->trigger();
         QVERIFY2(shown.contains(QString::fromLatin1(qVersion())), qPrintable(shown));
     }
 
@@ -159,8 +160,9 @@ private slots:
         QCOMPARE(RecentItems().size(), 3);
         // Another window of the program sees the same list.
         TForm1 other;
-        emit Parts(other).FileRecent1()->aboutToShow();
-        QCOMPARE(Parts(other).FileRecent1()->actions().first()->text(), RecentItems().first());
+        emit Child<QMenu>(other, "FileRecent1")->aboutToShow();
+        QCOMPARE(Child<QMenu>(other, "FileRecent1")->actions().first()->text(),
+                 RecentItems().first());
         // Cleared, only the disabled item is left.
         RecentItem(2)->trigger();
         QCOMPARE(RecentItems(), QStringList{QStringLiteral("&Wyczyść listę")});
@@ -170,7 +172,7 @@ private slots:
     void recentFileAsksAboutUnsavedChanges() {
         Write(QStringLiteral("a.txt"), "4c2");
         form->OpenFile(Path(QStringLiteral("a.txt")));
-        Parts(form).FileNew1()->trigger();
+        Child<QAction>(*form, "FileNew1")->trigger();
         Type(QStringLiteral("8d1"));
         ui::testing::SetNextAnswer(QMessageBox::Cancel);
         RecentItem(0)->trigger();

@@ -7,7 +7,7 @@
 #include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/RingerFixture.h"
-#include "tests/ui/WindowParts.h"
+#include "tests/ui/WindowChild.h"
 #include "ui/Application.h"
 #include "ui/MainForm.h"
 #include "ui/RingerReadback.h"
@@ -88,7 +88,7 @@ private slots:
         if (withFile) {
             Write(QStringLiteral("old.txt"), "4c2");
             ui::testing::SetNextFileName(Path(QStringLiteral("old.txt")));
-            Parts(form).FileOpen1()->trigger();
+            Child<QAction>(*form, "FileOpen1")->trigger();
         }
         if (!edit.isEmpty())
             Type(edit);
@@ -111,19 +111,19 @@ private slots:
         bool closed = false;
         switch (command) {
         case New:
-            Parts(form).FileNew1()->trigger();
+            Child<QAction>(*form, "FileNew1")->trigger();
             break;
         case Open:
-            Parts(form).FileOpen1()->trigger();
+            Child<QAction>(*form, "FileOpen1")->trigger();
             break;
         case Close:
             closed = form->close();
             break;
         case ImportRtttl:
-            Parts(form).RtttlCommands()->FileImportRtttl1->trigger();
+            Child<ui::RtttlCommands>(*form)->FileImportRtttl1->trigger();
             break;
         case ReadBack:
-            Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
+            Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->trigger();
             break;
         }
 
@@ -142,7 +142,7 @@ private slots:
             QVERIFY(form->Modified());
             QCOMPARE(form->HasFile(), withFile);
             QCOMPARE(form->Tempo(), 125);
-            QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Otwórz plik"));
+            QCOMPARE(Child<QLabel>(*form, "Label1")->text(), QStringLiteral("Otwórz plik"));
             return;
         }
         switch (command) {
@@ -151,8 +151,8 @@ private slots:
             QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt")));
             QVERIFY(!form->Modified());
             QVERIFY(!form->HasFile());
-            QVERIFY(!Parts(form).Memo1()->document()->isUndoAvailable());
-            QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Otwórz plik"));
+            QVERIFY(!Child<QPlainTextEdit>(*form, "Memo1")->document()->isUndoAvailable());
+            QCOMPARE(Child<QLabel>(*form, "Label1")->text(), QStringLiteral("Otwórz plik"));
             break;
         case Open:
             QCOMPARE(Text(), QStringLiteral("16c1\n16d1"));
@@ -160,7 +160,7 @@ private slots:
             QCOMPARE(form->DocumentName(), Path(QStringLiteral("new.txt")));
             QVERIFY(!form->Modified());
             QVERIFY(form->HasFile());
-            QCOMPARE(Parts(form).Label1()->text(),
+            QCOMPARE(Child<QLabel>(*form, "Label1")->text(),
                      prompt != NoPrompt ? QStringLiteral("Gotów") : QStringLiteral("Otwórz plik"));
             break;
         case Close:
@@ -178,7 +178,7 @@ private slots:
             QVERIFY(form->Modified());
             QVERIFY(!form->HasFile());
             QCOMPARE(form->Tempo(), 180);
-            QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Dzwonek odczytany"));
+            QCOMPARE(Child<QLabel>(*form, "Label1")->text(), QStringLiteral("Dzwonek odczytany"));
             break;
         }
     }

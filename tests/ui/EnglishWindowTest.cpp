@@ -8,7 +8,7 @@
 #include "editor/CountLine.h"
 #include "editor/MelodyText.h"
 #include "tests/ui/AnsweredDialogs.h"
-#include "tests/ui/WindowParts.h"
+#include "tests/ui/WindowChild.h"
 #include "ui/DocumentGate.h"
 #include "ui/FirmwareCommand.h"
 #include "ui/MainForm.h"
@@ -105,14 +105,14 @@ Walk WalkTheWindow(TForm1 &window) {
     walk.Add(QStringLiteral("menus"), texts);
     // Panel1 is the window's status panel (the class has no meta-object of its own to find it by).
     walk.Add(QStringLiteral("status texts"),
-             static_cast<ui::StatusPanelWidget *>(Parts(window).Panel1())->StatusTexts());
+             static_cast<ui::StatusPanelWidget *>(Child<QWidget>(window, "Panel1"))->StatusTexts());
 
     // A melody with a broken note, a note past the end of what the ringer holds, and text that
     // is no note: the count line and the tips say something about each.
     QString melody = QStringLiteral("4c2 8 x 4h2 16.#f1 ");
     for (int k = 0; k < 64; ++k)
         melody += QStringLiteral("8c2 ");
-    Parts(window).Memo1()->setPlainText(melody);
+    Child<QPlainTextEdit>(window, "Memo1")->setPlainText(melody);
     QStringList tips;
     for (int position = 0; position < 40; ++position)
         tips << ui::DescribePosition(melody, position, 125).text;
@@ -149,7 +149,7 @@ Walk WalkTheWindow(TForm1 &window) {
         QApplication::processEvents();
         reader.stop();
         // The cable's run fails on the machine's port: its box is one of those walked.
-        Parts(window).Memo1()->setPlainText(melody);
+        Child<QPlainTextEdit>(window, "Memo1")->setPlainText(melody);
     }
     for (const ui::testing::ShownBox &box : ui::testing::ShownBoxes())
         walk.Add(QStringLiteral("box"), {box.caption, box.text, box.details});

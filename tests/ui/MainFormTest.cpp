@@ -39,7 +39,7 @@ class MainFormTest : public QObject, WindowFixture {
 
     void OpenFile(const QString &name) {
         ui::testing::SetNextFileName(Path(name));
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
     }
     // The document the command starts from: untitled, or opened from old.txt; then edited.
     void Prepare(bool withFile, const QString &edit) {
@@ -78,34 +78,38 @@ private slots:
         QCOMPARE(form->Caption(), App);
         QCOMPARE(form->windowIconText(), App);
         QCOMPARE(Text(), QString());
-        QVERIFY(Parts(form).Memo1()->hasFocus());
-        QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Otwórz plik"));
-        QCOMPARE(Parts(form).ProgressBar1()->value(), 0);
-        QCOMPARE(Parts(form).ProgressBar1()->minimum(), 0);
-        QCOMPARE(Parts(form).ProgressBar1()->maximum(), 128);
-        QVERIFY(!Parts(form).ProgressBar1()->isTextVisible());
+        QVERIFY(Child<QPlainTextEdit>(*form, "Memo1")->hasFocus());
+        QCOMPARE(Child<QLabel>(*form, "Label1")->text(), QStringLiteral("Otwórz plik"));
+        QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->value(), 0);
+        QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->minimum(), 0);
+        QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->maximum(), 128);
+        QVERIFY(!Child<QProgressBar>(*form, "ProgressBar1")->isTextVisible());
         QCOMPARE(form->Tempo(), 125);
         QVERIFY(!form->Modified());
         QVERIFY(!form->HasFile());
         QCOMPARE(form->DocumentName(), QStringLiteral("Bez Nazwy.txt"));
-        QVERIFY(Parts(form).Spi() == nullptr);
-        QVERIFY(Parts(form).Ringtone() != nullptr);
-        QCOMPARE(Parts(form).Ringtone()->Length, 128u);
+        QVERIFY(form->LastLink() == nullptr);
+        QVERIFY(form->LastImage() != nullptr);
+        QCOMPARE(form->LastImage()->Length, 128u);
         QVERIFY(!form->windowIcon().isNull());
         QCOMPARE(form->frameGeometry(), QRect(304, 120, 602, 567));
-        QCOMPARE(Parts(form).Memo1()->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QCOMPARE(Parts(form).Memo1()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(Parts(form).Memo1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->horizontalScrollBarPolicy(),
+                 Qt::ScrollBarAlwaysOn);
+        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->verticalScrollBarPolicy(),
+                 Qt::ScrollBarAlwaysOn);
     }
 
     void layoutFollowsTheWindowSize() {
         form->resize(900, 400);
-        QTRY_COMPARE(Parts(form).Panel1()->width(), form->centralWidget()->width());
-        QCOMPARE(Parts(form).Panel1()->height(), 17);
-        QCOMPARE(Parts(form).ProgressBar1()->width(), 481);
-        QCOMPARE(Parts(form).ProgressBar1()->height(), 17);
-        QCOMPARE(Parts(form).Label1()->width(), Parts(form).Panel1()->width() - 481);
-        QCOMPARE(Parts(form).Memo1()->height() + 17, form->centralWidget()->height());
+        QTRY_COMPARE(Child<QWidget>(*form, "Panel1")->width(), form->centralWidget()->width());
+        QCOMPARE(Child<QWidget>(*form, "Panel1")->height(), 17);
+        QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->width(), 481);
+        QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->height(), 17);
+        QCOMPARE(Child<QLabel>(*form, "Label1")->width(),
+                 Child<QWidget>(*form, "Panel1")->width() - 481);
+        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->height() + 17,
+                 form->centralWidget()->height());
     }
 
     // Every text the status label shows fits beside the bar at the window's designed size,
@@ -122,13 +126,15 @@ private slots:
     }
     void everyStatusTextFits() {
         QFETCH(QString, text);
-        Parts(form).Label1()->setText(text);
-        QTRY_COMPARE(Parts(form).Label1()->width(), Parts(form).Panel1()->width() - 481);
-        const QSize needed = Parts(form).Label1()->sizeHint();
-        const QString room =
-            QStringLiteral("%1 px in %2").arg(needed.width()).arg(Parts(form).Label1()->width());
-        QVERIFY2(needed.width() <= Parts(form).Label1()->width(), qPrintable(room));
-        QVERIFY(needed.height() <= Parts(form).Label1()->height());
+        Child<QLabel>(*form, "Label1")->setText(text);
+        QTRY_COMPARE(Child<QLabel>(*form, "Label1")->width(),
+                     Child<QWidget>(*form, "Panel1")->width() - 481);
+        const QSize needed = Child<QLabel>(*form, "Label1")->sizeHint();
+        const QString room = QStringLiteral("%1 px in %2")
+                                 .arg(needed.width())
+                                 .arg(Child<QLabel>(*form, "Label1")->width());
+        QVERIFY2(needed.width() <= Child<QLabel>(*form, "Label1")->width(), qPrintable(room));
+        QVERIFY(needed.height() <= Child<QLabel>(*form, "Label1")->height());
     }
 
     void menusAndShortcuts() {
@@ -148,7 +154,7 @@ private slots:
               "&Zatrzymaj|Shift+F5", "Te&mpo...|Ctrl+T"}},
             {"Pomo&c", {"&O programie...|", "O &Qt|"}},
         };
-        const auto bar = Parts(form).MainMenu1()->actions();
+        const auto bar = Child<QMenuBar>(*form, "MainMenu1")->actions();
         QCOMPARE(bar.size(), menus.size());
         for (int m = 0; m < menus.size(); ++m) {
             QCOMPARE(bar[m]->text(), menus[m].first);
@@ -160,8 +166,8 @@ private slots:
                                     a->shortcut().toString(QKeySequence::PortableText));
             QCOMPARE(shown, menus[m].second);
         }
-        QCOMPARE(Parts(form).ActionList1()->actions().size(), 24);
-        QVERIFY(Parts(form).ChipProgramEEPROM1()->isEnabled());
+        QCOMPARE(Child<QActionGroup>(*form, "ActionList1")->actions().size(), 24);
+        QVERIFY(Child<QAction>(*form, "ChipProgramEEPROM1")->isEnabled());
     }
 
     // Within a menu each item's access letter is its own, so that pressing it runs the item
@@ -171,14 +177,14 @@ private slots:
         // The items of both programs together: the virtual ringer's, and the programmer's and
         // the firmware's, their settings read from a folder of the test's own.
         ui::AddVirtualRingerInfo(*form, Path("ringer.eeprom"));
-        Parts(form).Playback()->AddRingCommand([] { return RingerImage{}; });
+        Child<ui::Playback>(*form)->AddRingCommand([] { return RingerImage{}; });
         const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         auto *programmer = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
         new ui::FirmwareCommand(*form, form->Ringer(), *programmer);
         qputenv("XDG_CONFIG_HOME", configHome);
         QStringList bar;
-        for (const QAction *menu : Parts(form).MainMenu1()->actions()) {
+        for (const QAction *menu : Child<QMenuBar>(*form, "MainMenu1")->actions()) {
             bar << QKeySequence::mnemonic(menu->text()).toString();
             QStringList letters;
             for (const QAction *a : menu->menu()->actions()) {
@@ -197,34 +203,35 @@ private slots:
     void accessLetterRunsItsItem() {
         ui::testing::SetNextFileName(QString()); // the export's dialog, cancelled
         QTest::keyClick(form.get(), Qt::Key_P, Qt::AltModifier);
-        QTRY_VERIFY(Parts(form).File1()->isVisible());
-        QTest::keyClick(Parts(form).File1(), Qt::Key_V);
+        QTRY_VERIFY(Child<QMenu>(*form, "File1")->isVisible());
+        QTest::keyClick(Child<QMenu>(*form, "File1"), Qt::Key_V);
         QTRY_COMPARE(ui::testing::FileDialogsShown(), 1);
-        QTRY_VERIFY(!Parts(form).File1()->isVisible());
+        QTRY_VERIFY(!Child<QMenu>(*form, "File1")->isVisible());
     }
 
     // "Ponów" redoes what Cofnij undid, by its menu item and by the platform's keys.
     void redoAfterUndo() {
-        QTest::keyClicks(Parts(form).Memo1(), "4c2");
-        QVERIFY(!Parts(form).EditRedo1()->isEnabled());
-        QTest::keyClick(Parts(form).Memo1(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4c2");
+        QVERIFY(!Child<QAction>(*form, "EditRedo1")->isEnabled());
+        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Text(), QString());
-        QVERIFY(Parts(form).EditRedo1()->isEnabled());
-        QSignalSpy redos(Parts(form).EditRedo1(), &QAction::triggered);
+        QVERIFY(Child<QAction>(*form, "EditRedo1")->isEnabled());
+        QSignalSpy redos(Child<QAction>(*form, "EditRedo1"), &QAction::triggered);
         const QKeyCombination keys = QKeySequence(QKeySequence::Redo)[0];
-        QTest::keyClick(Parts(form).Memo1(), keys.key(), keys.keyboardModifiers());
+        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), keys.key(),
+                        keys.keyboardModifiers());
         QCOMPARE(redos.size(), 1); // the window's command, not the editor's own
         QCOMPARE(Text(), QStringLiteral("4c2"));
-        QVERIFY(!Parts(form).EditRedo1()->isEnabled());
-        QTest::keyClick(Parts(form).Memo1(), Qt::Key_Z, Qt::ControlModifier);
-        Parts(form).EditRedo1()->trigger();
+        QVERIFY(!Child<QAction>(*form, "EditRedo1")->isEnabled());
+        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_Z, Qt::ControlModifier);
+        Child<QAction>(*form, "EditRedo1")->trigger();
         QCOMPARE(Text(), QStringLiteral("4c2"));
         QVERIFY(form->Modified());
         // New leaves nothing to redo.
-        QTest::keyClick(Parts(form).Memo1(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_Z, Qt::ControlModifier);
         Answer(QMessageBox::No, NoDialog, false);
-        Parts(form).FileNew1()->trigger();
-        QVERIFY(!Parts(form).EditRedo1()->isEnabled());
+        Child<QAction>(*form, "FileNew1")->trigger();
+        QVERIFY(!Child<QAction>(*form, "EditRedo1")->isEnabled());
     }
 
     // Without a window manager nobody gives the window the keyboard back when a box closes;
@@ -243,7 +250,7 @@ private slots:
                            QMessageBox::Ok, QMessageBox::Ok);
         QVERIFY(shown);
         QTRY_VERIFY(form->isActiveWindow());
-        QTRY_COMPARE(QApplication::focusWidget(), Parts(form).Memo1());
+        QTRY_COMPARE(QApplication::focusWidget(), Child<QPlainTextEdit>(*form, "Memo1"));
     }
 
     void editActionsFollowTheEditor() {
@@ -251,22 +258,23 @@ private slots:
         const auto enabled = [&] {
             QString s;
             for (QAction *a :
-                 {Parts(form).EditUndo1(), Parts(form).EditCut1(), Parts(form).EditCopy1(),
-                  Parts(form).EditPaste1(), Parts(form).EditSelectAll1()})
+                 {Child<QAction>(*form, "EditUndo1"), Child<QAction>(*form, "EditCut1"),
+                  Child<QAction>(*form, "EditCopy1"), Child<QAction>(*form, "EditPaste1"),
+                  Child<QAction>(*form, "EditSelectAll1")})
                 s += a->isEnabled() ? '1' : '0';
             return s;
         };
         QCOMPARE(enabled(), QStringLiteral("00000"));
-        QTest::keyClicks(Parts(form).Memo1(), "4c2");
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4c2");
         QCOMPARE(enabled(), QStringLiteral("10001"));
-        Parts(form).EditSelectAll1()->trigger();
+        Child<QAction>(*form, "EditSelectAll1")->trigger();
         QCOMPARE(enabled(), QStringLiteral("11101"));
-        Parts(form).EditCopy1()->trigger();
+        Child<QAction>(*form, "EditCopy1")->trigger();
         QCOMPARE(enabled(), QStringLiteral("11111"));
-        Parts(form).EditCut1()->trigger();
+        Child<QAction>(*form, "EditCut1")->trigger();
         QCOMPARE(Text(), QString());
         QCOMPARE(enabled(), QStringLiteral("10010"));
-        Parts(form).EditPaste1()->trigger();
+        Child<QAction>(*form, "EditPaste1")->trigger();
         QCOMPARE(Text(), QStringLiteral("4c2"));
     }
 
@@ -275,25 +283,25 @@ private slots:
     void pasteFollowsTheClipboardFromTheMenu() {
         QGuiApplication::clipboard()->setText(QStringLiteral("4c2"));
         TForm1 other;
-        Parts(other).Edit1()->popup(QPoint(0, 0));
-        QVERIFY(Parts(other).EditPaste1()->isEnabled());
-        Parts(other).Edit1()->hide();
+        Child<QMenu>(other, "Edit1")->popup(QPoint(0, 0));
+        QVERIFY(Child<QAction>(other, "EditPaste1")->isEnabled());
+        Child<QMenu>(other, "Edit1")->hide();
         QGuiApplication::clipboard()->clear();
-        QVERIFY(!Parts(other).EditPaste1()->isEnabled());
+        QVERIFY(!Child<QAction>(other, "EditPaste1")->isEnabled());
         QGuiApplication::clipboard()->setText(QStringLiteral("8d2"));
-        QVERIFY(Parts(other).EditPaste1()->isEnabled());
+        QVERIFY(Child<QAction>(other, "EditPaste1")->isEnabled());
     }
 
     void captionMarkIsAppendedOnce() {
-        QTest::keyClicks(Parts(form).Memo1(), "4");
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));
         QVERIFY(form->Modified());
-        QTest::keyClicks(Parts(form).Memo1(), "c2 8d2");
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "c2 8d2");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));
         // A name with Qt's own title marker in it shows as it is.
         Answer(QMessageBox::No, NoDialog, false, QStringLiteral("a[*]b.txt"));
         Write(QStringLiteral("a[*]b.txt"), "4c2");
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         QCOMPARE(Caption(), Title(Path("a[*]b.txt")));
         Type("8d2");
         QCOMPARE(Caption(), Title(Path("a[*]b.txt"), "*"));
@@ -302,12 +310,12 @@ private slots:
     void secondNewNamesTheNewDefault() {
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false);
-        Parts(form).FileNew1()->trigger();
+        Child<QAction>(*form, "FileNew1")->trigger();
         Type("8d2");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt"), "*"));
         ui::testing::Reset();
         Answer(QMessageBox::Cancel, NoDialog, false);
-        Parts(form).FileNew1()->trigger();
+        Child<QAction>(*form, "FileNew1")->trigger();
         CheckPrompt(QStringLiteral("Bez nazwy.txt"));
     }
 
@@ -319,7 +327,7 @@ private slots:
         OpenFile(name);
         Type("8d2");
         Answer(QMessageBox::Cancel, NoDialog, false);
-        Parts(form).FileNew1()->trigger();
+        Child<QAction>(*form, "FileNew1")->trigger();
         CheckPrompt(prefix + name);
     }
 
@@ -370,7 +378,7 @@ private slots:
         const bool saveFails = edit == Unsavable;
         const bool unreadable = open == "none.txt" || open == "folder";
         Answer(prompt, saveAs, saveFails || unreadable, open);
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         if (prompt != NoPrompt)
             CheckPrompt(withFile ? Path("old.txt") : QStringLiteral("Bez Nazwy.txt"));
         if (saveFails)
@@ -388,18 +396,18 @@ private slots:
         QCOMPARE(form->DocumentName(), loaded ? Path(open) : fileName);
         QCOMPARE(form->HasFile(), loaded || hasFileName);
         const bool ready = loaded && prompt != NoPrompt;
-        QCOMPARE(Parts(form).Label1()->text(),
+        QCOMPARE(Child<QLabel>(*form, "Label1")->text(),
                  ready ? QStringLiteral("Gotów") : QStringLiteral("Otwórz plik"));
     }
 
     void openAnsweredNoThenCancelled() {
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false, "");
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         QCOMPARE(Text(), QStringLiteral("4c2"));
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));
         QVERIFY(!form->Modified());
-        QTest::keyClicks(Parts(form).Memo1(), "8");
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "8");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "**"));
         // Before that keystroke the window closes without a prompt; after it, with one.
         Answer(QMessageBox::No, NoDialog, false);
@@ -409,7 +417,7 @@ private slots:
     void closeWithoutPromptWhileUnmarked() {
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false, "");
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         QVERIFY(form->close());
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
     }
@@ -419,11 +427,11 @@ private slots:
         QVERIFY(QFile::resize(Path("big.txt"), 1024 * 1024 + 1));
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, true, QStringLiteral("big.txt"));
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         CheckErrorBox(QStringLiteral("za duży"));
         QCOMPARE(Text(), QStringLiteral("4c2"));
         QCOMPARE(form->DocumentName(), QStringLiteral("Bez Nazwy.txt"));
-        QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Otwórz plik"));
+        QCOMPARE(Child<QLabel>(*form, "Label1")->text(), QStringLiteral("Otwórz plik"));
     }
 
     void everyWayToCloseAsksTheQuery_data() {
@@ -444,10 +452,10 @@ private slots:
                 allowed = form->close();
                 break;
             case 1:
-                Parts(form).FileExit1()->trigger();
+                Child<QAction>(*form, "FileExit1")->trigger();
                 break;
             case 2:
-                QTest::keyClick(Parts(form).Memo1(), Qt::Key_F4, Qt::AltModifier);
+                QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_F4, Qt::AltModifier);
                 break;
             case 3:
                 allowed = form->QueryClose();
@@ -466,7 +474,7 @@ private slots:
         QCOMPARE(Text(), QStringLiteral("4c2\n8d2"));
         Type("\n");
         QCOMPARE(Caption(), Title(Path("old.txt"), "*"));
-        Parts(form).FileSave1()->trigger();
+        Child<QAction>(*form, "FileSave1")->trigger();
         QCOMPARE(Read(QStringLiteral("old.txt")), QByteArray("4c2\r\n8d2\r\n"));
         QCOMPARE(Caption(), Title(Path("old.txt")));
         QVERIFY(!form->Modified());
@@ -475,13 +483,13 @@ private slots:
 
     void saveUntitledRunsSaveAs() {
         ui::testing::SetNextFileName(Path("m.txt"));
-        Parts(form).FileSave1()->trigger();
+        Child<QAction>(*form, "FileSave1")->trigger();
         QCOMPARE(Read(QStringLiteral("m.txt")), QByteArray()); // the empty editor: 0 bytes
         QCOMPARE(form->DocumentName(), Path("m.txt"));
         QVERIFY(form->HasFile());
         QCOMPARE(Caption(), Title(Path("m.txt")));
         ui::testing::SetNextFileName(QString());
-        Parts(form).FileSaveAs1()->trigger();
+        Child<QAction>(*form, "FileSaveAs1")->trigger();
         QCOMPARE(form->DocumentName(), Path("m.txt"));
     }
 
@@ -490,7 +498,7 @@ private slots:
         const QString caption = Caption();
         ui::testing::SetNextFileName(Path("m.txt"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        Parts(form).FileSaveAs1()->trigger();
+        Child<QAction>(*form, "FileSaveAs1")->trigger();
         CheckErrorBox(QStringLiteral("Nie zapisano pliku „") + Path("m.txt") +
                       "”. Znak „\U0001F514” (U+1F514)");
         QVERIFY(!QFile::exists(Path("m.txt")));
@@ -499,8 +507,8 @@ private slots:
         QVERIFY(form->Modified());
         QCOMPARE(Caption(), caption);
         // Mended, the next Save writes to the chosen name without asking.
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
-        Parts(form).FileSave1()->trigger();
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Child<QAction>(*form, "FileSave1")->trigger();
         QCOMPARE(Read(QStringLiteral("m.txt")), QByteArray("4c2"));
     }
 
@@ -521,7 +529,7 @@ private slots:
         QFETCH(QByteArray, saved);
         Write(QStringLiteral("m.txt"), file);
         OpenFile(QStringLiteral("m.txt"));
-        Parts(form).FileSave1()->trigger();
+        Child<QAction>(*form, "FileSave1")->trigger();
         QCOMPARE(Read(QStringLiteral("m.txt")), saved);
     }
 
@@ -533,7 +541,7 @@ private slots:
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false, QStringLiteral("m.txt"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         const auto box = ui::testing::ShownBoxes().constLast();
         QCOMPARE(box.text, QStringLiteral("Plik ") + Path("m.txt") +
                                QStringLiteral(" zawiera bajt zerowy: tekst za nim pominięto.\n"
@@ -547,21 +555,21 @@ private slots:
         QVERIFY(!form->Modified());
         QCOMPARE(form->DocumentName(), QStringLiteral("Bez nazwy.txt"));
         QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt")));
-        QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Gotów"));
+        QCOMPARE(Child<QLabel>(*form, "Label1")->text(), QStringLiteral("Gotów"));
 
         const int dialogs = ui::testing::FileDialogsShown();
         ui::testing::SetNextFileName(QString());
-        Parts(form).FileSave1()->trigger();
+        Child<QAction>(*form, "FileSave1")->trigger();
         QCOMPARE(ui::testing::FileDialogsShown(), dialogs + 1); // Save As, cancelled
         QCOMPARE(Read(QStringLiteral("m.txt")), file);
     }
 
     void undoRightAfterNewDoesNothing() {
-        QTest::keyClicks(Parts(form).Memo1(), "4c2");
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4c2");
         Answer(QMessageBox::No, NoDialog, false);
-        Parts(form).FileNew1()->trigger();
-        QVERIFY(!Parts(form).EditUndo1()->isEnabled());
-        QTest::keyClick(Parts(form).Memo1(), Qt::Key_Z, Qt::ControlModifier);
+        Child<QAction>(*form, "FileNew1")->trigger();
+        QVERIFY(!Child<QAction>(*form, "EditUndo1")->isEnabled());
+        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Text(), QString());
         QVERIFY(!form->Modified());
         QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt")));
@@ -570,10 +578,10 @@ private slots:
     void undoAfterTypingMarksTheDocument() {
         Write(QStringLiteral("old.txt"), "4c2");
         OpenFile(QStringLiteral("old.txt"));
-        Parts(form).Memo1()->moveCursor(QTextCursor::End);
-        QTest::keyClicks(Parts(form).Memo1(), " 8d2");
-        QSignalSpy undos(Parts(form).EditUndo1(), &QAction::triggered);
-        QTest::keyClick(Parts(form).Memo1(), Qt::Key_Z, Qt::ControlModifier);
+        Child<QPlainTextEdit>(*form, "Memo1")->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), " 8d2");
+        QSignalSpy undos(Child<QAction>(*form, "EditUndo1"), &QAction::triggered);
+        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(undos.size(), 1); // Ctrl+Z is the window's Undo command, not the editor's own
         // Back to the file's text, and still marked.
         QCOMPARE(Text(), QStringLiteral("4c2"));

@@ -67,7 +67,7 @@ void WithDialog(QObject *context, const std::function<void(ui::MidiPartDialog &)
 class MidiCommandsTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    ui::MidiCommands *Commands() const { return Parts(form).MidiCommands(); }
+    ui::MidiCommands *Commands() const { return Child<ui::MidiCommands>(*form); }
     QList<ui::testing::ShownBox> Boxes() const { return ui::testing::ShownBoxes(); }
 
 private slots:
@@ -195,7 +195,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         Write(QStringLiteral("bad.mid"), bytes);
-        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("4c2"));
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::No);
         ui::testing::SetNextFileName(Path(QStringLiteral("bad.mid")));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -209,7 +209,7 @@ private slots:
     void exportWritesWhatTheRingerPlays() {
         Write(QStringLiteral("m.txt"), "4c2 8- 8.e3");
         ui::testing::SetNextFileName(Path(QStringLiteral("m.txt")));
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         form->Tempo() = 140;
         ui::testing::SetNextFileName(Path(QStringLiteral("out.mid")));
         Commands()->FileExportMidi1->trigger();
@@ -218,14 +218,14 @@ private slots:
             convert::WriteMidi(BuildRingerImage("4c2 8- 8.e3", 140), 140, "m");
         QCOMPARE(Read(QStringLiteral("out.mid")), QByteArray::fromStdString(expected));
         QVERIFY(Boxes().isEmpty());
-        QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Plik MIDI zapisany"));
+        QCOMPARE(Child<QLabel>(*form, "Label1")->text(), QStringLiteral("Plik MIDI zapisany"));
     }
 
     // Not over the document's own file: the dialog stays up for another name.
     void exportOntoTheDocumentIsRefused() {
         Write(QStringLiteral("m.txt"), "4c2 8d2");
         ui::testing::SetNextFileName(Path(QStringLiteral("m.txt")));
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         ui::testing::SetNextFileName(Path(QStringLiteral("m.txt")));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         ui::testing::SetNextFileName(Path(QStringLiteral("m.mid")));

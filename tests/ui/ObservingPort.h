@@ -5,7 +5,7 @@
 #include "platform/PortBus.h"
 #include "sim/VirtualRinger.h"
 #include "tests/support/VirtualClock.h"
-#include "tests/ui/WindowParts.h"
+#include "tests/ui/WindowChild.h"
 #include "ui/MainForm.h"
 
 #include <QEvent>
@@ -26,14 +26,15 @@ public:
     };
     int count = 0;
     const VirtualClock *clock = nullptr;
-    const TForm1 *form = nullptr;
+    // The window's status label and bar, noted with each painting when there is a clock.
+    const QLabel *label = nullptr;
+    const QProgressBar *bar = nullptr;
     QList<Paint> paints;
     bool eventFilter(QObject *, QEvent *event) override {
         if (event->type() == QEvent::Paint) {
             ++count;
             if (clock)
-                paints.append({clock->Micros(), Parts(form).Label1()->text(),
-                               Parts(form).ProgressBar1()->value()});
+                paints.append({clock->Micros(), label->text(), bar->value()});
         }
         return false;
     }
@@ -48,11 +49,13 @@ public:
         int labelPaints, barPaints;
     };
     ObservingPort(sim::VirtualRinger &ringer, TForm1 &form, const VirtualClock &clock)
-        : ringer_(ringer), form_(form) {
-        Parts(form).Label1()->installEventFilter(&labelPaints_);
-        Parts(form).ProgressBar1()->installEventFilter(&barPaints_);
+        : ringer_(ringer), label_(Child<QLabel>(form, "Label1")),
+          bar_(Child<QProgressBar>(form, "ProgressBar1")) {
+        label_->installEventFilter(&labelPaints_);
+        bar_->installEventFilter(&barPaints_);
         barPaints_.clock = &clock;
-        barPaints_.form = &form;
+        barPaints_.label = label_;
+        barPaints_.bar = bar_;
     }
     // The bar's paintings from the first port access on.
     QList<PaintCounter::Paint> BarPaints() const { return barPaints_.paints.mid(barPaintsBefore_); }
@@ -65,8 +68,7 @@ public:
             QTimer::singleShot(0, &context_, [this] { handled = true; });
         }
         handledDuringRun = handledDuringRun || handled;
-        const Sample now{Parts(form_).Label1()->text(), Parts(form_).ProgressBar1()->value(),
-                         labelPaints_.count, barPaints_.count};
+        const Sample now{label_->text(), bar_->value(), labelPaints_.count, barPaints_.count};
         if (samples.isEmpty() || samples.constLast().status != now.status ||
             samples.constLast().bar != now.bar)
             samples.append(now);
@@ -78,7 +80,8 @@ public:
 private:
     QObject context_;
     sim::VirtualRinger &ringer_;
-    TForm1 &form_;
+    QLabel *const label_;
+    QProgressBar *const bar_;
     PaintCounter labelPaints_, barPaints_;
     qsizetype barPaintsBefore_ = 0;
 };

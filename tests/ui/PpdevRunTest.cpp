@@ -53,8 +53,8 @@ class PpdevRunTest : public QObject, WindowFixture {
     std::unique_ptr<QObject> pending;
     pid_t other = 0;
 
-    QString Status() const { return Parts(form).Label1()->text(); }
-    int Bar() const { return Parts(form).ProgressBar1()->value(); }
+    QString Status() const { return Child<QLabel>(*form, "Label1")->text(); }
+    int Bar() const { return Child<QProgressBar>(*form, "ProgressBar1")->value(); }
 
     // The counts of a stand-in's record (this program's, or the other program's).
     std::map<QString, qulonglong> Record(const QString &name = QStringLiteral("record.txt")) const {
@@ -88,7 +88,7 @@ class PpdevRunTest : public QObject, WindowFixture {
             QTest::keyClick(TempoDialog->CSpinEdit1, Qt::Key_Return);
             return true;
         });
-        Parts(form).ChipProgramEEPROM1()->trigger();
+        Child<QAction>(*form, "ChipProgramEEPROM1")->trigger();
         QVERIFY(asked);
     }
 
@@ -132,7 +132,7 @@ private slots:
         unsetenv("ZELVARO_FAKEPPDEV_RINGER");
         // The default backend: ppdev.
         platform::InstallPortBackend(nullptr);
-        Parts(form).Memo1()->setPlainText(QString::fromLatin1(Melody));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QString::fromLatin1(Melody));
     }
     void cleanup() {
         if (other > 0)

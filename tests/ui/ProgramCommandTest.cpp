@@ -16,7 +16,7 @@
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/ObservingPort.h"
 #include "tests/ui/RingerFixture.h"
-#include "tests/ui/WindowParts.h"
+#include "tests/ui/WindowChild.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
@@ -121,7 +121,7 @@ public:
         if (!asked) {
             asked = true;
             closedInRun = form_.close();
-            Parts(form_).ChipProgramEEPROM1()->trigger();
+            Child<QAction>(form_, "ChipProgramEEPROM1")->trigger();
             visibleInRun = form_.isVisible();
         }
         ringer_.Out(address, value);
@@ -146,14 +146,14 @@ class ProgramCommandTest : public QObject, RingerFixture {
     bool asked = false;
     QString shownTempo;
 
-    QString Status() const { return Parts(form).Label1()->text(); }
-    int Bar() const { return Parts(form).ProgressBar1()->value(); }
+    QString Status() const { return Child<QLabel>(*form, "Label1")->text(); }
+    int Bar() const { return Child<QProgressBar>(*form, "ProgressBar1")->value(); }
     QByteArray Eeprom(int from = 0, int size = 128) const {
         return QByteArray(reinterpret_cast<const char *>(ringer->EepromBytes().data()) + from,
                           size);
     }
     QByteArray Ringtone() const {
-        return QByteArray(reinterpret_cast<const char *>(Parts(form).Ringtone()->Data()), 128);
+        return QByteArray(reinterpret_cast<const char *>(form->LastImage()->Bytes), 128);
     }
     static void TypeTempo(TTempoDialog *dialog, const QString &text) {
         QTest::keyClick(dialog->CSpinEdit1, Qt::Key_A, Qt::ControlModifier);
@@ -186,9 +186,9 @@ class ProgramCommandTest : public QObject, RingerFixture {
         const QString text = Text(), caption = Caption();
         const bool modified = form->Modified();
         if (byKey)
-            QTest::keyClick(Parts(form).Memo1(), Qt::Key_D, Qt::ControlModifier);
+            QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_D, Qt::ControlModifier);
         else
-            Parts(form).ChipProgramEEPROM1()->trigger();
+            Child<QAction>(*form, "ChipProgramEEPROM1")->trigger();
         QVERIFY(asked);
         QVERIFY(!TempoDialog->isVisible());
         QCOMPARE(Text(), text);
@@ -229,11 +229,11 @@ private slots:
         QFETCH(bool, byKey);
         QFETCH(QByteArray, image);
         if (byKey) {
-            QTest::keyClicks(Parts(form).Memo1(), melody);
+            QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), melody);
             // Where the desktop binds Ctrl+D to deleting the next character, it must not.
-            Parts(form).Memo1()->moveCursor(QTextCursor::Start);
+            Child<QPlainTextEdit>(*form, "Memo1")->moveCursor(QTextCursor::Start);
         } else if (!melody.isEmpty())
-            Parts(form).Memo1()->setPlainText(melody);
+            Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(melody);
         KeepTempo();
         Program(byKey);
         QCOMPARE(shownTempo, QStringLiteral("125")); // the first showing
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(Record().Count(WriteEepromOp), 128u);
         QCOMPARE(Record().Count(ReadEepromOp), 128u);
         QVERIFY(Record().timingFaults.empty());
-        QVERIFY(Parts(form).Spi() != nullptr);
+        QVERIFY(form->LastLink() != nullptr);
         CheckReleased();
     }
 
@@ -269,7 +269,7 @@ private slots:
         QFETCH(int, tempo);
         QFETCH(QByteArray, header);
         const QByteArray melody("4c2 8.#f1 16-");
-        Parts(form).Memo1()->setPlainText(QString::fromLatin1(melody));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QString::fromLatin1(melody));
         int32_t tempoAtWarning = 0;
         bool openAfterWarning = false;
         WhenTempoAsked([&](TTempoDialog *d) {
@@ -320,7 +320,7 @@ private slots:
             ringer->SetEchoByte(4);
         else
             ringer->SetNoDevice(fault == 1);
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
         // The real box, answered while it is up; the ringer is looked at from there.
         ui::testing::SetStrict(false);
         bool boxShown = false, heldInReset = false;
@@ -370,7 +370,7 @@ private slots:
 
     void stuckCellEndsVerificationAtItsAddress() {
         ringer->SetStuckCell(10, 0x00); // the image has 0xFF there
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
         KeepTempo();
         Program();
         QCOMPARE(Status(), VerifyFailed);
@@ -388,13 +388,13 @@ private slots:
     }
     void tempoZeroByTheCloseBox() {
         QFETCH(bool, afterRun);
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
         if (afterRun) {
             KeepTempo();
             Program();
             QCOMPARE(Status(), Verified);
         }
-        TSPI *const link = Parts(form).Spi();
+        const TSPI *const link = form->LastLink();
         QCOMPARE(link != nullptr, afterRun);
         const uint64_t writes = Record().dataWrites, reads = Record().statusReads;
         const QByteArray eeprom = Eeprom();
@@ -415,7 +415,7 @@ private slots:
         QCOMPARE(form->Tempo(), 0);
         QCOMPARE(Status(), QString());
         QCOMPARE(Bar(), 0);
-        QCOMPARE(Parts(form).Spi(), link);
+        QCOMPARE(form->LastLink(), link);
         QCOMPARE(Record().dataWrites, writes);
         QCOMPARE(Record().statusReads, reads);
         QCOMPARE(Eeprom(), eeprom);
@@ -425,25 +425,25 @@ private slots:
     }
 
     void secondRunLeavesOnlyItsMelody() {
-        Parts(form).Memo1()->setPlainText(Notes(40));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(Notes(40));
         KeepTempo();
         Program();
         QCOMPARE(Status(), Verified);
-        TSPI *const first = Parts(form).Spi();
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
+        const TSPI *const first = form->LastLink();
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
         KeepTempo();
         Program();
         QCOMPARE(Status(), Verified);
         QCOMPARE(Eeprom().toHex(' '), Image("4c2", 125).toHex(' '));
         // The new link is made before the old one goes, so the two cannot share an address.
-        QVERIFY(Parts(form).Spi() != nullptr);
-        QVERIFY(Parts(form).Spi() != first);
+        QVERIFY(form->LastLink() != nullptr);
+        QVERIFY(form->LastLink() != first);
     }
 
     void statusAndBarMoveDuringTheRun() {
         ObservingPort port(*ringer, *form, *clock);
         platform::InstallPortBackend(&port);
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
         KeepTempo();
         Program();
         platform::InstallPortBackend(ringer.get());
@@ -501,13 +501,13 @@ private slots:
     void closeAndCommandsWaitForTheRunsEnd() {
         ReenteringPort port(*ringer, *form);
         platform::InstallPortBackend(&port);
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
         int tempoShowings = 0;
         WhenTempoAsked([&](TTempoDialog *d) {
             ++tempoShowings;
             PressEnter(d);
         });
-        Parts(form).ChipProgramEEPROM1()->trigger();
+        Child<QAction>(*form, "ChipProgramEEPROM1")->trigger();
         platform::InstallPortBackend(ringer.get());
         QVERIFY(port.asked);
         QVERIFY(!port.closedInRun);
@@ -529,7 +529,7 @@ private slots:
     void characterOutsideTheCodePageRefusesTheRunBeforeTheTempo() {
         QFETCH(bool, afterRun);
         if (afterRun) {
-            Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
+            Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
             KeepTempo();
             Program();
             QCOMPARE(Status(), Verified);
@@ -537,10 +537,10 @@ private slots:
             ringer->ClearRecord();
         }
         // The compiler reads code page 1250; a character it cannot hold is named, not dropped.
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 \u266A 8d1"));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 \u266A 8d1"));
         const QString text = Text(), caption = Caption();
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        Parts(form).ChipProgramEEPROM1()->trigger();
+        Child<QAction>(*form, "ChipProgramEEPROM1")->trigger();
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
         const auto box = ui::testing::ShownBoxes().constFirst();
         QCOMPARE(box.icon, QMessageBox::Critical);
@@ -549,7 +549,7 @@ private slots:
         QVERIFY(!TempoDialog->isVisible());
         QCOMPARE(form->Tempo(), 125);
         QCOMPARE(Record().dataWrites, 0u);
-        QCOMPARE(Parts(form).Spi() == nullptr, !afterRun);
+        QCOMPARE(form->LastLink() == nullptr, !afterRun);
         QCOMPARE(Text(), text);
         QCOMPARE(Caption(), caption);
         // Nothing of an earlier run's outcome stands beside the refusal.
@@ -560,7 +560,7 @@ private slots:
     void unreachablePortEndsTheRunWithItsError() {
         UnreachablePort port;
         platform::InstallPortBackend(&port);
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         KeepTempo();
         Program();
@@ -594,7 +594,7 @@ private slots:
         QFETCH(bool, released);
         FailingPort port(*ringer, failAt, once);
         platform::InstallPortBackend(&port);
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         KeepTempo();
         Program();

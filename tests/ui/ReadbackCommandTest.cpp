@@ -16,7 +16,7 @@
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/ObservingPort.h"
 #include "tests/ui/RingerFixture.h"
-#include "tests/ui/WindowParts.h"
+#include "tests/ui/WindowChild.h"
 #include "ui/Application.h"
 #include "ui/CSpinEdit.h"
 #include "ui/Dialogs.h"
@@ -61,7 +61,7 @@ QByteArray Image(const QByteArray &melody, int32_t tempo) {
 class ReadbackCommandTest : public QObject, RingerFixture {
     Q_OBJECT
 
-    QString Status() const { return Parts(form).Label1()->text(); }
+    QString Status() const { return Child<QLabel>(*form, "Label1")->text(); }
     void Hold(const QByteArray &image) {
         for (int a = 0; a < image.size(); ++a)
             ringer->SetEeprom(uint32_t(a), uint8_t(image[a]));
@@ -74,9 +74,9 @@ class ReadbackCommandTest : public QObject, RingerFixture {
     void ReadBack(bool byKey = false) {
         const QByteArray before = Eeprom();
         if (byKey)
-            QTest::keyClick(Parts(form).Memo1(), Qt::Key_R, Qt::ControlModifier);
+            QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_R, Qt::ControlModifier);
         else
-            Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
+            Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->trigger();
         QCOMPARE(Record().Count(WriteEepromOp), 0u);
         QCOMPARE(Record().eepromWrites, 0u);
         QCOMPARE(Eeprom(), before);
@@ -115,14 +115,14 @@ private slots:
         Hold(image);
         ReadBack(byKey);
         QCOMPARE(Status(), ReadBackDone);
-        QCOMPARE(Parts(form).ProgressBar1()->value(), 128);
+        QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->value(), 128);
         QCOMPARE(Text(), notation);
         // The text compiles to exactly the image's notes, and the tempo gives its header.
         const QByteArray compiled = Text().replace('\n', QStringLiteral("\r\n")).toLatin1();
         QCOMPARE(Image(compiled, form->Tempo()), image);
         QCOMPARE(form->Tempo(), tempo);
         QCOMPARE(TempoDialog->CSpinEdit1->text(), QString::number(tempo));
-        QVERIFY(Parts(form).Melody()->Line()->text().contains(
+        QVERIFY(Child<ui::MelodyView>(*form)->Line()->text().contains(
             QStringLiteral("przy %1/min").arg(tempo)));
         QCOMPARE(Caption(), App + QStringLiteral(" - Bez nazwy.txt*"));
         QVERIFY(!form->HasFile());
@@ -173,28 +173,28 @@ private slots:
         ReadBack();
         if (next.startsWith(QStringLiteral("save"))) {
             ui::testing::SetNextFileName(Path(QStringLiteral("odczyt.txt")));
-            Parts(*form).FileSaveAs1()->trigger();
+            Child<QAction>(*form, "FileSaveAs1")->trigger();
             QCOMPARE(Status(), ReadBackDone);
-            QCOMPARE(Parts(*form).ProgressBar1()->value(), 128);
+            QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->value(), 128);
         } else {
             ui::testing::SetNextAnswer(QMessageBox::No); // the read-back is not kept
         }
         if (next == QStringLiteral("new")) {
-            Parts(*form).FileNew1()->trigger();
+            Child<QAction>(*form, "FileNew1")->trigger();
         } else if (next.endsWith(QStringLiteral("open"))) {
             ui::testing::SetNextFileName(Path(QStringLiteral("inna.txt")));
-            Parts(*form).FileOpen1()->trigger();
+            Child<QAction>(*form, "FileOpen1")->trigger();
         } else {
             ui::testing::SetNextFileName(Path(QStringLiteral("inna.rtttl")));
-            Parts(*form).RtttlCommands()->FileImportRtttl1->trigger();
+            Child<ui::RtttlCommands>(*form)->FileImportRtttl1->trigger();
         }
         QVERIFY(Text() != QStringLiteral("4c2"));
         QCOMPARE(Status(), status);
-        QCOMPARE(Parts(*form).ProgressBar1()->value(), 0);
+        QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->value(), 0);
     }
 
     void blankRingerGivesAnEmptyDocument() {
-        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("4c2"));
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::No);
         ReadBack();
         QCOMPARE(ui::testing::ShownBoxes().size(), 1); // the question only, no report
@@ -232,7 +232,7 @@ private slots:
 
     void noRingerWarnsWithTheResetHeldUntilTheBoxIsGone() {
         ringer->SetNoDevice(false);
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
         const QString caption = Caption();
         ui::testing::SetStrict(false);
         ui::testing::SetNextAnswer(QMessageBox::No);
@@ -261,7 +261,7 @@ private slots:
         QVERIFY(heldInReset);
         QCOMPARE(Record().resetEdges.size(), edgesAtBox + 1);
         QCOMPARE(Status(), Failed);
-        QCOMPARE(Parts(form).ProgressBar1()->value(), 0);
+        QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->value(), 0);
         QCOMPARE(Record().Count(ReadEepromOp), 0u);
         // Past the question the document stays as it was, as after a cancelled Open.
         QCOMPARE(Text(), QStringLiteral("4c2"));
@@ -270,7 +270,7 @@ private slots:
 
     void cancelledQuestionTouchesNoPort() {
         Hold(Image("4c2", 125));
-        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("8d1"));
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("8d1"));
         ui::testing::SetNextAnswer(QMessageBox::Cancel);
         ReadBack();
         QCOMPARE(Record().dataWrites, 0u);
@@ -283,7 +283,7 @@ private slots:
         UnreachablePort port;
         platform::InstallPortBackend(&port);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        Parts(form).RingerReadback()->ChipReadEEPROM1->trigger();
+        Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->trigger();
         platform::InstallPortBackend(ringer.get());
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
         QCOMPARE(ui::testing::ShownBoxes().constFirst().text,

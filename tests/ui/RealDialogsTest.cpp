@@ -91,7 +91,7 @@ private slots:
     }
 
     void promptIsPolishWarningOwnedByTheWindow() {
-        QTest::keyClicks(Parts(form).Memo1(), "4c2");
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4c2");
         bool ran = false;
         QString title, text, defaultButton;
         QStringList buttons;
@@ -108,7 +108,7 @@ private slots:
                 box->reject();
             },
             ran);
-        Parts(form).FileNew1()->trigger();
+        Child<QAction>(*form, "FileNew1")->trigger();
         QVERIFY(ran);
         QCOMPARE(title, App);
         QCOMPARE(text, QStringLiteral("Plik Bez Nazwy.txt zmodyfikowany.\nZapisać?"));
@@ -133,7 +133,7 @@ private slots:
         QFETCH(int, way);
         QFETCH(bool, open);
         QFETCH(bool, cleared);
-        QTest::keyClicks(Parts(form).Memo1(), "4c2");
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4c2");
         bool ran = false, saveDialog = false, laterDialog = false, laterWatched = false;
         WhenModal<QMessageBox>(
             [&](QMessageBox *box) {
@@ -162,20 +162,21 @@ private slots:
                 }
             },
             ran);
-        (open ? Parts(form).FileOpen1() : Parts(form).FileNew1())->trigger();
+        (open ? Child<QAction>(*form, "FileOpen1") : Child<QAction>(*form, "FileNew1"))->trigger();
         QVERIFY(ran);
         QCOMPARE(saveDialog, way == 2);
         // Open's dialog is watched for from the save dialog's answer.
         if (saveDialog)
             QVERIFY(QTest::qWaitFor([&laterWatched] { return laterWatched; }));
         QVERIFY(!laterDialog);
-        QCOMPARE(Parts(form).Memo1()->toPlainText(), cleared ? QString() : QStringLiteral("4c2"));
+        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(),
+                 cleared ? QString() : QStringLiteral("4c2"));
         QCOMPARE(form->Modified(), !cleared);
         QCOMPARE(form->windowHandle()->title().endsWith(QLatin1Char('*')), !cleared);
     }
 
     void saveAsAddsTxtAndRemembersTheName() {
-        QTest::keyClicks(Parts(form).Memo1(), "4c2");
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4c2");
         bool ran = false;
         QString title;
         QStringList filters;
@@ -188,7 +189,7 @@ private slots:
                 UserPresses(Qt::Key_Return);
             },
             ran);
-        Parts(form).FileSaveAs1()->trigger();
+        Child<QAction>(*form, "FileSaveAs1")->trigger();
         QVERIFY(ran);
         QCOMPARE(title, QStringLiteral("Zachowaj jako")); // Qt's own Polish title
         QCOMPARE(filters, QStringList{"Pliki tekstowe (*.txt)"});
@@ -205,7 +206,7 @@ private slots:
                 d->reject();
             },
             ran);
-        Parts(form).FileSaveAs1()->trigger();
+        Child<QAction>(*form, "FileSaveAs1")->trigger();
         QVERIFY(ran);
         QCOMPARE(name, QStringLiteral("melodia.txt"));
         QCOMPARE(folder, dir->path());
@@ -229,7 +230,8 @@ private slots:
         QFETCH(QStringList, chosen);
         Write(QStringLiteral("mel1.txt"), "4c2");
         Write(QStringLiteral("mel2.txt"), "8d2");
-        QAction *command = save ? Parts(form).FileSaveAs1() : Parts(form).FileOpen1();
+        QAction *command =
+            save ? Child<QAction>(*form, "FileSaveAs1") : Child<QAction>(*form, "FileOpen1");
         for (int i = 0; i < typed.size(); ++i) {
             bool ran = false, popup = false, boxes = false, boxesWatched = false;
             QString boxText;
@@ -260,13 +262,14 @@ private slots:
             if (save)
                 QCOMPARE(Read(chosen[i]), QByteArray());
             else
-                QCOMPARE(Parts(form).Memo1()->toPlainText(), QString::fromLatin1(Read(chosen[i])));
+                QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(),
+                         QString::fromLatin1(Read(chosen[i])));
         }
         // The next keys reach the editor.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         UserTypes(QStringLiteral("#"));
-        QVERIFY(Parts(form).Memo1()->toPlainText().contains(QLatin1Char('#')));
+        QVERIFY(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText().contains(QLatin1Char('#')));
     }
 
     // The export's real dialog refuses the document's own file before Qt asks about replacing
@@ -274,7 +277,7 @@ private slots:
     void exportDialogRefusesTheDocumentsFile() {
         Write(QStringLiteral("m.txt"), "4c2");
         ui::testing::SetNextFileName(Path("m.txt"));
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         QCOMPARE(form->DocumentName(), Path("m.txt"));
         bool ran = false, boxed = false, overDialog = false, stillUp = false;
         QString boxText;
@@ -296,7 +299,7 @@ private slots:
                 UserPresses(Qt::Key_Return);
             },
             ran);
-        Parts(form).Playback()->FileExportWav1->trigger();
+        Child<ui::Playback>(*form)->FileExportWav1->trigger();
         QVERIFY(ran);
         QVERIFY(boxed);
         QVERIFY2(boxText.startsWith(QStringLiteral("Plik ") + Path("m.txt") +
@@ -335,7 +338,7 @@ private slots:
                 d->reject();
             },
             ran);
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         QVERIFY(ran);
         QCOMPARE(size, QStringLiteral("3 bajty"));
         QCOMPARE(folderSize, QString());
@@ -377,7 +380,7 @@ private slots:
                 d->reject();
             },
             ran);
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         QVERIFY(ran);
         QCOMPARE(room.size(), 3);
         for (int k = 0; k < 3; ++k)
@@ -413,7 +416,7 @@ private slots:
 
     void saveAsAsksBeforeOverwriting() {
         Write(QStringLiteral("old.txt"), "4c2");
-        QTest::keyClicks(Parts(form).Memo1(), "8d2");
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "8d2");
         bool ran = false, asked = false;
         QString question;
         WhenModal<QFileDialog>(
@@ -431,7 +434,7 @@ private slots:
                 UserPresses(Qt::Key_Return);
             },
             ran);
-        Parts(form).FileSaveAs1()->trigger();
+        Child<QAction>(*form, "FileSaveAs1")->trigger();
         QVERIFY(asked);
         QVERIFY2(question.contains(QStringLiteral("istnieje")), qPrintable(question));
         QCOMPARE(Read(QStringLiteral("old.txt")), QByteArray("4c2"));
@@ -453,7 +456,7 @@ private slots:
                 QTest::keyClick(box, Qt::Key_Return);
             },
             ran);
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         QVERIFY(ran);
         QCOMPARE(title, App);
         QCOMPARE(icon, QMessageBox::Critical);
@@ -505,7 +508,8 @@ private slots:
     }
 
     void editorMenuSpeaksPolish() {
-        std::unique_ptr<QMenu> menu(Parts(form).Memo1()->createStandardContextMenu());
+        std::unique_ptr<QMenu> menu(
+            Child<QPlainTextEdit>(*form, "Memo1")->createStandardContextMenu());
         QStringList texts;
         for (const QAction *a : menu->actions())
             texts << a->text().section(QLatin1Char('\t'), 0, 0);

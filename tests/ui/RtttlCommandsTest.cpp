@@ -41,7 +41,7 @@ const QString HighReport =
 class RtttlCommandsTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    ui::RtttlCommands *Commands() const { return Parts(form).RtttlCommands(); }
+    ui::RtttlCommands *Commands() const { return Child<ui::RtttlCommands>(*form); }
     QList<ui::testing::ShownBox> Boxes() const { return ui::testing::ShownBoxes(); }
     void CheckBox(int index, QMessageBox::Icon icon, const QString &text) {
         QVERIFY(Boxes().size() > index);
@@ -86,7 +86,7 @@ private slots:
         QFETCH(bool, imported);
         Write(QStringLiteral("tune.rtttl"), HighTune + "\n");
         if (!edit.isEmpty())
-            QTest::keyClicks(Parts(form).Memo1(), edit);
+            QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), edit);
         const QString caption = Caption();
         if (prompt != NoPrompt)
             ui::testing::SetNextAnswer(Button(prompt));
@@ -114,15 +114,20 @@ private slots:
         // Save As offers the name in the folder it last chose.
         QCOMPARE(Caption(), Title(QStringLiteral("Wysoko.txt"), QStringLiteral("*")));
         QCOMPARE(form->DocumentName(), QStringLiteral("Wysoko.txt"));
-        QCOMPARE(Parts(form).FileSaveAs1Dialog()->FileName,
-                 saveAs == NoDialog ? QStringLiteral("Wysoko.txt") : Path("Wysoko.txt"));
+        const qsizetype offeredBefore = ui::testing::OfferedFileNames().size();
+        ui::testing::SetNextFileName(QString()); // looked at, then cancelled
+        Child<QAction>(*form, "FileSaveAs1")->trigger();
+        QCOMPARE(
+            ui::testing::OfferedFileNames().mid(offeredBefore),
+            QStringList{saveAs == NoDialog ? QStringLiteral("Wysoko.txt") : Path("Wysoko.txt")});
         QVERIFY(form->Modified());
         QVERIFY(!form->HasFile());
-        QVERIFY(!Parts(form).EditUndo1()->isEnabled());
+        QVERIFY(!Child<QAction>(*form, "EditUndo1")->isEnabled());
         QCOMPARE(form->Tempo(), 140);
         QCOMPARE(TempoDialog->CSpinEdit1->text(), QStringLiteral("140"));
-        QVERIFY2(Parts(form).Melody()->Line()->text().contains(QStringLiteral("przy 140/min")),
-                 qPrintable(Parts(form).Melody()->Line()->text()));
+        QVERIFY2(
+            Child<ui::MelodyView>(*form)->Line()->text().contains(QStringLiteral("przy 140/min")),
+            qPrintable(Child<ui::MelodyView>(*form)->Line()->text()));
     }
 
     // The tune's name goes on with its document: Save As, both exports and the RTTTL written
@@ -131,24 +136,21 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("Oda do radości:d=4,o=5:c,d"));
         Commands()->EditPasteRtttl1->trigger();
         QCOMPARE(Caption(), Title(QStringLiteral("Oda do radości.txt"), QStringLiteral("*")));
-        const QList<ui::FileDialog *> dialogs = {Parts(form).FileSaveAs1Dialog(),
-                                                 Commands()->ExportDialog.get(),
-                                                 Parts(form).Playback()->ExportDialog.get()};
         const QStringList offered = {"Oda do radości.txt", "Oda do radości.rtttl",
                                      "Oda do radości.wav"};
-        for (QAction *command : {Parts(form).FileSaveAs1(), Commands()->FileExportRtttl1,
-                                 Parts(form).Playback()->FileExportWav1}) {
+        const qsizetype offeredBefore = ui::testing::OfferedFileNames().size();
+        for (QAction *command : {Child<QAction>(*form, "FileSaveAs1"), Commands()->FileExportRtttl1,
+                                 Child<ui::Playback>(*form)->FileExportWav1}) {
             ui::testing::SetNextFileName(QString()); // looked at, then cancelled
             command->trigger();
         }
-        for (int k = 0; k < dialogs.size(); ++k)
-            QCOMPARE(dialogs[k]->FileName, offered[k]);
+        QCOMPARE(ui::testing::OfferedFileNames().mid(offeredBefore), offered);
         ui::testing::SetNextFileName(Path("oda.rtttl"));
         Commands()->FileExportRtttl1->trigger();
         QVERIFY(Read("oda.rtttl").startsWith("Oda do radości:d=4,o=5"));
 
         ui::testing::SetNextAnswer(QMessageBox::No);
-        Parts(form).FileNew1()->trigger();
+        Child<QAction>(*form, "FileNew1")->trigger();
         QCOMPARE(form->DocumentName(), QStringLiteral("Bez nazwy.txt"));
         // A tune without a name leaves New's.
         QGuiApplication::clipboard()->setText(QStringLiteral("d=4,o=5:c,d"));
@@ -208,7 +210,7 @@ private slots:
         const QString path = Path(QStringLiteral("tune.rtttl"));
         if (!bytes.isEmpty())
             Write(QStringLiteral("tune.rtttl"), bytes);
-        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("4c2"));
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::No);
         ui::testing::SetNextFileName(path);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -222,7 +224,7 @@ private slots:
 
     void pasteTakesTheClipboard() {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(HighTune));
-        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("4c2"));
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::No);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->EditPasteRtttl1->trigger();
@@ -236,7 +238,8 @@ private slots:
     void pasteByItsShortcut() {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(HighTune));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        QTest::keyClick(Parts(form).Memo1(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_V,
+                        Qt::ControlModifier | Qt::ShiftModifier);
         CheckBox(0, QMessageBox::Information, HighReport);
         QCOMPARE(Text(), HighNotation);
     }
@@ -260,7 +263,7 @@ private slots:
             QGuiApplication::clipboard()->clear();
         else
             QGuiApplication::clipboard()->setText(clipboard);
-        QTest::keyClicks(Parts(form).Memo1(), QStringLiteral("4e2"));
+        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("4e2"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->EditPasteRtttl1->trigger();
         CheckBox(0, QMessageBox::Critical, message);
@@ -270,7 +273,7 @@ private slots:
     }
 
     void exportWritesTheDocumentWithTheWindowsTempo() {
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 4 8d1\n8.#f1 16-"));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 4 8d1\n8.#f1 16-"));
         form->Tempo() = 140;
         Write(QStringLiteral("old.rtttl"), "stare");
         ui::testing::SetNextFileName(Path(QStringLiteral("old.rtttl")));
@@ -282,13 +285,13 @@ private slots:
                  QStringLiteral("Eksport RTTTL zmienił melodię:\n• Nuty bez wysokości pominięte "
                                 "(RTTTL nie ma takich nut): nr 2."));
         // The export says it saved, and changes neither the document nor its state.
-        QCOMPARE(Parts(form).Label1()->text(), QStringLiteral("Plik RTTTL zapisany"));
+        QCOMPARE(Child<QLabel>(*form, "Label1")->text(), QStringLiteral("Plik RTTTL zapisany"));
         QVERIFY(form->Modified());
         QCOMPARE(form->DocumentName(), QStringLiteral("Bez Nazwy.txt"));
     }
 
     void exportReportsTheNotesPastThe63rd() {
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 ").repeated(65));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 ").repeated(65));
         ui::testing::SetNextFileName(Path(QStringLiteral("long.rtttl")));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->FileExportRtttl1->trigger();
@@ -322,11 +325,12 @@ private slots:
         QVERIFY(QFile::link(Path("m.txt"), Path("link.rtttl")));
         QVERIFY(QFile::link(Path("m.txt"), Path("link.wav")));
         ui::testing::SetNextFileName(Path("m.txt"));
-        Parts(form).FileOpen1()->trigger();
+        Child<QAction>(*form, "FileOpen1")->trigger();
         ui::testing::SetNextFileName(Path(target));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         ui::testing::SetNextFileName(next.isEmpty() ? next : Path(next));
-        (wav ? Parts(form).Playback()->FileExportWav1 : Commands()->FileExportRtttl1)->trigger();
+        (wav ? Child<ui::Playback>(*form)->FileExportWav1 : Commands()->FileExportRtttl1)
+            ->trigger();
         CheckBox(0, QMessageBox::Warning,
                  QStringLiteral("Plik %1 to plik otwartego dokumentu: eksport zastąpiłby jego "
                                 "melodię.\nWybierz inną nazwę pliku.")
@@ -340,17 +344,17 @@ private slots:
     }
 
     void exportRefusesBeforeTheDialogOrWritesNothingWhenCancelled() {
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2 \u266A"));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 \u266A"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->FileExportRtttl1->trigger();
         QCOMPARE(ui::testing::FileDialogsShown(), 0);
         QVERIFY(Boxes().constFirst().text.contains(QStringLiteral("U+266A")));
 
-        Parts(form).Memo1()->setPlainText(QStringLiteral("4c2"));
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
         ui::testing::SetNextFileName(QString());
         Commands()->FileExportRtttl1->trigger();
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());
-        QVERIFY(Parts(form).Label1()->text() != QStringLiteral("Plik RTTTL zapisany"));
+        QVERIFY(Child<QLabel>(*form, "Label1")->text() != QStringLiteral("Plik RTTTL zapisany"));
     }
 };
 

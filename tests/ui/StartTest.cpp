@@ -5,7 +5,7 @@
 #include "app/Program.h"
 #include "tests/support/AppTitle.h"
 #include "tests/ui/AnsweredDialogs.h"
-#include "tests/ui/WindowParts.h"
+#include "tests/ui/WindowChild.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 #include "ui/WindowFit.h"
@@ -108,7 +108,7 @@ TEST(Start, FirstScreenLoadsNoImagePluginAndPaintsOnOneThreadAtMost) {
             plugins = ImagePluginsMapped();
         },
         [&](const ui::WindowSeams &) {
-            Parts(Form1).Memo1()->viewport()->installEventFilter(&counter);
+            Child<QPlainTextEdit>(*Form1, "Memo1")->viewport()->installEventFilter(&counter);
             QTimer::singleShot(0, [&] {
                 painted = QTest::qWaitFor([&] { return counter.painted > 0; });
                 threadsPainted = ThreadCount();
@@ -159,7 +159,7 @@ TEST(CommandLine, OpensTheFileGiven) {
         bool named = false, modified = true;
         EXPECT_EQ(StartWith(row.arguments,
                             [&] {
-                                text = Parts(Form1).Memo1()->toPlainText();
+                                text = Child<QPlainTextEdit>(*Form1, "Memo1")->toPlainText();
                                 fileName = Form1->DocumentName();
                                 named = Form1->HasFile();
                                 modified = Form1->Modified();
@@ -192,7 +192,7 @@ TEST(CommandLine, OpensANameThatIsNotUtf8ByItsBytes) {
     bool named = true, modified = true;
     EXPECT_EQ(StartWithBytes({path},
                              [&] {
-                                 text = Parts(Form1).Memo1()->toPlainText();
+                                 text = Child<QPlainTextEdit>(*Form1, "Memo1")->toPlainText();
                                  fileName = Form1->DocumentName();
                                  named = Form1->HasFile();
                                  modified = Form1->Modified();
@@ -373,7 +373,8 @@ TEST(CommandLine, AfterTheEndOfOptionsNothingIsAnOption) {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     QString text;
-    const int result = StartWith({"--", "-h"}, [&] { text = Parts(Form1).Memo1()->toPlainText(); });
+    const int result = StartWith(
+        {"--", "-h"}, [&] { text = Child<QPlainTextEdit>(*Form1, "Memo1")->toPlainText(); });
     QDir::setCurrent(before);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(text.toStdString(), "4c2");

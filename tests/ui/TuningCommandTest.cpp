@@ -83,7 +83,7 @@ class TuningCommandTest : public QObject, WindowFixture {
     ToneSound sound;
     QByteArray savedConfigHome;
 
-    QString Status() const { return Parts(form).Label1()->text(); }
+    QString Status() const { return Child<QLabel>(*form, "Label1")->text(); }
     // The tempo dialog, once the write (after avrdude's read) asks, confirmed as it stands.
     void ConfirmTempoWhenAsked() {
         auto *poll = new QTimer(form.get());
@@ -125,7 +125,7 @@ private slots:
                   .arg(QString::fromStdString(emulator->Port()))
                   .toUtf8());
         command = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
-        Parts(form).Memo1()->setPlainText(Melody);
+        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(Melody);
         Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
     }
     void cleanup() {

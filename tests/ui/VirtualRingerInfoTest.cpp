@@ -2,7 +2,7 @@
 // zelvaro-virtual's menu item that says its ringer is virtual and where its EEPROM is kept.
 #include "ui/VirtualRingerInfo.h"
 #include "tests/ui/AnsweredDialogs.h"
-#include "tests/ui/WindowParts.h"
+#include "tests/ui/WindowChild.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
@@ -28,12 +28,12 @@ private slots:
         const QString path =
             QStringLiteral("/home/ala/.local/share/zelvaro/dzwonek-wirtualny.eeprom");
         QAction *info = ui::AddVirtualRingerInfo(form, path);
-        const QList<QAction *> items = Parts(form).Ukad1()->actions();
+        const QList<QAction *> items = Child<QMenu>(form, "Ukad1")->actions();
         // The window's own items (programming, the read-back, then playing), a separator, the
         // new item.
         QCOMPARE(items.size(), 8);
-        QCOMPARE(items[0], Parts(form).ChipProgramEEPROM1());
-        QCOMPARE(items[1], Parts(form).RingerReadback()->ChipReadEEPROM1);
+        QCOMPARE(items[0], Child<QAction>(form, "ChipProgramEEPROM1"));
+        QCOMPARE(items[1], Child<ui::RingerReadback>(form)->ChipReadEEPROM1);
         QVERIFY(items[6]->isSeparator());
         QCOMPARE(items[7], info);
         QCOMPARE(info->text(), QStringLiteral("Dzwonek &wirtualny..."));

@@ -3,7 +3,7 @@
 // A fresh main window on screen and a temporary folder for its files, for each test function.
 #include "platform/PortBus.h"
 #include "tests/ui/AnsweredDialogs.h"
-#include "tests/ui/WindowParts.h"
+#include "tests/ui/WindowChild.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
@@ -61,11 +61,11 @@ protected:
         return dir->isValid() && QTest::qWaitForWindowExposed(form.get());
     }
     QString Caption() const { return form->windowHandle()->title(); }
-    QString Text() const { return Parts(form).Memo1()->toPlainText(); }
+    QString Text() const { return Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(); }
     // Typed at the end of the editor's text.
     void Type(const QString &text) {
-        Parts(form).Memo1()->moveCursor(QTextCursor::End);
-        Parts(form).Memo1()->insertPlainText(text);
+        Child<QPlainTextEdit>(*form, "Memo1")->moveCursor(QTextCursor::End);
+        Child<QPlainTextEdit>(*form, "Memo1")->insertPlainText(text);
     }
     // The window's caption for the document name, with mark after it.
     static QString Title(const QString &name, const QString &mark = QString()) {
@@ -93,6 +93,12 @@ protected:
         QCOMPARE(box.owner, form.get());
     }
     QString Path(const QString &name) const { return dir->filePath(name); }
+    // The document as the user leaves it unmodified: text opened from a file of its own, past
+    // no prompt. False when it could not be opened.
+    bool OpenText(const QString &text) {
+        Write(QStringLiteral("opened.txt"), text.toUtf8());
+        return form->OpenFile(Path(QStringLiteral("opened.txt")));
+    }
     void Write(const QString &name, const QByteArray &bytes) const {
         QFile f(Path(name));
         if (f.open(QIODevice::WriteOnly))
