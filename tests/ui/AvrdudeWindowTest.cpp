@@ -73,7 +73,7 @@ class AvrdudeWindowTest : public QObject, WindowFixture {
     // Ctrl+D.
     void Program() {
         ConfirmTempoWhenAsked();
-        Child<QAction>(*form, "ChipProgramEEPROM1")->trigger();
+        Action("ChipProgramEEPROM1")->trigger();
     }
 
     RingerImage Expected() const { return BuildRingerImage(Melody.toStdString(), form->Tempo()); }
@@ -89,7 +89,7 @@ private slots:
         qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
         WriteSettings("avrdude", QString::fromStdString(emulator->Port()));
         command = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(Melody);
+        Memo1()->setPlainText(Melody);
     }
     void cleanup() {
         QCOMPARE(ui::testing::Unexpected(), 0);
@@ -113,8 +113,7 @@ private slots:
             if (statuses.isEmpty() || statuses.last() != Status())
                 statuses << Status();
             bar = std::max(bar, Child<QProgressBar>(*form, "ProgressBar1")->value());
-            disabledMeanwhile = disabledMeanwhile &&
-                                !Child<QAction>(*form, "ChipProgramEEPROM1")->isEnabled() &&
+            disabledMeanwhile = disabledMeanwhile && !Action("ChipProgramEEPROM1")->isEnabled() &&
                                 !Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->isEnabled() &&
                                 !command->ChipProgrammer1->isEnabled();
             stopShown =
@@ -140,7 +139,7 @@ private slots:
         QCOMPARE(bar, 128);
         QVERIFY(disabledMeanwhile);
         QVERIFY(stopShown);
-        QVERIFY(Child<QAction>(*form, "ChipProgramEEPROM1")->isEnabled());
+        QVERIFY(Action("ChipProgramEEPROM1")->isEnabled());
         QVERIFY(!command->StopButton->isVisible());
         QVERIFY(ui::testing::ShownBoxes().isEmpty());
     }
@@ -153,7 +152,7 @@ private slots:
         QVERIFY(OpenText(QString()));
         Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(Status(), QStringLiteral("Dzwonek odczytany"), 30000);
-        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText().simplified(), Melody);
+        QCOMPARE(Memo1()->toPlainText().simplified(), Melody);
         QCOMPARE(form->Tempo(), 140); // from the image's header
         QVERIFY(!form->HasFile());
         QCOMPARE(emulator->PagesProgrammed(), 0);
@@ -250,7 +249,7 @@ private slots:
         const QString text = ui::testing::ShownBoxes().first().text;
         QVERIFY2(text.contains(says), qPrintable(text));
         QTRY_COMPARE(Status(), QStringLiteral("Błąd!"));
-        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(), Melody);
+        QCOMPARE(Memo1()->toPlainText(), Melody);
         QVERIFY(!form->Busy());
     }
 
@@ -284,7 +283,7 @@ private slots:
         if (button)
             QTest::mouseClick(command->StopButton, Qt::LeftButton);
         else
-            QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_Escape);
+            QTest::keyClick(Memo1(), Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(ui::testing::ShownBoxes().size(), 1, 5000);
         const QString text = ui::testing::ShownBoxes().first().text;
         QVERIFY2(text.startsWith("Przerwano programowanie dzwonka.") && text.contains("częściowo"),

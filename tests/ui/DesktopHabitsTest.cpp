@@ -27,7 +27,7 @@ class DesktopHabitsTest : public QObject, WindowFixture {
     }
     void SaveAs(const QString &name) {
         ui::testing::SetNextFileName(Path(name));
-        Child<QAction>(*form, "FileSaveAs1")->trigger();
+        Action("FileSaveAs1")->trigger();
     }
 
 private slots:
@@ -68,7 +68,7 @@ private slots:
         QFETCH(QKeySequence, keys);
         QFETCH(int, answer);
         QFETCH(bool, closes);
-        QVERIFY(Child<QAction>(*form, "FileExit1")->shortcuts().contains(keys));
+        QVERIFY(Action("FileExit1")->shortcuts().contains(keys));
         Type(QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(Button(answer));
         QTest::keySequence(form.get(), keys);
@@ -104,10 +104,9 @@ private slots:
     }
 
     void aboutNamesTheProgramItsVersionAndLicence() {
-        QVERIFY(
-            Child<QMenu>(*form, "Help1")->actions().contains(Child<QAction>(*form, "HelpAbout1")));
+        QVERIFY(Child<QMenu>(*form, "Help1")->actions().contains(Action("HelpAbout1")));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        Child<QAction>(*form, "HelpAbout1")->trigger();
+        Action("HelpAbout1")->trigger();
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
         const auto box = ui::testing::ShownBoxes().constFirst();
         QCOMPARE(box.caption, ui::ApplicationTitle());
@@ -128,7 +127,7 @@ private slots:
                 box->done(0);
             }
         });
-        Child<QAction>(*form, "HelpAboutQt1")->trigger();
+        Action("HelpAboutQt1")->trigger();
         QVERIFY2(shown.contains(QString::fromLatin1(qVersion())), qPrintable(shown));
     }
 
@@ -172,7 +171,7 @@ private slots:
     void recentFileAsksAboutUnsavedChanges() {
         Write(QStringLiteral("a.txt"), "4c2");
         form->OpenFile(Path(QStringLiteral("a.txt")));
-        Child<QAction>(*form, "FileNew1")->trigger();
+        Action("FileNew1")->trigger();
         Type(QStringLiteral("8d1"));
         ui::testing::SetNextAnswer(QMessageBox::Cancel);
         RecentItem(0)->trigger();

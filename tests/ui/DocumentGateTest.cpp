@@ -88,7 +88,7 @@ private slots:
         if (withFile) {
             Write(QStringLiteral("old.txt"), "4c2");
             ui::testing::SetNextFileName(Path(QStringLiteral("old.txt")));
-            Child<QAction>(*form, "FileOpen1")->trigger();
+            Action("FileOpen1")->trigger();
         }
         if (!edit.isEmpty())
             Type(edit);
@@ -111,10 +111,10 @@ private slots:
         bool closed = false;
         switch (command) {
         case New:
-            Child<QAction>(*form, "FileNew1")->trigger();
+            Action("FileNew1")->trigger();
             break;
         case Open:
-            Child<QAction>(*form, "FileOpen1")->trigger();
+            Action("FileOpen1")->trigger();
             break;
         case Close:
             closed = form->close();
@@ -151,7 +151,7 @@ private slots:
             QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt")));
             QVERIFY(!form->Modified());
             QVERIFY(!form->HasFile());
-            QVERIFY(!Child<QPlainTextEdit>(*form, "Memo1")->document()->isUndoAvailable());
+            QVERIFY(!Memo1()->document()->isUndoAvailable());
             QCOMPARE(Child<QLabel>(*form, "Label1")->text(), QStringLiteral("Otwórz plik"));
             break;
         case Open:

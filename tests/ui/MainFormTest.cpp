@@ -39,7 +39,7 @@ class MainFormTest : public QObject, WindowFixture {
 
     void OpenFile(const QString &name) {
         ui::testing::SetNextFileName(Path(name));
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
     }
     // The document the command starts from: untitled, or opened from old.txt; then edited.
     void Prepare(bool withFile, const QString &edit) {
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(form->Caption(), App);
         QCOMPARE(form->windowIconText(), App);
         QCOMPARE(Text(), QString());
-        QVERIFY(Child<QPlainTextEdit>(*form, "Memo1")->hasFocus());
+        QVERIFY(Memo1()->hasFocus());
         QCOMPARE(Child<QLabel>(*form, "Label1")->text(), QStringLiteral("Otwórz plik"));
         QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->value(), 0);
         QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->minimum(), 0);
@@ -93,11 +93,9 @@ private slots:
         QCOMPARE(form->LastImage()->Length, 128u);
         QVERIFY(!form->windowIcon().isNull());
         QCOMPARE(form->frameGeometry(), QRect(304, 120, 602, 567));
-        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->lineWrapMode(), QPlainTextEdit::NoWrap);
-        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->horizontalScrollBarPolicy(),
-                 Qt::ScrollBarAlwaysOn);
-        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->verticalScrollBarPolicy(),
-                 Qt::ScrollBarAlwaysOn);
+        QCOMPARE(Memo1()->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(Memo1()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(Memo1()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
     void layoutFollowsTheWindowSize() {
@@ -108,8 +106,7 @@ private slots:
         QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->height(), 17);
         QCOMPARE(Child<QLabel>(*form, "Label1")->width(),
                  Child<QWidget>(*form, "Panel1")->width() - 481);
-        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->height() + 17,
-                 form->centralWidget()->height());
+        QCOMPARE(Memo1()->height() + 17, form->centralWidget()->height());
     }
 
     // Every text the status label shows fits beside the bar at the window's designed size,
@@ -167,7 +164,7 @@ private slots:
             QCOMPARE(shown, menus[m].second);
         }
         QCOMPARE(Child<QActionGroup>(*form, "ActionList1")->actions().size(), 24);
-        QVERIFY(Child<QAction>(*form, "ChipProgramEEPROM1")->isEnabled());
+        QVERIFY(Action("ChipProgramEEPROM1")->isEnabled());
     }
 
     // Within a menu each item's access letter is its own, so that pressing it runs the item
@@ -211,27 +208,26 @@ private slots:
 
     // "Ponów" redoes what Cofnij undid, by its menu item and by the platform's keys.
     void redoAfterUndo() {
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4c2");
-        QVERIFY(!Child<QAction>(*form, "EditRedo1")->isEnabled());
-        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClicks(Memo1(), "4c2");
+        QVERIFY(!Action("EditRedo1")->isEnabled());
+        QTest::keyClick(Memo1(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Text(), QString());
-        QVERIFY(Child<QAction>(*form, "EditRedo1")->isEnabled());
-        QSignalSpy redos(Child<QAction>(*form, "EditRedo1"), &QAction::triggered);
+        QVERIFY(Action("EditRedo1")->isEnabled());
+        QSignalSpy redos(Action("EditRedo1"), &QAction::triggered);
         const QKeyCombination keys = QKeySequence(QKeySequence::Redo)[0];
-        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), keys.key(),
-                        keys.keyboardModifiers());
+        QTest::keyClick(Memo1(), keys.key(), keys.keyboardModifiers());
         QCOMPARE(redos.size(), 1); // the window's command, not the editor's own
         QCOMPARE(Text(), QStringLiteral("4c2"));
-        QVERIFY(!Child<QAction>(*form, "EditRedo1")->isEnabled());
-        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_Z, Qt::ControlModifier);
-        Child<QAction>(*form, "EditRedo1")->trigger();
+        QVERIFY(!Action("EditRedo1")->isEnabled());
+        QTest::keyClick(Memo1(), Qt::Key_Z, Qt::ControlModifier);
+        Action("EditRedo1")->trigger();
         QCOMPARE(Text(), QStringLiteral("4c2"));
         QVERIFY(form->Modified());
         // New leaves nothing to redo.
-        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(Memo1(), Qt::Key_Z, Qt::ControlModifier);
         Answer(QMessageBox::No, NoDialog, false);
-        Child<QAction>(*form, "FileNew1")->trigger();
-        QVERIFY(!Child<QAction>(*form, "EditRedo1")->isEnabled());
+        Action("FileNew1")->trigger();
+        QVERIFY(!Action("EditRedo1")->isEnabled());
     }
 
     // Without a window manager nobody gives the window the keyboard back when a box closes;
@@ -250,31 +246,29 @@ private slots:
                            QMessageBox::Ok, QMessageBox::Ok);
         QVERIFY(shown);
         QTRY_VERIFY(form->isActiveWindow());
-        QTRY_COMPARE(QApplication::focusWidget(), Child<QPlainTextEdit>(*form, "Memo1"));
+        QTRY_COMPARE(QApplication::focusWidget(), Memo1());
     }
 
     void editActionsFollowTheEditor() {
         QGuiApplication::clipboard()->clear();
         const auto enabled = [&] {
             QString s;
-            for (QAction *a :
-                 {Child<QAction>(*form, "EditUndo1"), Child<QAction>(*form, "EditCut1"),
-                  Child<QAction>(*form, "EditCopy1"), Child<QAction>(*form, "EditPaste1"),
-                  Child<QAction>(*form, "EditSelectAll1")})
+            for (QAction *a : {Action("EditUndo1"), Action("EditCut1"), Action("EditCopy1"),
+                               Action("EditPaste1"), Action("EditSelectAll1")})
                 s += a->isEnabled() ? '1' : '0';
             return s;
         };
         QCOMPARE(enabled(), QStringLiteral("00000"));
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4c2");
+        QTest::keyClicks(Memo1(), "4c2");
         QCOMPARE(enabled(), QStringLiteral("10001"));
-        Child<QAction>(*form, "EditSelectAll1")->trigger();
+        Action("EditSelectAll1")->trigger();
         QCOMPARE(enabled(), QStringLiteral("11101"));
-        Child<QAction>(*form, "EditCopy1")->trigger();
+        Action("EditCopy1")->trigger();
         QCOMPARE(enabled(), QStringLiteral("11111"));
-        Child<QAction>(*form, "EditCut1")->trigger();
+        Action("EditCut1")->trigger();
         QCOMPARE(Text(), QString());
         QCOMPARE(enabled(), QStringLiteral("10010"));
-        Child<QAction>(*form, "EditPaste1")->trigger();
+        Action("EditPaste1")->trigger();
         QCOMPARE(Text(), QStringLiteral("4c2"));
     }
 
@@ -293,15 +287,15 @@ private slots:
     }
 
     void captionMarkIsAppendedOnce() {
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4");
+        QTest::keyClicks(Memo1(), "4");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));
         QVERIFY(form->Modified());
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "c2 8d2");
+        QTest::keyClicks(Memo1(), "c2 8d2");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));
         // A name with Qt's own title marker in it shows as it is.
         Answer(QMessageBox::No, NoDialog, false, QStringLiteral("a[*]b.txt"));
         Write(QStringLiteral("a[*]b.txt"), "4c2");
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         QCOMPARE(Caption(), Title(Path("a[*]b.txt")));
         Type("8d2");
         QCOMPARE(Caption(), Title(Path("a[*]b.txt"), "*"));
@@ -310,12 +304,12 @@ private slots:
     void secondNewNamesTheNewDefault() {
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false);
-        Child<QAction>(*form, "FileNew1")->trigger();
+        Action("FileNew1")->trigger();
         Type("8d2");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt"), "*"));
         ui::testing::Reset();
         Answer(QMessageBox::Cancel, NoDialog, false);
-        Child<QAction>(*form, "FileNew1")->trigger();
+        Action("FileNew1")->trigger();
         CheckPrompt(QStringLiteral("Bez nazwy.txt"));
     }
 
@@ -327,7 +321,7 @@ private slots:
         OpenFile(name);
         Type("8d2");
         Answer(QMessageBox::Cancel, NoDialog, false);
-        Child<QAction>(*form, "FileNew1")->trigger();
+        Action("FileNew1")->trigger();
         CheckPrompt(prefix + name);
     }
 
@@ -378,7 +372,7 @@ private slots:
         const bool saveFails = edit == Unsavable;
         const bool unreadable = open == "none.txt" || open == "folder";
         Answer(prompt, saveAs, saveFails || unreadable, open);
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         if (prompt != NoPrompt)
             CheckPrompt(withFile ? Path("old.txt") : QStringLiteral("Bez Nazwy.txt"));
         if (saveFails)
@@ -403,11 +397,11 @@ private slots:
     void openAnsweredNoThenCancelled() {
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false, "");
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         QCOMPARE(Text(), QStringLiteral("4c2"));
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "*"));
         QVERIFY(!form->Modified());
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "8");
+        QTest::keyClicks(Memo1(), "8");
         QCOMPARE(Caption(), Title(QStringLiteral("Bez Nazwy.txt"), "**"));
         // Before that keystroke the window closes without a prompt; after it, with one.
         Answer(QMessageBox::No, NoDialog, false);
@@ -417,7 +411,7 @@ private slots:
     void closeWithoutPromptWhileUnmarked() {
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false, "");
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         QVERIFY(form->close());
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
     }
@@ -427,7 +421,7 @@ private slots:
         QVERIFY(QFile::resize(Path("big.txt"), 1024 * 1024 + 1));
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, true, QStringLiteral("big.txt"));
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         CheckErrorBox(QStringLiteral("za duży"));
         QCOMPARE(Text(), QStringLiteral("4c2"));
         QCOMPARE(form->DocumentName(), QStringLiteral("Bez Nazwy.txt"));
@@ -452,10 +446,10 @@ private slots:
                 allowed = form->close();
                 break;
             case 1:
-                Child<QAction>(*form, "FileExit1")->trigger();
+                Action("FileExit1")->trigger();
                 break;
             case 2:
-                QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_F4, Qt::AltModifier);
+                QTest::keyClick(Memo1(), Qt::Key_F4, Qt::AltModifier);
                 break;
             case 3:
                 allowed = form->QueryClose();
@@ -474,7 +468,7 @@ private slots:
         QCOMPARE(Text(), QStringLiteral("4c2\n8d2"));
         Type("\n");
         QCOMPARE(Caption(), Title(Path("old.txt"), "*"));
-        Child<QAction>(*form, "FileSave1")->trigger();
+        Action("FileSave1")->trigger();
         QCOMPARE(Read(QStringLiteral("old.txt")), QByteArray("4c2\r\n8d2\r\n"));
         QCOMPARE(Caption(), Title(Path("old.txt")));
         QVERIFY(!form->Modified());
@@ -483,13 +477,13 @@ private slots:
 
     void saveUntitledRunsSaveAs() {
         ui::testing::SetNextFileName(Path("m.txt"));
-        Child<QAction>(*form, "FileSave1")->trigger();
+        Action("FileSave1")->trigger();
         QCOMPARE(Read(QStringLiteral("m.txt")), QByteArray()); // the empty editor: 0 bytes
         QCOMPARE(form->DocumentName(), Path("m.txt"));
         QVERIFY(form->HasFile());
         QCOMPARE(Caption(), Title(Path("m.txt")));
         ui::testing::SetNextFileName(QString());
-        Child<QAction>(*form, "FileSaveAs1")->trigger();
+        Action("FileSaveAs1")->trigger();
         QCOMPARE(form->DocumentName(), Path("m.txt"));
     }
 
@@ -498,7 +492,7 @@ private slots:
         const QString caption = Caption();
         ui::testing::SetNextFileName(Path("m.txt"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        Child<QAction>(*form, "FileSaveAs1")->trigger();
+        Action("FileSaveAs1")->trigger();
         CheckErrorBox(QStringLiteral("Nie zapisano pliku „") + Path("m.txt") +
                       "”. Znak „\U0001F514” (U+1F514)");
         QVERIFY(!QFile::exists(Path("m.txt")));
@@ -507,8 +501,8 @@ private slots:
         QVERIFY(form->Modified());
         QCOMPARE(Caption(), caption);
         // Mended, the next Save writes to the chosen name without asking.
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
-        Child<QAction>(*form, "FileSave1")->trigger();
+        Memo1()->setPlainText(QStringLiteral("4c2"));
+        Action("FileSave1")->trigger();
         QCOMPARE(Read(QStringLiteral("m.txt")), QByteArray("4c2"));
     }
 
@@ -529,7 +523,7 @@ private slots:
         QFETCH(QByteArray, saved);
         Write(QStringLiteral("m.txt"), file);
         OpenFile(QStringLiteral("m.txt"));
-        Child<QAction>(*form, "FileSave1")->trigger();
+        Action("FileSave1")->trigger();
         QCOMPARE(Read(QStringLiteral("m.txt")), saved);
     }
 
@@ -541,7 +535,7 @@ private slots:
         Type("4c2");
         Answer(QMessageBox::No, NoDialog, false, QStringLiteral("m.txt"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         const auto box = ui::testing::ShownBoxes().constLast();
         QCOMPARE(box.text, QStringLiteral("Plik ") + Path("m.txt") +
                                QStringLiteral(" zawiera bajt zerowy: tekst za nim pominięto.\n"
@@ -559,17 +553,17 @@ private slots:
 
         const int dialogs = ui::testing::FileDialogsShown();
         ui::testing::SetNextFileName(QString());
-        Child<QAction>(*form, "FileSave1")->trigger();
+        Action("FileSave1")->trigger();
         QCOMPARE(ui::testing::FileDialogsShown(), dialogs + 1); // Save As, cancelled
         QCOMPARE(Read(QStringLiteral("m.txt")), file);
     }
 
     void undoRightAfterNewDoesNothing() {
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4c2");
+        QTest::keyClicks(Memo1(), "4c2");
         Answer(QMessageBox::No, NoDialog, false);
-        Child<QAction>(*form, "FileNew1")->trigger();
-        QVERIFY(!Child<QAction>(*form, "EditUndo1")->isEnabled());
-        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_Z, Qt::ControlModifier);
+        Action("FileNew1")->trigger();
+        QVERIFY(!Action("EditUndo1")->isEnabled());
+        QTest::keyClick(Memo1(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Text(), QString());
         QVERIFY(!form->Modified());
         QCOMPARE(Caption(), Title(QStringLiteral("Bez nazwy.txt")));
@@ -578,10 +572,10 @@ private slots:
     void undoAfterTypingMarksTheDocument() {
         Write(QStringLiteral("old.txt"), "4c2");
         OpenFile(QStringLiteral("old.txt"));
-        Child<QPlainTextEdit>(*form, "Memo1")->moveCursor(QTextCursor::End);
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), " 8d2");
-        QSignalSpy undos(Child<QAction>(*form, "EditUndo1"), &QAction::triggered);
-        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_Z, Qt::ControlModifier);
+        Memo1()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Memo1(), " 8d2");
+        QSignalSpy undos(Action("EditUndo1"), &QAction::triggered);
+        QTest::keyClick(Memo1(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(undos.size(), 1); // Ctrl+Z is the window's Undo command, not the editor's own
         // Back to the file's text, and still marked.
         QCOMPARE(Text(), QStringLiteral("4c2"));

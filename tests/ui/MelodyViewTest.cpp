@@ -96,13 +96,12 @@ class MelodyViewTest : public QObject, WindowFixture {
     void Open(const QString &text) {
         Write(QStringLiteral("melodia.txt"), text.toUtf8());
         ui::testing::SetNextFileName(Path(QStringLiteral("melodia.txt")));
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
     }
 
     // The kind whose format the highlighter gave the character at position, or -1.
     int KindAt(int position) const {
-        const QTextBlock block =
-            Child<QPlainTextEdit>(*form, "Memo1")->document()->findBlock(position);
+        const QTextBlock block = Memo1()->document()->findBlock(position);
         const int inBlock = position - block.position();
         for (const auto &range : block.layout()->formats()) {
             if (inBlock < range.start || inBlock >= range.start + range.length)
@@ -125,11 +124,11 @@ class MelodyViewTest : public QObject, WindowFixture {
 
     // Hovers the character at position; the tip shown, or an empty text.
     QString HoverTip(int position) {
-        QTextCursor cursor(Child<QPlainTextEdit>(*form, "Memo1")->document());
+        QTextCursor cursor(Memo1()->document());
         cursor.setPosition(position);
-        const QRect left = Child<QPlainTextEdit>(*form, "Memo1")->cursorRect(cursor);
+        const QRect left = Memo1()->cursorRect(cursor);
         const QPoint at(left.left() + 2, left.center().y());
-        QWidget *viewport = Child<QPlainTextEdit>(*form, "Memo1")->viewport();
+        QWidget *viewport = Memo1()->viewport();
         QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
         QCoreApplication::sendEvent(viewport, &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
@@ -143,7 +142,7 @@ private slots:
     }
 
     void formatsAtPositions() {
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(Sample);
+        Memo1()->setPlainText(Sample);
         QCOMPARE(Kinds(0, 27), QStringLiteral("dpppddppppdd--!..!......dpp"));
         // Notes 61 to 64 of the second line, then the third line, dropped whole.
         const int note61 = Line2 + 54 * 4;
@@ -152,12 +151,12 @@ private slots:
     }
 
     void anEditBeforeTheCutMovesIt() {
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(Sample);
+        Memo1()->setPlainText(Sample);
         // Where the second line's note number k + 7 starts, with the first line shift longer.
         const auto note = [](int k, int shift) { return Line2 + shift + 4 * k; };
         QCOMPARE(Kinds(note(56, 0), 7), QStringLiteral("dppxxxx"));
         // One note fewer on the first line: the 64th becomes the 63rd, on the next line.
-        QTextCursor cursor(Child<QPlainTextEdit>(*form, "Memo1")->document());
+        QTextCursor cursor(Memo1()->document());
         cursor.setPosition(0);
         cursor.setPosition(4, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
@@ -171,30 +170,30 @@ private slots:
 
     void highlightingIsNoEdit() {
         Open(Sample);
-        QTextDocument *document = Child<QPlainTextEdit>(*form, "Memo1")->document();
+        QTextDocument *document = Memo1()->document();
         const QString caption = form->windowHandle()->title();
         QVERIFY(!form->Modified());
         QCOMPARE(KindAt(0), int(MelodyHighlighter::Duration));
         QCOMPARE(document->availableUndoSteps(), 0);
-        QSignalSpy changed(Child<QPlainTextEdit>(*form, "Memo1"), &QPlainTextEdit::textChanged);
+        QSignalSpy changed(Memo1(), &QPlainTextEdit::textChanged);
 
         // Everything that colours the text again, and the tips and the line.
         Highlighter()->Rehighlight();
-        Child<QPlainTextEdit>(*form, "Memo1")->setPalette(DarkPalette());
+        Memo1()->setPalette(DarkPalette());
         QCOMPARE(KindAt(0), int(MelodyHighlighter::Duration));
-        Child<QPlainTextEdit>(*form, "Memo1")->setPalette(QPalette());
+        Memo1()->setPalette(QPalette());
         HoverTip(0);
         Child<ui::MelodyView>(*form)->ShowLine();
         QVERIFY(!form->Modified());
         QVERIFY(!document->isModified());
         QCOMPARE(form->windowHandle()->title(), caption);
         QCOMPARE(document->availableUndoSteps(), 0);
-        QVERIFY(!Child<QAction>(*form, "EditUndo1")->isEnabled());
+        QVERIFY(!Action("EditUndo1")->isEnabled());
         QCOMPARE(changed.count(), 0);
 
         // A keystroke is one step of undo, however much it re-highlights (it moves the cut).
-        Child<QPlainTextEdit>(*form, "Memo1")->moveCursor(QTextCursor::Start);
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("8"));
+        Memo1()->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(Memo1(), QStringLiteral("8"));
         QCOMPARE(document->availableUndoSteps(), 1);
         QCOMPARE(changed.count(), 1);
         QVERIFY(form->Modified());
@@ -202,9 +201,9 @@ private slots:
     }
 
     void coloursFollowThePalette() {
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(Sample);
+        Memo1()->setPlainText(Sample);
         for (const QPalette &palette : {QPalette(), DarkPalette()}) {
-            Child<QPlainTextEdit>(*form, "Memo1")->setPalette(palette);
+            Memo1()->setPalette(palette);
             const QColor base = palette.color(QPalette::Base);
             for (int k = 0; k < MelodyHighlighter::KindCount; ++k) {
                 const auto kind = MelodyHighlighter::Kind(k);
@@ -234,9 +233,8 @@ private slots:
                     ->mapTo(form.get(), QPoint(0, Child<QWidget>(*form, "Panel1")->height()))
                     .y());
         QCOMPARE(Line(), QStringLiteral("Nuty: 0/63 · 0,0 s przy 125/min"));
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"),
-                         Repeat(QStringLiteral("4c2"), 15, QStringLiteral(" ")) +
-                             QStringLiteral(" 4h2"));
+        QTest::keyClicks(Memo1(), Repeat(QStringLiteral("4c2"), 15, QStringLiteral(" ")) +
+                                      QStringLiteral(" 4h2"));
         QCOMPARE(Line(), QStringLiteral("Nuty: 17/63 · błędne: 2 · 8,6 s przy 125/min"));
         // The tempo is chosen in a dialog: its closing brings the line up to date.
         QDialog tempoDialog(form.get());
@@ -347,30 +345,24 @@ private slots:
     // the editor repaints a plain text's edited line alone: not the editor's whole view.
     void aKeystrokeRepaintsOnlyTheLinesWhoseLookChanges() {
         // Ten notes a line: the 63rd is the third of the seventh line.
-        Child<QPlainTextEdit>(*form, "Memo1")
-            ->setPlainText(
-                Repeat(QStringLiteral("4c2 8d2 8e2 4f2 16g2 8a2 4b2 2c3 8- 4.d3"), 40, "\n"));
-        QWidget *viewport = Child<QPlainTextEdit>(*form, "Memo1")->viewport();
+        Memo1()->setPlainText(
+            Repeat(QStringLiteral("4c2 8d2 8e2 4f2 16g2 8a2 4b2 2c3 8- 4.d3"), 40, "\n"));
+        QWidget *viewport = Memo1()->viewport();
         QTRY_VERIFY(viewport->isVisible());
         PaintRecorder painted(viewport);
         QTRY_VERIFY(!painted.region.isEmpty()); // the text set is painted first
-        Child<QPlainTextEdit>(*form, "Memo1")->moveCursor(QTextCursor::Start);
+        Memo1()->moveCursor(QTextCursor::Start);
         QCoreApplication::processEvents();
         painted.region = QRegion();
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("8 "));
+        QTest::keyClicks(Memo1(), QStringLiteral("8 "));
         QCOMPARE(Kinds(0, 2), QStringLiteral("!.")); // a note without a pitch
-        QCOMPARE(
-            Kinds(
-                Child<QPlainTextEdit>(*form, "Memo1")->document()->findBlockByNumber(6).position() +
-                    2,
-                6),
-            QStringLiteral("ppdppx")); // the cut a note earlier: the 63rd is now the second
+        QCOMPARE(Kinds(Memo1()->document()->findBlockByNumber(6).position() + 2, 6),
+                 QStringLiteral("ppdppx")); // the cut a note earlier: the 63rd is now the second
         QTRY_VERIFY(!painted.region.isEmpty());
         QTest::qWait(50);                   // nothing else comes after the edit's one paint
         const auto line = [&](int number) { // the line's strip, a pixel in from its edges
-            QTextCursor cursor(
-                Child<QPlainTextEdit>(*form, "Memo1")->document()->findBlockByNumber(number));
-            const QRect r = Child<QPlainTextEdit>(*form, "Memo1")->cursorRect(cursor);
+            QTextCursor cursor(Memo1()->document()->findBlockByNumber(number));
+            const QRect r = Memo1()->cursorRect(cursor);
             return QRect(0, r.top() + 1, viewport->width(), r.height() - 2);
         };
         QVERIFY(painted.region.intersects(line(0)));
@@ -387,7 +379,7 @@ private slots:
     void everyKeystrokeShowsWhatAFreshLayoutShows() {
         std::mt19937 rng(20261224);
         const QStringList keys = {"8", "4", " ", "c", "2", "#", "-", "x", "\n", "\b", "\b"};
-        QPlainTextEdit *edit = Child<QPlainTextEdit>(*form, "Memo1");
+        QPlainTextEdit *edit = Memo1();
         // A steady cursor, so that both pictures show it alike.
         const int flashTime = QApplication::cursorFlashTime();
         QApplication::setCursorFlashTime(0);
@@ -432,10 +424,9 @@ private slots:
     // start and its end; the lines between are coloured while the window is idle.
     void aLongTextIsColouredAtItsEndsFirst() {
         const QString line = QStringLiteral("4c2 8d2 tekst\n");
-        Child<QPlainTextEdit>(*form, "Memo1")
-            ->setPlainText(Repeat(line, 5000) + QStringLiteral("4e2"));
+        Memo1()->setPlainText(Repeat(line, 5000) + QStringLiteral("4e2"));
         QCOMPARE(Line(), QStringLiteral("Nuty: 63/63 · pominięte: 9938 · 22,8 s przy 125/min"));
-        QTextDocument *document = Child<QPlainTextEdit>(*form, "Memo1")->document();
+        QTextDocument *document = Memo1()->document();
         const auto kinds = [&](int lineNumber, int length = 13) {
             return Kinds(document->findBlockByNumber(lineNumber).position(), length);
         };
@@ -453,9 +444,8 @@ private slots:
         std::mt19937 rng(20241222);
         const QStringList pieces = {"4c2 ", "8.#f1", "16-", "4 ", "\n",
                                     "h2",   "32.",   " ",   "1",  "4c2\n4e2 4d2 8-\n"};
-        Child<QPlainTextEdit>(*form, "Memo1")
-            ->setPlainText(Repeat(QStringLiteral("4c2 4d2 4 e2\n"), 20));
-        QTextDocument *document = Child<QPlainTextEdit>(*form, "Memo1")->document();
+        Memo1()->setPlainText(Repeat(QStringLiteral("4c2 4d2 4 e2\n"), 20));
+        QTextDocument *document = Memo1()->document();
         for (int k = 0; k < 300; ++k) {
             QTextCursor cursor(document);
             const int length = document->characterCount() - 1;
@@ -475,7 +465,7 @@ private slots:
                 break;
             }
             std::string bytes;
-            ui::ScanBytes(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(), bytes);
+            ui::ScanBytes(Memo1()->toPlainText(), bytes);
             const auto whole = SummarizeMelody(reinterpret_cast<const uint8_t *>(bytes.data()),
                                                uint32_t(bytes.size()));
             QCOMPARE(Line(), ui::DescribeMelody(whole, 125));
@@ -494,7 +484,7 @@ private slots:
         const QString full = Repeat(QStringLiteral("4c2"), 63, QStringLiteral(" "));
         const QString text = QStringLiteral("4c2 \u2713 ż\n8d1 \U0001F514 \u00A0\n") + full +
                              QStringLiteral(" \u2713");
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(text);
+        Memo1()->setPlainText(text);
         QCOMPARE(Kinds(4, 3), QStringLiteral("!.."));
         QCOMPARE(Kinds(12, 4), QStringLiteral("!!.."));
         QCOMPARE(Kinds(text.size() - 2, 2), QStringLiteral("x!"));
@@ -527,10 +517,8 @@ private slots:
     }
 
     void hoverShowsTheTip() {
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("4c2 4 c2"));
-        QCOMPARE(HoverTip(1),
-                 ui::DescribePosition(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(), 1, 125)
-                     .text);
+        QTest::keyClicks(Memo1(), QStringLiteral("4c2 4 c2"));
+        QCOMPARE(HoverTip(1), ui::DescribePosition(Memo1()->toPlainText(), 1, 125).text);
         QVERIFY(HoverTip(1).startsWith(QStringLiteral("Nuta 1/63: ćwierćnuta, c2: 8, 118")));
         QVERIFY(HoverTip(4).startsWith(QStringLiteral("Nuta 2/63 błędna")));
         // Past the end of the line there is no character, and no tip.

@@ -195,7 +195,7 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         Write(QStringLiteral("bad.mid"), bytes);
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("4c2"));
+        QTest::keyClicks(Memo1(), QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::No);
         ui::testing::SetNextFileName(Path(QStringLiteral("bad.mid")));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -209,7 +209,7 @@ private slots:
     void exportWritesWhatTheRingerPlays() {
         Write(QStringLiteral("m.txt"), "4c2 8- 8.e3");
         ui::testing::SetNextFileName(Path(QStringLiteral("m.txt")));
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         form->Tempo() = 140;
         ui::testing::SetNextFileName(Path(QStringLiteral("out.mid")));
         Commands()->FileExportMidi1->trigger();
@@ -225,7 +225,7 @@ private slots:
     void exportOntoTheDocumentIsRefused() {
         Write(QStringLiteral("m.txt"), "4c2 8d2");
         ui::testing::SetNextFileName(Path(QStringLiteral("m.txt")));
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         ui::testing::SetNextFileName(Path(QStringLiteral("m.txt")));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         ui::testing::SetNextFileName(Path(QStringLiteral("m.mid")));

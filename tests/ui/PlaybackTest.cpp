@@ -98,16 +98,16 @@ class PlaybackTest : public QObject, WindowFixture {
     ui::Playback &Playback() const { return *Child<ui::Playback>(*form); }
     // The text of the note marked in the editor as playing, or "-" when none is.
     QString Marked() const {
-        const auto marks = Child<QPlainTextEdit>(*form, "Memo1")->extraSelections();
+        const auto marks = Memo1()->extraSelections();
         return marks.isEmpty() ? QStringLiteral("-") : marks.constFirst().cursor.selectedText();
     }
     int MarkedAt() const {
-        const auto marks = Child<QPlainTextEdit>(*form, "Memo1")->extraSelections();
+        const auto marks = Memo1()->extraSelections();
         return marks.isEmpty() ? -1 : marks.constFirst().cursor.selectionStart();
     }
     QString Status() const { return Child<QLabel>(*form, "Label1")->text(); }
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key(key), modifiers);
+        QTest::keyClick(Memo1(), Qt::Key(key), modifiers);
     }
     // The tempo dialog, once it is up, gets text typed and Enter; seen is set then.
     void AnswerTempo(const QString &text, bool &seen) {
@@ -140,8 +140,7 @@ private slots:
     // F5 plays the image the programming run would build: the editor's lines joined by CR LF,
     // code page 1250, the window's tempo, which Ctrl+T sets through the same dialog.
     void playsTheImageTheRunWouldProgram() {
-        Child<QPlainTextEdit>(*form, "Memo1")
-            ->setPlainText(QStringLiteral("4c2 8.#f1\n16- 4\nc2 ą2 8a1"));
+        Memo1()->setPlainText(QStringLiteral("4c2 8.#f1\n16- 4\nc2 ą2 8a1"));
         const QByteArray bytes("4c2 8.#f1\r\n16- 4\r\nc2 \xB9"
                                "2 8a1");
         Press(Qt::Key_F5);
@@ -173,7 +172,7 @@ private slots:
     // while the user goes on typing; the end empties the status and takes the mark away.
     void statusAndMarkFollowTheSoundUntilTheEnd() {
         // Three quarters at tempo 125: 3 × 21 134.13 samples, 1.44 s. "a:" holds no note.
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("a: 4c1\n4d1 4e1"));
+        Memo1()->setPlainText(QStringLiteral("a: 4c1\n4d1 4e1"));
         Press(Qt::Key_F5);
         QCOMPARE(Status(), QStringLiteral("0:00,0 / 0:01,4"));
         QCOMPARE(Marked(), QStringLiteral("4c1"));
@@ -186,10 +185,9 @@ private slots:
         QCOMPARE(MarkedAt(), 7);
 
         // Typing before the note playing moves the mark with its note; the sound goes on.
-        Child<QPlainTextEdit>(*form, "Memo1")->moveCursor(QTextCursor::Start);
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "8g1 ");
-        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(),
-                 QStringLiteral("8g1 a: 4c1\n4d1 4e1"));
+        Memo1()->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(Memo1(), "8g1 ");
+        QCOMPARE(Memo1()->toPlainText(), QStringLiteral("8g1 a: 4c1\n4d1 4e1"));
         QCOMPARE(rec.live, out);
         QCOMPARE(Marked(), QStringLiteral("4d1"));
         QCOMPARE(MarkedAt(), 11);
@@ -207,8 +205,7 @@ private slots:
     // The mark changes neither the document nor its undo history.
     void markIsNoEdit() {
         QVERIFY(OpenText(QStringLiteral("4c1 4d1")));
-        const int undoSteps =
-            Child<QPlainTextEdit>(*form, "Memo1")->document()->availableUndoSteps();
+        const int undoSteps = Memo1()->document()->availableUndoSteps();
         const QString caption = form->windowTitle();
         Press(Qt::Key_F5);
         QCOMPARE(Marked(), QStringLiteral("4c1"));
@@ -218,12 +215,11 @@ private slots:
         QCOMPARE(Marked(), QStringLiteral("-"));
         QVERIFY(!form->Modified());
         QCOMPARE(form->windowTitle(), caption);
-        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->document()->availableUndoSteps(),
-                 undoSteps);
+        QCOMPARE(Memo1()->document()->availableUndoSteps(), undoSteps);
     }
 
     void f5RestartsAndShiftF5Stops() {
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c1 4d1"));
+        Memo1()->setPlainText(QStringLiteral("4c1 4d1"));
         const QByteArray whole = SamplesOf(ImageOf("4c1 4d1", 125));
         QVERIFY(!Playback().ChipStop1->isEnabled()); // nothing plays yet
         Press(Qt::Key_F5);
@@ -247,7 +243,7 @@ private slots:
     }
 
     void closingTheWindowEndsTheSound() {
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("1c1"));
+        Memo1()->setPlainText(QStringLiteral("1c1"));
         Press(Qt::Key_F5);
         QVERIFY(rec.live);
         form.reset();
@@ -260,7 +256,7 @@ private slots:
     void programmingRunStopsPlaybackFirst() {
         FailingPort port(rec);
         platform::InstallPortBackend(&port);
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 8d1"));
+        Memo1()->setPlainText(QStringLiteral("4c2 8d1"));
         Press(Qt::Key_F5);
         QVERIFY(rec.live);
         bool seen = false, playingAtTempo = true;
@@ -285,7 +281,7 @@ private slots:
     void readBackStopsPlaybackFirst() {
         FailingPort port(rec);
         platform::InstallPortBackend(&port);
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 8d1"));
+        Memo1()->setPlainText(QStringLiteral("4c2 8d1"));
         Press(Qt::Key_F5);
         QVERIFY(rec.live);
         ui::testing::SetNextAnswer(QMessageBox::No); // the unsaved text: discard it
@@ -299,7 +295,7 @@ private slots:
     // With no sound output F5 says so once, and nothing else changes.
     void noSoundOutputIsOneBox() {
         rec.refuse = NoSound;
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Press(Qt::Key_F5);
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
@@ -317,9 +313,9 @@ private slots:
         QVERIFY(!Playback().ChipStop1->isEnabled());
 
         // Typing, the export and a second F5 (with its one box) all go on working.
-        Child<QPlainTextEdit>(*form, "Memo1")->moveCursor(QTextCursor::End);
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), " 8d1");
-        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(), QStringLiteral("4c2 8d1"));
+        Memo1()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(Memo1(), " 8d1");
+        QCOMPARE(Memo1()->toPlainText(), QStringLiteral("4c2 8d1"));
         ui::testing::SetNextFileName(Path(QStringLiteral("bez-dzwieku.wav")));
         Playback().FileExportWav1->trigger();
         QCOMPARE(Read(QStringLiteral("bez-dzwieku.wav")).size(),
@@ -334,7 +330,7 @@ private slots:
     // sound library; without the module F5 is the one box, and the window goes on working.
     void soundModuleIsLoadedAtTheFirstPlay() {
         QVERIFY2(SoundLibrariesMapped().isEmpty(), qPrintable(SoundLibrariesMapped().join(' ')));
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         const QString nowhere = Path(QStringLiteral("brak/zelvaro-audio.so"));
         ui::SoundModule missing(nowhere);
         Playback().Player1->PlayOn(missing);
@@ -371,7 +367,7 @@ private slots:
     // A module that loads but names a function nowhere defined is refused when it is loaded,
     // in the same box, rather than ending the program at the call, with the text unsaved.
     void brokenSoundModuleIsALoadError() {
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         ui::SoundModule broken(QStringLiteral(ZELVARO_BROKEN_SOUND_MODULE));
         Playback().Player1->PlayOn(broken);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -386,14 +382,14 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("zelvaro_sound_symbol_nobody_defines")),
                  qPrintable(text));
         QVERIFY(!Playback().ChipStop1->isEnabled());
-        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(), QStringLiteral("4c2"));
+        QCOMPARE(Memo1()->toPlainText(), QStringLiteral("4c2"));
     }
 
     // The save dialog offers the document's name with .wav; the file is the WAV of the sound.
     void exportWritesTheSoundAsWav() {
         Write(QStringLiteral("oda.txt"), "4c2 8.#f1\r\n16-");
         ui::testing::SetNextFileName(Path(QStringLiteral("oda.txt")));
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         form->Tempo() = 150;
         ui::testing::SetStrict(false);
         bool ran = false;
@@ -427,7 +423,7 @@ private slots:
 
     // A file that cannot be written shows the error and leaves nothing behind.
     void exportFailureLeavesNoFile() {
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         Write(QStringLiteral("stary.wav"), "stary");
         const QString unreachable = Path(QStringLiteral("brak/dzwonek.wav"));
         ui::testing::SetNextFileName(unreachable);
@@ -449,7 +445,7 @@ private slots:
         QCOMPARE(ring->text(), QStringLiteral("Z&adzwoń"));
         QCOMPARE(Child<QMenu>(*form, "Ukad1")->actions().constLast(), ring);
         QCOMPARE(ring->shortcut(), QKeySequence(Qt::Key_F6));
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("1c1"));
+        Memo1()->setPlainText(QStringLiteral("1c1"));
         Press(Qt::Key_F6);
         QVERIFY(rec.live);
         QCOMPARE(Marked(), QStringLiteral("-")); // the stored image is not the editor's text

@@ -88,7 +88,7 @@ class PpdevRunTest : public QObject, WindowFixture {
             QTest::keyClick(TempoDialog->CSpinEdit1, Qt::Key_Return);
             return true;
         });
-        Child<QAction>(*form, "ChipProgramEEPROM1")->trigger();
+        Action("ChipProgramEEPROM1")->trigger();
         QVERIFY(asked);
     }
 
@@ -132,7 +132,7 @@ private slots:
         unsetenv("ZELVARO_FAKEPPDEV_RINGER");
         // The default backend: ppdev.
         platform::InstallPortBackend(nullptr);
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QString::fromLatin1(Melody));
+        Memo1()->setPlainText(QString::fromLatin1(Melody));
     }
     void cleanup() {
         if (other > 0)

@@ -186,9 +186,9 @@ class ProgramCommandTest : public QObject, RingerFixture {
         const QString text = Text(), caption = Caption();
         const bool modified = form->Modified();
         if (byKey)
-            QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_D, Qt::ControlModifier);
+            QTest::keyClick(Memo1(), Qt::Key_D, Qt::ControlModifier);
         else
-            Child<QAction>(*form, "ChipProgramEEPROM1")->trigger();
+            Action("ChipProgramEEPROM1")->trigger();
         QVERIFY(asked);
         QVERIFY(!TempoDialog->isVisible());
         QCOMPARE(Text(), text);
@@ -229,11 +229,11 @@ private slots:
         QFETCH(bool, byKey);
         QFETCH(QByteArray, image);
         if (byKey) {
-            QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), melody);
+            QTest::keyClicks(Memo1(), melody);
             // Where the desktop binds Ctrl+D to deleting the next character, it must not.
-            Child<QPlainTextEdit>(*form, "Memo1")->moveCursor(QTextCursor::Start);
+            Memo1()->moveCursor(QTextCursor::Start);
         } else if (!melody.isEmpty())
-            Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(melody);
+            Memo1()->setPlainText(melody);
         KeepTempo();
         Program(byKey);
         QCOMPARE(shownTempo, QStringLiteral("125")); // the first showing
@@ -269,7 +269,7 @@ private slots:
         QFETCH(int, tempo);
         QFETCH(QByteArray, header);
         const QByteArray melody("4c2 8.#f1 16-");
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QString::fromLatin1(melody));
+        Memo1()->setPlainText(QString::fromLatin1(melody));
         int32_t tempoAtWarning = 0;
         bool openAfterWarning = false;
         WhenTempoAsked([&](TTempoDialog *d) {
@@ -320,7 +320,7 @@ private slots:
             ringer->SetEchoByte(4);
         else
             ringer->SetNoDevice(fault == 1);
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         // The real box, answered while it is up; the ringer is looked at from there.
         ui::testing::SetStrict(false);
         bool boxShown = false, heldInReset = false;
@@ -370,7 +370,7 @@ private slots:
 
     void stuckCellEndsVerificationAtItsAddress() {
         ringer->SetStuckCell(10, 0x00); // the image has 0xFF there
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
+        Memo1()->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
         KeepTempo();
         Program();
         QCOMPARE(Status(), VerifyFailed);
@@ -388,7 +388,7 @@ private slots:
     }
     void tempoZeroByTheCloseBox() {
         QFETCH(bool, afterRun);
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         if (afterRun) {
             KeepTempo();
             Program();
@@ -425,12 +425,12 @@ private slots:
     }
 
     void secondRunLeavesOnlyItsMelody() {
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(Notes(40));
+        Memo1()->setPlainText(Notes(40));
         KeepTempo();
         Program();
         QCOMPARE(Status(), Verified);
         const TSPI *const first = form->LastLink();
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         KeepTempo();
         Program();
         QCOMPARE(Status(), Verified);
@@ -443,7 +443,7 @@ private slots:
     void statusAndBarMoveDuringTheRun() {
         ObservingPort port(*ringer, *form, *clock);
         platform::InstallPortBackend(&port);
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         KeepTempo();
         Program();
         platform::InstallPortBackend(ringer.get());
@@ -501,13 +501,13 @@ private slots:
     void closeAndCommandsWaitForTheRunsEnd() {
         ReenteringPort port(*ringer, *form);
         platform::InstallPortBackend(&port);
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         int tempoShowings = 0;
         WhenTempoAsked([&](TTempoDialog *d) {
             ++tempoShowings;
             PressEnter(d);
         });
-        Child<QAction>(*form, "ChipProgramEEPROM1")->trigger();
+        Action("ChipProgramEEPROM1")->trigger();
         platform::InstallPortBackend(ringer.get());
         QVERIFY(port.asked);
         QVERIFY(!port.closedInRun);
@@ -529,7 +529,7 @@ private slots:
     void characterOutsideTheCodePageRefusesTheRunBeforeTheTempo() {
         QFETCH(bool, afterRun);
         if (afterRun) {
-            Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+            Memo1()->setPlainText(QStringLiteral("4c2"));
             KeepTempo();
             Program();
             QCOMPARE(Status(), Verified);
@@ -537,10 +537,10 @@ private slots:
             ringer->ClearRecord();
         }
         // The compiler reads code page 1250; a character it cannot hold is named, not dropped.
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 \u266A 8d1"));
+        Memo1()->setPlainText(QStringLiteral("4c2 \u266A 8d1"));
         const QString text = Text(), caption = Caption();
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        Child<QAction>(*form, "ChipProgramEEPROM1")->trigger();
+        Action("ChipProgramEEPROM1")->trigger();
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
         const auto box = ui::testing::ShownBoxes().constFirst();
         QCOMPARE(box.icon, QMessageBox::Critical);
@@ -560,7 +560,7 @@ private slots:
     void unreachablePortEndsTheRunWithItsError() {
         UnreachablePort port;
         platform::InstallPortBackend(&port);
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         KeepTempo();
         Program();
@@ -594,7 +594,7 @@ private slots:
         QFETCH(bool, released);
         FailingPort port(*ringer, failAt, once);
         platform::InstallPortBackend(&port);
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
+        Memo1()->setPlainText(QStringLiteral("4c2 8.#f1 16-"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         KeepTempo();
         Program();

@@ -74,7 +74,7 @@ class ReadbackCommandTest : public QObject, RingerFixture {
     void ReadBack(bool byKey = false) {
         const QByteArray before = Eeprom();
         if (byKey)
-            QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_R, Qt::ControlModifier);
+            QTest::keyClick(Memo1(), Qt::Key_R, Qt::ControlModifier);
         else
             Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->trigger();
         QCOMPARE(Record().Count(WriteEepromOp), 0u);
@@ -173,17 +173,17 @@ private slots:
         ReadBack();
         if (next.startsWith(QStringLiteral("save"))) {
             ui::testing::SetNextFileName(Path(QStringLiteral("odczyt.txt")));
-            Child<QAction>(*form, "FileSaveAs1")->trigger();
+            Action("FileSaveAs1")->trigger();
             QCOMPARE(Status(), ReadBackDone);
             QCOMPARE(Child<QProgressBar>(*form, "ProgressBar1")->value(), 128);
         } else {
             ui::testing::SetNextAnswer(QMessageBox::No); // the read-back is not kept
         }
         if (next == QStringLiteral("new")) {
-            Child<QAction>(*form, "FileNew1")->trigger();
+            Action("FileNew1")->trigger();
         } else if (next.endsWith(QStringLiteral("open"))) {
             ui::testing::SetNextFileName(Path(QStringLiteral("inna.txt")));
-            Child<QAction>(*form, "FileOpen1")->trigger();
+            Action("FileOpen1")->trigger();
         } else {
             ui::testing::SetNextFileName(Path(QStringLiteral("inna.rtttl")));
             Child<ui::RtttlCommands>(*form)->FileImportRtttl1->trigger();
@@ -194,7 +194,7 @@ private slots:
     }
 
     void blankRingerGivesAnEmptyDocument() {
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("4c2"));
+        QTest::keyClicks(Memo1(), QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::No);
         ReadBack();
         QCOMPARE(ui::testing::ShownBoxes().size(), 1); // the question only, no report
@@ -232,7 +232,7 @@ private slots:
 
     void noRingerWarnsWithTheResetHeldUntilTheBoxIsGone() {
         ringer->SetNoDevice(false);
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         const QString caption = Caption();
         ui::testing::SetStrict(false);
         ui::testing::SetNextAnswer(QMessageBox::No);
@@ -270,7 +270,7 @@ private slots:
 
     void cancelledQuestionTouchesNoPort() {
         Hold(Image("4c2", 125));
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("8d1"));
+        QTest::keyClicks(Memo1(), QStringLiteral("8d1"));
         ui::testing::SetNextAnswer(QMessageBox::Cancel);
         ReadBack();
         QCOMPARE(Record().dataWrites, 0u);

@@ -91,7 +91,7 @@ private slots:
     }
 
     void promptIsPolishWarningOwnedByTheWindow() {
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4c2");
+        QTest::keyClicks(Memo1(), "4c2");
         bool ran = false;
         QString title, text, defaultButton;
         QStringList buttons;
@@ -108,7 +108,7 @@ private slots:
                 box->reject();
             },
             ran);
-        Child<QAction>(*form, "FileNew1")->trigger();
+        Action("FileNew1")->trigger();
         QVERIFY(ran);
         QCOMPARE(title, App);
         QCOMPARE(text, QStringLiteral("Plik Bez Nazwy.txt zmodyfikowany.\nZapisać?"));
@@ -133,7 +133,7 @@ private slots:
         QFETCH(int, way);
         QFETCH(bool, open);
         QFETCH(bool, cleared);
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4c2");
+        QTest::keyClicks(Memo1(), "4c2");
         bool ran = false, saveDialog = false, laterDialog = false, laterWatched = false;
         WhenModal<QMessageBox>(
             [&](QMessageBox *box) {
@@ -162,21 +162,20 @@ private slots:
                 }
             },
             ran);
-        (open ? Child<QAction>(*form, "FileOpen1") : Child<QAction>(*form, "FileNew1"))->trigger();
+        (open ? Action("FileOpen1") : Action("FileNew1"))->trigger();
         QVERIFY(ran);
         QCOMPARE(saveDialog, way == 2);
         // Open's dialog is watched for from the save dialog's answer.
         if (saveDialog)
             QVERIFY(QTest::qWaitFor([&laterWatched] { return laterWatched; }));
         QVERIFY(!laterDialog);
-        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(),
-                 cleared ? QString() : QStringLiteral("4c2"));
+        QCOMPARE(Memo1()->toPlainText(), cleared ? QString() : QStringLiteral("4c2"));
         QCOMPARE(form->Modified(), !cleared);
         QCOMPARE(form->windowHandle()->title().endsWith(QLatin1Char('*')), !cleared);
     }
 
     void saveAsAddsTxtAndRemembersTheName() {
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "4c2");
+        QTest::keyClicks(Memo1(), "4c2");
         bool ran = false;
         QString title;
         QStringList filters;
@@ -189,7 +188,7 @@ private slots:
                 UserPresses(Qt::Key_Return);
             },
             ran);
-        Child<QAction>(*form, "FileSaveAs1")->trigger();
+        Action("FileSaveAs1")->trigger();
         QVERIFY(ran);
         QCOMPARE(title, QStringLiteral("Zachowaj jako")); // Qt's own Polish title
         QCOMPARE(filters, QStringList{"Pliki tekstowe (*.txt)"});
@@ -206,7 +205,7 @@ private slots:
                 d->reject();
             },
             ran);
-        Child<QAction>(*form, "FileSaveAs1")->trigger();
+        Action("FileSaveAs1")->trigger();
         QVERIFY(ran);
         QCOMPARE(name, QStringLiteral("melodia.txt"));
         QCOMPARE(folder, dir->path());
@@ -230,8 +229,7 @@ private slots:
         QFETCH(QStringList, chosen);
         Write(QStringLiteral("mel1.txt"), "4c2");
         Write(QStringLiteral("mel2.txt"), "8d2");
-        QAction *command =
-            save ? Child<QAction>(*form, "FileSaveAs1") : Child<QAction>(*form, "FileOpen1");
+        QAction *command = save ? Action("FileSaveAs1") : Action("FileOpen1");
         for (int i = 0; i < typed.size(); ++i) {
             bool ran = false, popup = false, boxes = false, boxesWatched = false;
             QString boxText;
@@ -262,14 +260,13 @@ private slots:
             if (save)
                 QCOMPARE(Read(chosen[i]), QByteArray());
             else
-                QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(),
-                         QString::fromLatin1(Read(chosen[i])));
+                QCOMPARE(Memo1()->toPlainText(), QString::fromLatin1(Read(chosen[i])));
         }
         // The next keys reach the editor.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         UserTypes(QStringLiteral("#"));
-        QVERIFY(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText().contains(QLatin1Char('#')));
+        QVERIFY(Memo1()->toPlainText().contains(QLatin1Char('#')));
     }
 
     // The export's real dialog refuses the document's own file before Qt asks about replacing
@@ -277,7 +274,7 @@ private slots:
     void exportDialogRefusesTheDocumentsFile() {
         Write(QStringLiteral("m.txt"), "4c2");
         ui::testing::SetNextFileName(Path("m.txt"));
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         QCOMPARE(form->DocumentName(), Path("m.txt"));
         bool ran = false, boxed = false, overDialog = false, stillUp = false;
         QString boxText;
@@ -338,7 +335,7 @@ private slots:
                 d->reject();
             },
             ran);
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         QVERIFY(ran);
         QCOMPARE(size, QStringLiteral("3 bajty"));
         QCOMPARE(folderSize, QString());
@@ -380,7 +377,7 @@ private slots:
                 d->reject();
             },
             ran);
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         QVERIFY(ran);
         QCOMPARE(room.size(), 3);
         for (int k = 0; k < 3; ++k)
@@ -416,7 +413,7 @@ private slots:
 
     void saveAsAsksBeforeOverwriting() {
         Write(QStringLiteral("old.txt"), "4c2");
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), "8d2");
+        QTest::keyClicks(Memo1(), "8d2");
         bool ran = false, asked = false;
         QString question;
         WhenModal<QFileDialog>(
@@ -434,7 +431,7 @@ private slots:
                 UserPresses(Qt::Key_Return);
             },
             ran);
-        Child<QAction>(*form, "FileSaveAs1")->trigger();
+        Action("FileSaveAs1")->trigger();
         QVERIFY(asked);
         QVERIFY2(question.contains(QStringLiteral("istnieje")), qPrintable(question));
         QCOMPARE(Read(QStringLiteral("old.txt")), QByteArray("4c2"));
@@ -456,7 +453,7 @@ private slots:
                 QTest::keyClick(box, Qt::Key_Return);
             },
             ran);
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         QVERIFY(ran);
         QCOMPARE(title, App);
         QCOMPARE(icon, QMessageBox::Critical);
@@ -508,8 +505,7 @@ private slots:
     }
 
     void editorMenuSpeaksPolish() {
-        std::unique_ptr<QMenu> menu(
-            Child<QPlainTextEdit>(*form, "Memo1")->createStandardContextMenu());
+        std::unique_ptr<QMenu> menu(Memo1()->createStandardContextMenu());
         QStringList texts;
         for (const QAction *a : menu->actions())
             texts << a->text().section(QLatin1Char('\t'), 0, 0);

@@ -75,7 +75,7 @@ class RingerSessionTest : public QObject, WindowFixture {
     QString Status() const { return Child<QLabel>(*form, "Label1")->text(); }
     int Bar() const { return Child<QProgressBar>(*form, "ProgressBar1")->value(); }
     QList<bool> RingerCommandsEnabled() const {
-        return {Child<QAction>(*form, "ChipProgramEEPROM1")->isEnabled(),
+        return {Action("ChipProgramEEPROM1")->isEnabled(),
                 Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->isEnabled()};
     }
     // Ctrl+D with the tempo dialog confirmed as it stands.
@@ -84,7 +84,7 @@ class RingerSessionTest : public QObject, WindowFixture {
             if (TempoDialog->isVisible())
                 TempoDialog->OK1->trigger();
         });
-        Child<QAction>(*form, "ChipProgramEEPROM1")->trigger();
+        Action("ChipProgramEEPROM1")->trigger();
     }
 
 private slots:
@@ -103,7 +103,7 @@ private slots:
     }
 
     void writeFollowsTheProgrammersReports() {
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         Program();
         // The command has returned; the run goes on.
         QVERIFY(programmer->written.has_value());
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(form->Busy());
         QCOMPARE(RingerCommandsEnabled(), (QList<bool>{false, false}));
         // A second start while it runs starts nothing.
-        Child<QAction>(*form, "ChipProgramEEPROM1")->trigger();
+        Action("ChipProgramEEPROM1")->trigger();
         Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->trigger();
         QCOMPARE(programmer->starts, 1);
 
@@ -176,7 +176,7 @@ private slots:
         Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->trigger();
         QVERIFY(form->Busy());
         // Typed while the read goes on: asked about before the ringer's melody replaces it.
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("8d1"));
+        QTest::keyClicks(Memo1(), QStringLiteral("8d1"));
         ui::RingerOutcome outcome;
         outcome.result = Result::Read;
         outcome.image.fill(0xFF);
@@ -188,7 +188,7 @@ private slots:
         programmer->Finish(outcome);
         QTRY_COMPARE(Status(), QStringLiteral("Dzwonek odczytany"));
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
-        QCOMPARE(Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(), QStringLiteral("4c2"));
+        QCOMPARE(Memo1()->toPlainText(), QStringLiteral("4c2"));
         QVERIFY(!form->HasFile());
     }
 

@@ -86,7 +86,7 @@ private slots:
         QFETCH(bool, imported);
         Write(QStringLiteral("tune.rtttl"), HighTune + "\n");
         if (!edit.isEmpty())
-            QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), edit);
+            QTest::keyClicks(Memo1(), edit);
         const QString caption = Caption();
         if (prompt != NoPrompt)
             ui::testing::SetNextAnswer(Button(prompt));
@@ -116,13 +116,13 @@ private slots:
         QCOMPARE(form->DocumentName(), QStringLiteral("Wysoko.txt"));
         const qsizetype offeredBefore = ui::testing::OfferedFileNames().size();
         ui::testing::SetNextFileName(QString()); // looked at, then cancelled
-        Child<QAction>(*form, "FileSaveAs1")->trigger();
+        Action("FileSaveAs1")->trigger();
         QCOMPARE(
             ui::testing::OfferedFileNames().mid(offeredBefore),
             QStringList{saveAs == NoDialog ? QStringLiteral("Wysoko.txt") : Path("Wysoko.txt")});
         QVERIFY(form->Modified());
         QVERIFY(!form->HasFile());
-        QVERIFY(!Child<QAction>(*form, "EditUndo1")->isEnabled());
+        QVERIFY(!Action("EditUndo1")->isEnabled());
         QCOMPARE(form->Tempo(), 140);
         QCOMPARE(TempoDialog->CSpinEdit1->text(), QStringLiteral("140"));
         QVERIFY2(
@@ -139,7 +139,7 @@ private slots:
         const QStringList offered = {"Oda do radości.txt", "Oda do radości.rtttl",
                                      "Oda do radości.wav"};
         const qsizetype offeredBefore = ui::testing::OfferedFileNames().size();
-        for (QAction *command : {Child<QAction>(*form, "FileSaveAs1"), Commands()->FileExportRtttl1,
+        for (QAction *command : {Action("FileSaveAs1"), Commands()->FileExportRtttl1,
                                  Child<ui::Playback>(*form)->FileExportWav1}) {
             ui::testing::SetNextFileName(QString()); // looked at, then cancelled
             command->trigger();
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(Read("oda.rtttl").startsWith("Oda do radości:d=4,o=5"));
 
         ui::testing::SetNextAnswer(QMessageBox::No);
-        Child<QAction>(*form, "FileNew1")->trigger();
+        Action("FileNew1")->trigger();
         QCOMPARE(form->DocumentName(), QStringLiteral("Bez nazwy.txt"));
         // A tune without a name leaves New's.
         QGuiApplication::clipboard()->setText(QStringLiteral("d=4,o=5:c,d"));
@@ -210,7 +210,7 @@ private slots:
         const QString path = Path(QStringLiteral("tune.rtttl"));
         if (!bytes.isEmpty())
             Write(QStringLiteral("tune.rtttl"), bytes);
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("4c2"));
+        QTest::keyClicks(Memo1(), QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::No);
         ui::testing::SetNextFileName(path);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -224,7 +224,7 @@ private slots:
 
     void pasteTakesTheClipboard() {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(HighTune));
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("4c2"));
+        QTest::keyClicks(Memo1(), QStringLiteral("4c2"));
         ui::testing::SetNextAnswer(QMessageBox::No);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->EditPasteRtttl1->trigger();
@@ -238,8 +238,7 @@ private slots:
     void pasteByItsShortcut() {
         QGuiApplication::clipboard()->setText(QString::fromLatin1(HighTune));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
-        QTest::keyClick(Child<QPlainTextEdit>(*form, "Memo1"), Qt::Key_V,
-                        Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(Memo1(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
         CheckBox(0, QMessageBox::Information, HighReport);
         QCOMPARE(Text(), HighNotation);
     }
@@ -263,7 +262,7 @@ private slots:
             QGuiApplication::clipboard()->clear();
         else
             QGuiApplication::clipboard()->setText(clipboard);
-        QTest::keyClicks(Child<QPlainTextEdit>(*form, "Memo1"), QStringLiteral("4e2"));
+        QTest::keyClicks(Memo1(), QStringLiteral("4e2"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->EditPasteRtttl1->trigger();
         CheckBox(0, QMessageBox::Critical, message);
@@ -273,7 +272,7 @@ private slots:
     }
 
     void exportWritesTheDocumentWithTheWindowsTempo() {
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 4 8d1\n8.#f1 16-"));
+        Memo1()->setPlainText(QStringLiteral("4c2 4 8d1\n8.#f1 16-"));
         form->Tempo() = 140;
         Write(QStringLiteral("old.rtttl"), "stare");
         ui::testing::SetNextFileName(Path(QStringLiteral("old.rtttl")));
@@ -291,7 +290,7 @@ private slots:
     }
 
     void exportReportsTheNotesPastThe63rd() {
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 ").repeated(65));
+        Memo1()->setPlainText(QStringLiteral("4c2 ").repeated(65));
         ui::testing::SetNextFileName(Path(QStringLiteral("long.rtttl")));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->FileExportRtttl1->trigger();
@@ -325,7 +324,7 @@ private slots:
         QVERIFY(QFile::link(Path("m.txt"), Path("link.rtttl")));
         QVERIFY(QFile::link(Path("m.txt"), Path("link.wav")));
         ui::testing::SetNextFileName(Path("m.txt"));
-        Child<QAction>(*form, "FileOpen1")->trigger();
+        Action("FileOpen1")->trigger();
         ui::testing::SetNextFileName(Path(target));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         ui::testing::SetNextFileName(next.isEmpty() ? next : Path(next));
@@ -344,13 +343,13 @@ private slots:
     }
 
     void exportRefusesBeforeTheDialogOrWritesNothingWhenCancelled() {
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2 \u266A"));
+        Memo1()->setPlainText(QStringLiteral("4c2 \u266A"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Commands()->FileExportRtttl1->trigger();
         QCOMPARE(ui::testing::FileDialogsShown(), 0);
         QVERIFY(Boxes().constFirst().text.contains(QStringLiteral("U+266A")));
 
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("4c2"));
+        Memo1()->setPlainText(QStringLiteral("4c2"));
         ui::testing::SetNextFileName(QString());
         Commands()->FileExportRtttl1->trigger();
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList());

@@ -125,7 +125,7 @@ private slots:
                   .arg(QString::fromStdString(emulator->Port()))
                   .toUtf8());
         command = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
-        Child<QPlainTextEdit>(*form, "Memo1")->setPlainText(Melody);
+        Memo1()->setPlainText(Melody);
         Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
     }
     void cleanup() {

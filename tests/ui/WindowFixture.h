@@ -9,6 +9,7 @@
 #include "ui/MainForm.h"
 #include "ui/TempoDialog1.h"
 
+#include <QAction>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -61,11 +62,14 @@ protected:
         return dir->isValid() && QTest::qWaitForWindowExposed(form.get());
     }
     QString Caption() const { return form->windowHandle()->title(); }
-    QString Text() const { return Child<QPlainTextEdit>(*form, "Memo1")->toPlainText(); }
+    // The window's editor, and its action by the name the window gives it.
+    QPlainTextEdit *Memo1() const { return Child<QPlainTextEdit>(*form, "Memo1"); }
+    QAction *Action(const char *name) const { return Child<QAction>(*form, name); }
+    QString Text() const { return Memo1()->toPlainText(); }
     // Typed at the end of the editor's text.
     void Type(const QString &text) {
-        Child<QPlainTextEdit>(*form, "Memo1")->moveCursor(QTextCursor::End);
-        Child<QPlainTextEdit>(*form, "Memo1")->insertPlainText(text);
+        Memo1()->moveCursor(QTextCursor::End);
+        Memo1()->insertPlainText(text);
     }
     // The window's caption for the document name, with mark after it.
     static QString Title(const QString &name, const QString &mark = QString()) {
