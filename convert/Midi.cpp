@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <queue>
 
 namespace convert {
@@ -33,17 +34,28 @@ constexpr int TicksPerUnit = TicksPerQuarter / 8;
 constexpr uint8_t SquareLead = 80;
 constexpr uint8_t Velocity = 100;
 
+// Two lengths count as equally near a time within a hundredth of a thirty-second, so that a
+// time halfway between them, written to a file and read back a hair longer or shorter, still
+// takes the shorter one.
+constexpr double AsNear = 0.01;
+
 // The length that is nearest to units, the shorter of two as near; 0 and below give 0 (or 1
-// for a note, which the line must keep). Two lengths count as equally near within a hundredth
-// of a thirty-second, so that a time halfway between them, written to a file and read back a
-// hair longer or shorter, still takes the shorter one.
+// for a note, which the line must keep).
 int NearestLength(double units, bool note) {
-    constexpr double AsNear = 0.01;
     int best = note ? 1 : 0;
     for (const int l : UnitLengths)
         if (std::fabs(l - units) < std::fabs(best - units) - AsNear)
             best = l;
     return best;
+}
+
+// The whole number of thirty-seconds nearest to units, the smaller of two as near as
+// NearestLength takes them; 0 and below give 0.
+int NearestUnits(double units) {
+    if (units <= 0)
+        return 0;
+    const double whole = std::floor(units);
+    return int(units - whole > 0.5 + AsNear / 2 ? whole + 1 : whole);
 }
 
 uint8_t UnitCode(int units) {
@@ -282,15 +294,18 @@ MidiMelody ReadMidiPart(const MidiFile &file, size_t partIndex, std::string_view
             if (!tooLong)
                 continue;
         }
-        // A pause, or what a note longer than the longest leaves: as few pauses as fill it.
-        for (double rest = to - double(at); keys.size() < MaxNotes;) {
-            const int units = rest >= LongestUnits ? LongestUnits : NearestLength(rest, false);
-            if (units == 0)
-                break;
+        // A pause, or what a note longer than the longest leaves: the time to fill, to the
+        // nearest thirty-second, in as few pauses as make exactly that, longest first. Exactly:
+        // a silence a single length does not fit ("16.- 4-", exported) would otherwise move
+        // the next note.
+        for (int rest = NearestUnits(std::min(to - double(at), 1e6));
+             rest > 0 && keys.size() < MaxNotes;) {
+            const int units = *std::find_if(std::rbegin(UnitLengths), std::rend(UnitLengths),
+                                            [rest](int l) { return l <= rest; });
             keys.push_back(-1);
             melody.notes.push_back({UnitCode(units), Pause});
             at += units;
-            rest = std::min(to - double(at), 1e6);
+            rest -= units;
         }
     }
 

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,8 +44,30 @@ void CheckMelody(const convert::MidiMelody &m) {
     CheckNotation(notes);
 }
 
+// The notes, each run of pauses as one pause of their whole length (in 64ths of a whole note,
+// where a note keeps its duration byte): a file holds a run of pauses only as one silence, which
+// the reader splits its own way ("32- 4-" comes back "4- 32-").
+std::vector<std::pair<uint8_t, int>> Sounds(const std::vector<convert::NotePair> &notes) {
+    std::vector<std::pair<uint8_t, int>> sounds;
+    for (const convert::NotePair &n : notes) {
+        if (n.pitch != convert::Pause) {
+            sounds.emplace_back(n.pitch, n.duration);
+            continue;
+        }
+        convert::DurationOf d;
+        Check(convert::DecodeDuration(n.duration, d));
+        const int length = 64 / d.length * (d.dotted ? 3 : 2) / 2;
+        if (!sounds.empty() && sounds.back().first == convert::Pause)
+            sounds.back().second += length;
+        else
+            sounds.emplace_back(convert::Pause, length);
+    }
+    return sounds;
+}
+
 // Exported and imported again: the same notes, but for pauses at the end, which a file cannot
-// hold apart from its silence.
+// hold apart from its silence, and runs of pauses, which come back as long but maybe split
+// otherwise.
 void CheckRoundTrip(const convert::Melody &m) {
     if (*m.tempo < 20 || *m.tempo > 1000)
         return;
@@ -58,7 +82,7 @@ void CheckRoundTrip(const convert::Melody &m) {
     }
     Check(file.parts.size() == 1);
     const convert::MidiMelody back = convert::ReadMidiPart(file, 0, "");
-    Check(back.melody.notes == notes && back.melody.tempo == m.tempo);
+    Check(Sounds(back.melody.notes) == Sounds(notes) && back.melody.tempo == m.tempo);
 }
 
 } // namespace

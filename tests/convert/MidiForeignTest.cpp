@@ -453,6 +453,8 @@ TEST(MidiExport, ThenImportGivesTheSameNotation) {
         {"8.c1 16d1 4e1 4- 2g3 1.#a2 32b3 16.#c1 8- 2.f2 1c3", 125},
         {"32c1 32d1 32e1 32f1 16g1 8- 8a1 8a1 8a1", 300},
         {"1.c3 32- 1.b3 16- 4c1", 30},
+        // Silences no one length fits: the pauses that make them, the notes after in place.
+        {"8c2 4- 16.- 8d2 8- 32- 4e2 1.f2 16.- 4g2", 125},
         {"16c1 16#c1 16d1 16#d1 16e1 16f1 16#f1 16g1 16#g1 16a1 16#a1 16b1 16c2 16#c2 16d2 "
          "16#d2 16e2 16f2 16#f2 16g2 16#g2 16a2 16#a2 16b2 16c3 16#c3 16d3 16#d3 16e3 16f3 "
          "16#f3 16g3 16#g3 16a3 16#a3 16b3",
