@@ -15,6 +15,7 @@ int main(int argc, char *argv[]) {
             auto *programmer =
                 new ui::ProgrammerCommand(window.document, window.status, window.ringer);
             new ui::FirmwareCommand(window.document, window.ringer, *programmer);
-            new ui::TuningCommand(window.document, window.ringer, *programmer, ui::DesktopSound());
+            new ui::TuningCommand(window.document, window.status, window.ringer, *programmer,
+                                  ui::DesktopSound());
         });
 }

@@ -155,8 +155,14 @@ void AvrdudeSession::Write(const RingerImage &image, RingerRun run) {
 }
 
 void AvrdudeSession::Read(RingerRun run) {
+    const QStringList memories = std::exchange(Memories, QStringList());
     if (Busy())
         return Refuse(run, RingerBusyMessage());
+    ReadingMemories = !memories.isEmpty();
+    if (ReadingMemories) {
+        File.reset();
+        return Begin(std::move(run), memories, true);
+    }
     File = std::make_unique<QTemporaryFile>(TemporaryFolder() +
                                             QStringLiteral("/zelvaro-eeprom-XXXXXX.bin"));
     if (!File->open()) {
@@ -239,7 +245,7 @@ void AvrdudeSession::Ended(const AvrdudeOutcome &ran) {
         result.result = RingerOutcome::Result::Failed;
         break;
     }
-    if (result.result == RingerOutcome::Result::Read) {
+    if (result.result == RingerOutcome::Result::Read && !ReadingMemories) {
         // avrdude wrote the file by its name; what it holds is the chip's whole EEPROM: the
         // ringer's 128 bytes, or a larger chip's, whose first 128 count. A file of another size
         // is no EEPROM, and a short one no melody with an erased tail.

@@ -26,6 +26,10 @@ public:
     // written from this Intel HEX file (avrdude erases the chip for it, the EEPROM with it), then
     // the EEPROM as usual. Empty: the EEPROM only, as always.
     void SetFirmware(const QString &hexFile) { Firmware = hexFile; }
+    // The next Read runs these avrdude operations (each naming a file of its own to read into)
+    // in place of the EEPROM's read, as a run of the window like any other; its outcome holds
+    // no image. Empty: the EEPROM, as always.
+    void SetMemoryRead(const QStringList &operations) { Memories = operations; }
     const AvrdudeSettings &Settings() const { return Settings_; }
     // The run itself, for its stall timeout.
     AvrdudeRun &Process() { return Run; }
@@ -47,7 +51,8 @@ private:
 
     AvrdudeSettings Settings_;
     QString Firmware;
-    QStringList Then; // the run that follows this one, when it succeeds
+    QStringList Then;     // the run that follows this one, when it succeeds
+    QStringList Memories; // SetMemoryRead's, until the next Read
     AvrdudeRun Run;
     std::unique_ptr<QTemporaryFile> File;
     std::unique_ptr<QTemporaryFile> FuseFile; // the low fuse, read before the firmware
@@ -57,6 +62,7 @@ private:
     RingerPhase Phase = RingerPhase::Writing;
     int Position = 0;
     bool Reading = false;
+    bool ReadingMemories = false; // a Read of SetMemoryRead's operations, not of the EEPROM
 };
 
 } // namespace ui

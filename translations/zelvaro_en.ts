@@ -1163,6 +1163,10 @@ This chip will not tune any closer: the calibration is at the end of its range.<
         <source>Nie można zapisać firmware z kalibracją w pliku %1: %2.</source>
         <translation>Cannot write the firmware with the calibration to the file %1: %2.</translation>
     </message>
+    <message>
+        <source>Kalibracja dzwonka odczytana</source>
+        <translation>Ringer calibration read</translation>
+    </message>
 </context>
 <context>
     <name>VirtualMain</name>

@@ -12,6 +12,7 @@
 #include "ui/DocumentGate.h"
 #include "ui/FirmwareCommand.h"
 #include "ui/ProgrammerCommand.h"
+#include "ui/StatusPanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +38,9 @@ struct Texts {
 namespace {
 
 constexpr int Rate = 44100;
+// The status once avrdude has read what the tuning needs; the boxes that follow say the rest.
+const char *const CalibrationRead =
+    QT_TRANSLATE_NOOP("TuningCommand", "Kalibracja dzwonka odczytana");
 // The tone looked for: the bell's A within the factory calibration's ±10 %, and more.
 const tuning::ToneSearch Search{tuning::ReferenceHz * 0.8, tuning::ReferenceHz * 1.2, Rate};
 
@@ -51,19 +55,20 @@ QByteArray Contents(const QString &path) {
 
 } // namespace
 
-TuningCommand::TuningCommand(DocumentGate &document, WindowRingerSession &ringer,
-                             ProgrammerCommand &programmer, AudioOutputs &sound)
-    : TuningCommand(document, ringer, programmer, sound, FirmwareHexPath()) {}
+TuningCommand::TuningCommand(DocumentGate &document, StatusPanel &status,
+                             WindowRingerSession &ringer, ProgrammerCommand &programmer,
+                             AudioOutputs &sound)
+    : TuningCommand(document, status, ringer, programmer, sound, FirmwareHexPath()) {}
 
-TuningCommand::TuningCommand(DocumentGate &document, WindowRingerSession &ringer,
-                             ProgrammerCommand &programmer, AudioOutputs &sound,
-                             const QString &hexFile)
-    : QObject(document.Window()), FirmwarePath(hexFile), Document(document), Programmer(programmer),
-      Sound(sound), Reader(this) {
+TuningCommand::TuningCommand(DocumentGate &document, StatusPanel &status,
+                             WindowRingerSession &ringer, ProgrammerCommand &programmer,
+                             AudioOutputs &sound, const QString &hexFile)
+    : QObject(document.Window()), FirmwarePath(hexFile), Document(document), Status(status),
+      Ringer(ringer), Programmer(programmer), Sound(sound) {
     ChipTune1 = document.AddCommand(CommandMenu::RingerRun, Texts::tr("Dostrój &dzwonek..."),
                                     QKeySequence(), [this] { ChipTune1Execute(); });
     ringer.AddRingerCommand(ChipTune1);
-    connect(&Reader, &AvrdudeRun::Finished, this, &TuningCommand::ChipRead);
+    status.AddStatusTexts({Texts::tr(CalibrationRead)});
 }
 
 void TuningCommand::Tell(const QString &text) {
@@ -72,6 +77,8 @@ void TuningCommand::Tell(const QString &text) {
 }
 
 void TuningCommand::ChipTune1Execute() {
+    // What plays stops before the tone is listened to, and a close waits for the read.
+    const auto preparation = Ringer.PrepareRun();
     const QString refused = FirmwareRefusal(Programmer, FirmwarePath);
     if (!refused.isEmpty())
         return Tell(refused);
@@ -82,13 +89,14 @@ void TuningCommand::ChipTune1Execute() {
     // The chip's factory calibration and its flash, whose last byte is the calibration the bell
     // played with.
     Files = std::make_unique<QTemporaryDir>();
-    ChipTune1->setEnabled(false);
-    Reader.Start(Programmer.Avrdude->Settings(),
-                 {QStringLiteral("calibration:r:") + Files->filePath(QStringLiteral("factory")) +
-                      QStringLiteral(":r"),
-                  QStringLiteral("flash:r:") + Files->filePath(QStringLiteral("flash")) +
-                      QStringLiteral(":r")},
-                 true);
+    Programmer.Avrdude->SetMemoryRead(
+        {QStringLiteral("calibration:r:") + Files->filePath(QStringLiteral("factory")) +
+             QStringLiteral(":r"),
+         QStringLiteral("flash:r:") + Files->filePath(QStringLiteral("flash")) +
+             QStringLiteral(":r")});
+    RingerRun run;
+    run.finished = [this](const RingerOutcome &outcome) { ChipRead(outcome); };
+    Ringer.Read(std::move(run));
 }
 
 std::optional<double> TuningCommand::ToneHz() {
@@ -160,58 +168,56 @@ std::optional<double> TuningCommand::Typed() {
     return ok ? std::optional<double>(hz) : std::nullopt;
 }
 
-void TuningCommand::ChipRead(const AvrdudeOutcome &outcome) {
-    ChipTune1->setEnabled(true);
-    Document.Guard([&] {
-        if (!outcome.Succeeded())
-            return Tell(outcome.message);
-        const QByteArray factory = Contents(Files->filePath(QStringLiteral("factory")));
-        const QByteArray flash = Contents(Files->filePath(QStringLiteral("flash")));
-        if (factory.isEmpty())
-            return Tell(Texts::tr("avrdude nie odczytał kalibracji fabrycznej układu."));
-        // avrdude leaves the erased end of the flash out of what it reads.
-        const uint8_t written = qsizetype(tuning::CalibrationAddress) < flash.size()
-                                    ? uint8_t(flash[qsizetype(tuning::CalibrationAddress)])
-                                    : tuning::ErasedCalibration;
-        const auto running = uint8_t(written == tuning::ErasedCalibration ? factory[0] : written);
-        // The rounds go on where the last write left the chip; otherwise they begin anew.
-        if (!Rounds || Rounds->Running() != running)
-            Rounds.emplace(uint8_t(factory[0]), written);
-        const tuning::Correction c = Rounds->Heard(Heard);
-        const QString heard = Texts::tr("Dzwonek gra ton strojenia %1 Hz, %2 centów od "
-                                        "czystego stroju (kalibracja OSCCAL %3).")
-                                  .arg(Number(Heard, 2), Number(Rounds->Cents(), 1))
-                                  .arg(running);
-        if (Rounds->InTune())
-            return Tell(heard + Texts::tr("\nJest nastrojony (do ±10 centów); nic nie "
-                                          "zapisano."));
-        const QString question =
-            heard +
-            Texts::tr("\navrdude zapisze firmware dzwonka z kalibracją %1, z którą powinien "
-                      "grać %2 centów od czystego stroju, a potem melodię z edytora, jak "
-                      "przy zwykłym programowaniu (cały układ zostanie wymazany).%3\n"
-                      "Potem włącz dzwonek znów z przytrzymanym przyciskiem i wybierz "
-                      "„Dostrój dzwonek...” jeszcze raz, by sprawdzić strój. Zapisać?")
-                .arg(c.calibration)
-                .arg(Number(c.expectedCents, 1))
-                .arg(c.clamped ? Texts::tr("\nBliżej ten układ się nie dostroi: "
-                                           "kalibracja jest na końcu jego zakresu.")
-                               : QString());
-        if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), question,
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-            return;
-        const QString patched = Files->filePath(QStringLiteral("zelvaro-bell.hex"));
-        QFile out(patched);
-        const std::string hex =
-            tuning::PatchCalibration(Contents(FirmwarePath).toStdString(), c.calibration);
-        if (!out.open(QIODevice::WriteOnly) ||
-            out.write(hex.data(), qint64(hex.size())) != qint64(hex.size()) || !out.flush())
-            return Tell(Texts::tr("Nie można zapisać firmware z kalibracją w pliku %1: %2.")
-                            .arg(patched, out.errorString()));
-        out.close();
-        Rounds->Written(c.calibration);
-        Programmer.ProgramWithFirmware(patched);
-    });
+void TuningCommand::ChipRead(const RingerOutcome &outcome) {
+    // A failed read has had its box from the window.
+    if (outcome.result != RingerOutcome::Result::Read)
+        return;
+    Status.ShowStatus(Texts::tr(CalibrationRead));
+    const QByteArray factory = Contents(Files->filePath(QStringLiteral("factory")));
+    const QByteArray flash = Contents(Files->filePath(QStringLiteral("flash")));
+    if (factory.isEmpty())
+        return Tell(Texts::tr("avrdude nie odczytał kalibracji fabrycznej układu."));
+    // avrdude leaves the erased end of the flash out of what it reads.
+    const uint8_t written = qsizetype(tuning::CalibrationAddress) < flash.size()
+                                ? uint8_t(flash[qsizetype(tuning::CalibrationAddress)])
+                                : tuning::ErasedCalibration;
+    const auto running = uint8_t(written == tuning::ErasedCalibration ? factory[0] : written);
+    // The rounds go on where the last write left the chip; otherwise they begin anew.
+    if (!Rounds || Rounds->Running() != running)
+        Rounds.emplace(uint8_t(factory[0]), written);
+    const tuning::Correction c = Rounds->Heard(Heard);
+    const QString heard = Texts::tr("Dzwonek gra ton strojenia %1 Hz, %2 centów od "
+                                    "czystego stroju (kalibracja OSCCAL %3).")
+                              .arg(Number(Heard, 2), Number(Rounds->Cents(), 1))
+                              .arg(running);
+    if (Rounds->InTune())
+        return Tell(heard + Texts::tr("\nJest nastrojony (do ±10 centów); nic nie "
+                                      "zapisano."));
+    const QString question =
+        heard + Texts::tr("\navrdude zapisze firmware dzwonka z kalibracją %1, z którą powinien "
+                          "grać %2 centów od czystego stroju, a potem melodię z edytora, jak "
+                          "przy zwykłym programowaniu (cały układ zostanie wymazany).%3\n"
+                          "Potem włącz dzwonek znów z przytrzymanym przyciskiem i wybierz "
+                          "„Dostrój dzwonek...” jeszcze raz, by sprawdzić strój. Zapisać?")
+                    .arg(c.calibration)
+                    .arg(Number(c.expectedCents, 1))
+                    .arg(c.clamped ? Texts::tr("\nBliżej ten układ się nie dostroi: "
+                                               "kalibracja jest na końcu jego zakresu.")
+                                   : QString());
+    if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), question,
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    const QString patched = Files->filePath(QStringLiteral("zelvaro-bell.hex"));
+    QFile out(patched);
+    const std::string hex =
+        tuning::PatchCalibration(Contents(FirmwarePath).toStdString(), c.calibration);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(hex.data(), qint64(hex.size())) != qint64(hex.size()) || !out.flush())
+        return Tell(Texts::tr("Nie można zapisać firmware z kalibracją w pliku %1: %2.")
+                        .arg(patched, out.errorString()));
+    out.close();
+    Rounds->Written(c.calibration);
+    Programmer.ProgramWithFirmware(patched);
 }
 
 } // namespace ui

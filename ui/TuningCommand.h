@@ -6,8 +6,9 @@
 // calibration byte its flash holds; the tuning's rounds give the calibration to write, which is
 // patched into the firmware's HEX and written as "Zaprogramuj firmware dzwonka..." writes it,
 // the melody after it. Run again once the bell plays its tone anew, it says how far the bell now
-// is from true pitch, the rounds going on from the value written.
-#include "programmer/AvrdudeRun.h"
+// is from true pitch, the rounds going on from the value written. The read is a run of the
+// window's like a read-back: the port held, the other ringer commands disabled, its progress
+// shown, Esc stopping it and a close waiting for its end.
 #include "tuning/TuningRounds.h"
 
 #include <QObject>
@@ -25,7 +26,9 @@ namespace ui {
 class AudioOutputs;
 class DocumentGate;
 class ProgrammerCommand;
+class StatusPanel;
 class WindowRingerSession;
+struct RingerOutcome;
 
 class TuningCommand : public QObject {
     Q_OBJECT
@@ -33,9 +36,9 @@ public:
     // Adds its item to "&Układ" after the firmware's. sound: where the tone is listened to;
     // hexFile: the firmware patched, the one installed or built beside the programs unless
     // another is given.
-    TuningCommand(DocumentGate &document, WindowRingerSession &ringer,
+    TuningCommand(DocumentGate &document, StatusPanel &status, WindowRingerSession &ringer,
                   ProgrammerCommand &programmer, AudioOutputs &sound, const QString &hexFile);
-    TuningCommand(DocumentGate &document, WindowRingerSession &ringer,
+    TuningCommand(DocumentGate &document, StatusPanel &status, WindowRingerSession &ringer,
                   ProgrammerCommand &programmer, AudioOutputs &sound);
 
     QAction *ChipTune1; // "Dostrój &dzwonek..."
@@ -50,14 +53,15 @@ private:
     std::optional<double> ToneHz();
     std::optional<double> Listen(QString &why);
     std::optional<double> Typed();
-    void ChipRead(const AvrdudeOutcome &outcome);
+    void ChipRead(const RingerOutcome &outcome);
     void Tell(const QString &text);
 
     const QString FirmwarePath;
     DocumentGate &Document;
+    StatusPanel &Status;
+    WindowRingerSession &Ringer;
     ProgrammerCommand &Programmer;
     AudioOutputs &Sound;
-    AvrdudeRun Reader;
     std::unique_ptr<QTemporaryDir> Files; // the chip's memories as read, the patched HEX
     double Heard = 0;                     // the tone of this run of the command
     std::optional<tuning::TuningRounds> Rounds;

@@ -6,6 +6,7 @@
 #include "ui/TuningCommand.h"
 #include "melody/RingerImage.h"
 #include "playback/AudioOutput.h"
+#include "programmer/AvrdudeSession.h"
 #include "tests/support/Stk500Emulator.h"
 #include "tests/ui/AnsweredDialogs.h"
 #include "tests/ui/WindowFixture.h"
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
 
 using testing_support::Stk500Emulator;
@@ -151,7 +153,8 @@ private slots:
         QFETCH(bool, listened);
         QFETCH(bool, heard);
         sound.Hz = heard ? hz : 0;
-        ui::TuningCommand tuning(*form, form->Ringer(), *command, sound, Path("bell.hex"));
+        ui::TuningCommand tuning(*form, form->Status(), form->Ringer(), *command, sound,
+                                 Path("bell.hex"));
         tuning.LeadInMs = 100;
         ui::testing::SetNextAnswer(listened ? QMessageBox::Yes : QMessageBox::No);
         if (listened && !heard)
@@ -178,7 +181,8 @@ private slots:
 
     void aBellInTuneIsLeftAlone() {
         sound.Hz = tuning::ReferenceHz * std::pow(2, 6.0 / 1200); // 6 cents sharp
-        ui::TuningCommand tuning(*form, form->Ringer(), *command, sound, Path("bell.hex"));
+        ui::TuningCommand tuning(*form, form->Status(), form->Ringer(), *command, sound,
+                                 Path("bell.hex"));
         tuning.LeadInMs = 100;
         ui::testing::SetNextAnswer(QMessageBox::Yes);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -190,8 +194,38 @@ private slots:
         QCOMPARE(emulator->ChipErases(), 0);
     }
 
+    // The read holds the programmer's port as any run of the window does: the other ringer
+    // commands wait, and another window's run on the port is told it is busy.
+    void theReadIsARunOfTheWindow() {
+        sound.Hz = tuning::ReferenceHz * std::pow(2, 6.0 / 1200); // in tune: nothing written
+        ui::TuningCommand tuning(*form, form->Status(), form->Ringer(), *command, sound,
+                                 Path("bell.hex"));
+        tuning.LeadInMs = 100;
+        ui::testing::SetNextAnswer(QMessageBox::Yes); // listen
+        tuning.ChipTune1->trigger();
+        QVERIFY(form->Busy());
+        QVERIFY(!Action("ChipProgramEEPROM1")->isEnabled() && !tuning.ChipTune1->isEnabled());
+        QCOMPARE(Status(), QStringLiteral("Łączenie z programatorem..."));
+        ui::AvrdudeSession other;
+        other.SetSettings(command->Avrdude->Settings());
+        std::optional<ui::RingerOutcome> refused;
+        ui::RingerRun run;
+        run.finished = [&refused](const ui::RingerOutcome &outcome) { refused = outcome; };
+        other.Read(std::move(run));
+        QVERIFY(refused && refused->result == ui::RingerOutcome::Result::Failed);
+        QVERIFY2(refused->message.contains(QStringLiteral("jest zajęty")),
+                 qPrintable(refused->message));
+        ui::testing::SetNextAnswer(QMessageBox::Ok); // in tune
+        QTRY_VERIFY_WITH_TIMEOUT(!form->Busy(), 30000);
+        QCOMPARE(Status(), QStringLiteral("Kalibracja dzwonka odczytana"));
+        QVERIFY(Action("ChipProgramEEPROM1")->isEnabled() && tuning.ChipTune1->isEnabled());
+        QCOMPARE(ui::testing::ShownBoxes().size(), 2);
+        QVERIFY(ui::testing::ShownBoxes().at(1).text.contains("Jest nastrojony"));
+    }
+
     void onlyWithAvrdudeAndTheFirmware() {
-        ui::TuningCommand tuning(*form, form->Ringer(), *command, sound, Path("nowhere.hex"));
+        ui::TuningCommand tuning(*form, form->Status(), form->Ringer(), *command, sound,
+                                 Path("nowhere.hex"));
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         tuning.ChipTune1->trigger();
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
