@@ -4,8 +4,8 @@
 #include "bell/BellFirmware.h"
 #include "programmer/AvrdudeCommand.h"
 #include "programmer/RingerSession.h"
+#include "ui/CommandGate.h"
 #include "ui/Dialogs.h"
-#include "ui/DocumentGate.h"
 #include "ui/ProgrammerCommand.h"
 
 #include <QAction>
@@ -25,18 +25,17 @@ struct Texts {
 
 } // namespace
 
-FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
+FirmwareCommand::FirmwareCommand(CommandGate &host, WindowRingerSession &ringer,
                                  ProgrammerCommand &programmer)
-    : FirmwareCommand(document, ringer, programmer, FirmwareHexPath()) {}
+    : FirmwareCommand(host, ringer, programmer, FirmwareHexPath()) {}
 
-FirmwareCommand::FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
+FirmwareCommand::FirmwareCommand(CommandGate &host, WindowRingerSession &ringer,
                                  ProgrammerCommand &programmer, const QString &hexFile)
-    : QObject(document.Window()), FirmwarePath(hexFile), Document(document),
-      Programmer(programmer) {
+    : QObject(host.Window()), FirmwarePath(hexFile), Host(host), Programmer(programmer) {
     // After "Programator...", with the other commands that reach the ringer.
     ChipFirmware1 =
-        document.AddCommand(CommandMenu::RingerRun, Texts::tr("Zaprogramuj &firmware dzwonka..."),
-                            QKeySequence(), [this] { ChipFirmware1Execute(); });
+        host.AddCommand(CommandMenu::RingerRun, Texts::tr("Zaprogramuj &firmware dzwonka..."),
+                        QKeySequence(), [this] { ChipFirmware1Execute(); });
     ringer.AddRingerCommand(ChipFirmware1);
 }
 
@@ -56,7 +55,7 @@ QString FirmwareRefusal(const ProgrammerCommand &programmer, const QString &hexF
 void FirmwareCommand::ChipFirmware1Execute() {
     const QString refused = FirmwareRefusal(Programmer, FirmwarePath);
     if (!refused.isEmpty()) {
-        ShowMessageBox(Document.Window(), QMessageBox::Information, Document.Caption(), refused,
+        ShowMessageBox(Host.Window(), QMessageBox::Information, Host.Caption(), refused,
                        QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
@@ -68,7 +67,7 @@ void FirmwareCommand::ChipFirmware1Execute() {
                   "melodię z edytora, jak przy zwykłym programowaniu.\n"
                   "Program, który był w układzie, przepadnie. Zaprogramować firmware?")
             .arg(QDir::toNativeSeparators(FirmwarePath));
-    if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), question,
+    if (ShowMessageBox(Host.Window(), QMessageBox::Warning, Host.Caption(), question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     Programmer.ProgramWithFirmware(FirmwarePath);

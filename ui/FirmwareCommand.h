@@ -14,7 +14,7 @@ class QAction;
 
 namespace ui {
 
-class DocumentGate;
+class CommandGate;
 class ProgrammerCommand;
 class WindowRingerSession;
 
@@ -27,10 +27,9 @@ class FirmwareCommand : public QObject {
 public:
     // Adds its item to "&Układ" after "Programator..."; hexFile is the firmware it writes, the
     // one installed or built beside the programs unless another is given.
-    FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
-                    ProgrammerCommand &programmer, const QString &hexFile);
-    FirmwareCommand(DocumentGate &document, WindowRingerSession &ringer,
-                    ProgrammerCommand &programmer);
+    FirmwareCommand(CommandGate &host, WindowRingerSession &ringer, ProgrammerCommand &programmer,
+                    const QString &hexFile);
+    FirmwareCommand(CommandGate &host, WindowRingerSession &ringer, ProgrammerCommand &programmer);
 
     QAction *ChipFirmware1; // "Zaprogramuj &firmware dzwonka..."
 
@@ -38,7 +37,7 @@ private:
     void ChipFirmware1Execute();
 
     const QString FirmwarePath;
-    DocumentGate &Document;
+    CommandGate &Host;
     ProgrammerCommand &Programmer;
 };
 

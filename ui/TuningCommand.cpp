@@ -8,8 +8,8 @@
 #include "tuning/CalibrationHex.h"
 #include "tuning/ToneFrequency.h"
 #include "ui/Application.h"
+#include "ui/CommandGate.h"
 #include "ui/Dialogs.h"
-#include "ui/DocumentGate.h"
 #include "ui/FirmwareCommand.h"
 #include "ui/ProgrammerCommand.h"
 #include "ui/StatusPanel.h"
@@ -55,25 +55,24 @@ QByteArray Contents(const QString &path) {
 
 } // namespace
 
-TuningCommand::TuningCommand(DocumentGate &document, StatusPanel &status,
-                             WindowRingerSession &ringer, ProgrammerCommand &programmer,
-                             AudioOutputs &sound)
-    : TuningCommand(document, status, ringer, programmer, sound, FirmwareHexPath()) {}
+TuningCommand::TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
+                             ProgrammerCommand &programmer, AudioOutputs &sound)
+    : TuningCommand(host, status, ringer, programmer, sound, FirmwareHexPath()) {}
 
-TuningCommand::TuningCommand(DocumentGate &document, StatusPanel &status,
-                             WindowRingerSession &ringer, ProgrammerCommand &programmer,
-                             AudioOutputs &sound, const QString &hexFile)
-    : QObject(document.Window()), FirmwarePath(hexFile), Document(document), Status(status),
-      Ringer(ringer), Programmer(programmer), Sound(sound) {
-    ChipTune1 = document.AddCommand(CommandMenu::RingerRun, Texts::tr("Dostrój &dzwonek..."),
-                                    QKeySequence(), [this] { ChipTune1Execute(); });
+TuningCommand::TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
+                             ProgrammerCommand &programmer, AudioOutputs &sound,
+                             const QString &hexFile)
+    : QObject(host.Window()), FirmwarePath(hexFile), Host(host), Status(status), Ringer(ringer),
+      Programmer(programmer), Sound(sound) {
+    ChipTune1 = host.AddCommand(CommandMenu::RingerRun, Texts::tr("Dostrój &dzwonek..."),
+                                QKeySequence(), [this] { ChipTune1Execute(); });
     ringer.AddRingerCommand(ChipTune1);
     status.AddStatusTexts({Texts::tr(CalibrationRead)});
 }
 
 void TuningCommand::Tell(const QString &text) {
-    ShowMessageBox(Document.Window(), QMessageBox::Information, Document.Caption(), text,
-                   QMessageBox::Ok, QMessageBox::Ok);
+    ShowMessageBox(Host.Window(), QMessageBox::Information, Host.Caption(), text, QMessageBox::Ok,
+                   QMessageBox::Ok);
 }
 
 void TuningCommand::ChipTune1Execute() {
@@ -101,7 +100,7 @@ void TuningCommand::ChipTune1Execute() {
 
 std::optional<double> TuningCommand::ToneHz() {
     const QMessageBox::StandardButton how = ShowMessageBox(
-        Document.Window(), QMessageBox::Question, Document.Caption(),
+        Host.Window(), QMessageBox::Question, Host.Caption(),
         Texts::tr("Przytrzymaj przycisk dzwonka i włącz jego zasilanie (włóż baterie albo "
                   "przełóż zworkę JP1): dzwonek zagra ton strojenia, A 880,28 Hz, przez "
                   "20 sekund.\n"
@@ -115,7 +114,7 @@ std::optional<double> TuningCommand::ToneHz() {
     QString why;
     if (const std::optional<double> hz = Listen(why))
         return hz;
-    if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
+    if (ShowMessageBox(Host.Window(), QMessageBox::Warning, Host.Caption(),
                        Texts::tr("Nie słychać tonu strojenia: %1\n"
                                  "Wpisać częstotliwość zmierzoną stroikiem?")
                            .arg(why),
@@ -161,7 +160,7 @@ std::optional<double> TuningCommand::Listen(QString &why) {
 std::optional<double> TuningCommand::Typed() {
     bool ok = false;
     const double hz = QInputDialog::getDouble(
-        Document.Window(), Document.Caption(),
+        Host.Window(), Host.Caption(),
         Texts::tr("Częstotliwość tonu strojenia w hercach (nuta A, 880,28 Hz w czystym "
                   "stroju):"),
         tuning::ReferenceHz, Search.lowHz, Search.highHz, 2, &ok);
@@ -204,7 +203,7 @@ void TuningCommand::ChipRead(const RingerOutcome &outcome) {
                     .arg(c.clamped ? Texts::tr("\nBliżej ten układ się nie dostroi: "
                                                "kalibracja jest na końcu jego zakresu.")
                                    : QString());
-    if (ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), question,
+    if (ShowMessageBox(Host.Window(), QMessageBox::Warning, Host.Caption(), question,
                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     const QString patched = Files->filePath(QStringLiteral("zelvaro-bell.hex"));

@@ -24,7 +24,7 @@ class QAction;
 namespace ui {
 
 class AudioOutputs;
-class DocumentGate;
+class CommandGate;
 class ProgrammerCommand;
 class StatusPanel;
 class WindowRingerSession;
@@ -36,9 +36,9 @@ public:
     // Adds its item to "&Układ" after the firmware's. sound: where the tone is listened to;
     // hexFile: the firmware patched, the one installed or built beside the programs unless
     // another is given.
-    TuningCommand(DocumentGate &document, StatusPanel &status, WindowRingerSession &ringer,
+    TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
                   ProgrammerCommand &programmer, AudioOutputs &sound, const QString &hexFile);
-    TuningCommand(DocumentGate &document, StatusPanel &status, WindowRingerSession &ringer,
+    TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
                   ProgrammerCommand &programmer, AudioOutputs &sound);
 
     QAction *ChipTune1; // "Dostrój &dzwonek..."
@@ -57,7 +57,7 @@ private:
     void Tell(const QString &text);
 
     const QString FirmwarePath;
-    DocumentGate &Document;
+    CommandGate &Host;
     StatusPanel &Status;
     WindowRingerSession &Ringer;
     ProgrammerCommand &Programmer;
