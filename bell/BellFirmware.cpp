@@ -9,7 +9,7 @@
 #include <QProcess>
 #include <QTimer>
 
-namespace ui {
+namespace bell {
 
 namespace {
 
@@ -159,4 +159,4 @@ void BellRun::Finished() {
     emit Rang(pin->Finish(Sleep));
 }
 
-} // namespace ui
+} // namespace bell

@@ -24,7 +24,7 @@ namespace sound {
 class PinSound;
 }
 
-namespace ui {
+namespace bell {
 
 // zelvaro-bell.hex, what a programmer writes to the chip's flash; empty when it is nowhere.
 QString FirmwareHexPath();
@@ -67,4 +67,4 @@ private:
     int64_t Sleep = -1;                   // the cycle the firmware went to sleep at
 };
 
-} // namespace ui
+} // namespace bell

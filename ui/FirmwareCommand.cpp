@@ -27,7 +27,7 @@ struct Texts {
 
 FirmwareCommand::FirmwareCommand(CommandGate &host, WindowRingerSession &ringer,
                                  ProgrammerCommand &programmer)
-    : FirmwareCommand(host, ringer, programmer, FirmwareHexPath()) {}
+    : FirmwareCommand(host, ringer, programmer, bell::FirmwareHexPath()) {}
 
 FirmwareCommand::FirmwareCommand(CommandGate &host, WindowRingerSession &ringer,
                                  ProgrammerCommand &programmer, const QString &hexFile)

@@ -93,14 +93,14 @@ void Playback::Stop() {
 QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
     // The bell rings with its own firmware in the simulator where that is built; elsewhere the
     // model's sound plays. The stored image need not be the editor's melody: nothing is marked.
-    Bell1 = new BellRun(this);
+    Bell1 = new bell::BellRun(this);
     Status.AddStatusTexts({Texts::tr(Simulating)});
-    connect(Bell1, &BellRun::Rang, this, [this](std::vector<int16_t> samples) {
+    connect(Bell1, &bell::BellRun::Rang, this, [this](std::vector<int16_t> samples) {
         PlaySamples([&](NoSound &why) {
             return Player1->Play(std::move(samples), sound::Timeline(), why);
         });
     });
-    connect(Bell1, &BellRun::Failed, this, [this](const QString &reason) {
+    connect(Bell1, &bell::BellRun::Failed, this, [this](const QString &reason) {
         ShowStopped();
         ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(), reason,
                        QMessageBox::Ok, QMessageBox::Ok);

@@ -16,9 +16,12 @@
 
 class QAction;
 
+namespace bell {
+class BellRun;
+} // namespace bell
+
 namespace ui {
 
-class BellRun;
 class DocumentGate;
 class FileDialog;
 class Player;
@@ -41,7 +44,7 @@ public:
     QAction *FileExportWav1; // "Eksportuj WA&V..."
     Player *Player1;
     // The virtual bell's firmware run, once "Zadzwoń" is added.
-    BellRun *Bell1 = nullptr;
+    bell::BellRun *Bell1 = nullptr;
     // The status while the bell's firmware runs in the simulator, before it sounds.
     static const char *const Simulating;
     // The status once the sound is saved to a file.

@@ -57,7 +57,7 @@ QByteArray Contents(const QString &path) {
 
 TuningCommand::TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
                              ProgrammerCommand &programmer, AudioOutputs &sound)
-    : TuningCommand(host, status, ringer, programmer, sound, FirmwareHexPath()) {}
+    : TuningCommand(host, status, ringer, programmer, sound, bell::FirmwareHexPath()) {}
 
 TuningCommand::TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
                              ProgrammerCommand &programmer, AudioOutputs &sound,

@@ -477,7 +477,7 @@ private slots:
         QCOMPARE(Status(), QString());
 
         Playback().Bell1->SetFiles(Path(QStringLiteral("edges-host")), Path("bell.elf"));
-        QSignalSpy rang(Playback().Bell1, &ui::BellRun::Rang);
+        QSignalSpy rang(Playback().Bell1, &bell::BellRun::Rang);
         Press(Qt::Key_F6);
         QVERIFY(rang.wait(10000));
         sound::PinSound pin(1000);
@@ -525,7 +525,7 @@ private slots:
     }
 
     void bellRunSaysWhyItDidNotRing() {
-        ui::BellRun bell;
+        bell::BellRun bell;
         // No host or firmware: nothing starts, and F6 falls back on the model's sound.
         bell.SetFiles(QString(), QString());
         RingerImage image;
@@ -533,8 +533,8 @@ private slots:
         QVERIFY(!bell.Start(image));
         // A firmware the host cannot load: the host's own sentence.
         bell.SetFiles(QStringLiteral(ZELVARO_BELL_SIM), QStringLiteral("/nonexistent/bell.elf"));
-        QSignalSpy failed(&bell, &ui::BellRun::Failed);
-        QSignalSpy rang(&bell, &ui::BellRun::Rang);
+        QSignalSpy failed(&bell, &bell::BellRun::Failed);
+        QSignalSpy rang(&bell, &bell::BellRun::Rang);
         QVERIFY(bell.Start(image));
         QVERIFY(failed.wait(10000));
         QVERIFY2(failed[0][0].toString().contains(QStringLiteral("firmware")),
