@@ -47,14 +47,14 @@ QString SparseNotes() {
 struct Editor {
     std::unique_ptr<QPlainTextEdit> edit = std::make_unique<QPlainTextEdit>();
     std::unique_ptr<QLabel> lineParent;
-    ui::MelodyView *view = nullptr;
+    editor::MelodyView *view = nullptr;
 
     explicit Editor(bool melody) {
         edit->setLineWrapMode(QPlainTextEdit::NoWrap);
         edit->resize(600, 500);
         if (melody) {
             lineParent = std::make_unique<QLabel>();
-            view = new ui::MelodyView(
+            view = new editor::MelodyView(
                 edit.get(), [] { return 125; }, lineParent.get());
         }
         edit->show();

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace ui {
+namespace editor {
 
 CountLine::CountLine(QWidget *parent) : QWidget(parent) {
     shown_.setTextFormat(Qt::PlainText);
@@ -56,4 +56,4 @@ void CountLine::changeEvent(QEvent *event) {
     QWidget::changeEvent(event);
 }
 
-} // namespace ui
+} // namespace editor

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace ui {
+namespace editor {
 
 class CountLine : public QWidget {
 public:
@@ -33,4 +33,4 @@ private:
     int width_ = 0;
 };
 
-} // namespace ui
+} // namespace editor

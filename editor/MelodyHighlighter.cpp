@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace editor {
 namespace {
 
 // A block's state: where the cut after the ringer's 63rd note lies, seen from the line.
@@ -429,4 +429,4 @@ MelodySummary MelodyHighlighter::Summary() const {
     return s;
 }
 
-} // namespace ui
+} // namespace editor

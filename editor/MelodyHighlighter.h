@@ -19,7 +19,7 @@
 
 class QPlainTextEdit;
 
-namespace ui {
+namespace editor {
 
 struct MelodyTotals;
 
@@ -113,4 +113,4 @@ private:
     QTimer idle_;
 };
 
-} // namespace ui
+} // namespace editor

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace editor {
 namespace {
 
 // Beyond this many lines recoloured one by one, Qt's one pass over them all is cheaper.
@@ -189,4 +189,4 @@ bool MelodyLayout::Recolour(int from, int to, int skipFirst, int skipLast) {
     return true;
 }
 
-} // namespace ui
+} // namespace editor

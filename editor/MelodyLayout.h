@@ -8,7 +8,7 @@
 
 class QPlainTextEdit;
 
-namespace ui {
+namespace editor {
 
 // The editor's layout, which lays out and repaints only the lines a change of colours
 // touches. Qt's own takes a change's removed and added lengths together for the lines it
@@ -69,4 +69,4 @@ private:
     QPlainTextEdit *editor_ = nullptr;
 };
 
-} // namespace ui
+} // namespace editor

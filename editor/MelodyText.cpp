@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace ui {
+namespace editor {
 
 namespace {
 
@@ -246,4 +246,4 @@ MelodyTip DescribePosition(QStringView text, int position, int32_t tempo) {
     return {Texts::tr("Tekst pomijany: nie zaczyna nuty."), position, position + 1};
 }
 
-} // namespace ui
+} // namespace editor

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace ui {
+namespace editor {
 
 // The editor's text as the scan reads it: one byte per UTF-16 unit, ASCII as it is and every
 // other unit 0x80. Positions stay the editor's, and the notes are those of the compiler's
@@ -43,4 +43,4 @@ struct MelodyTip {
 };
 MelodyTip DescribePosition(QStringView text, int position, int32_t tempo);
 
-} // namespace ui
+} // namespace editor

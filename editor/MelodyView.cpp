@@ -12,7 +12,7 @@
 #include <QTextBlock>
 #include <QToolTip>
 
-namespace ui {
+namespace editor {
 MelodyView::MelodyView(QPlainTextEdit *editor, std::function<int32_t()> tempo, QWidget *lineParent)
     : QObject(editor), editor_(editor), tempo_(std::move(tempo)),
       highlighter_(new MelodyHighlighter(editor)), line_(new CountLine(lineParent)) {
@@ -72,4 +72,4 @@ void MelodyView::ShowTip(QHelpEvent *help) {
     QToolTip::showText(help->globalPos(), tip.text, editor_->viewport(), area);
 }
 
-} // namespace ui
+} // namespace editor

@@ -14,7 +14,7 @@ class QHelpEvent;
 class QPlainTextEdit;
 class QWidget;
 
-namespace ui {
+namespace editor {
 
 class CountLine;
 class MelodyHighlighter;
@@ -47,4 +47,4 @@ private:
     MelodySummary summary_{};
 };
 
-} // namespace ui
+} // namespace editor

@@ -99,9 +99,9 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     });
     // Creation is complete; the window takes its state from here.
     FormCreate();
-    Melody = new ui::MelodyView(
+    Melody = new editor::MelodyView(
         Memo1, [this] { return MelodyTempo.Value(); }, this);
-    connect(&MelodyTempo, &ui::TempoValue::Changed, Melody, &ui::MelodyView::ShowLine);
+    connect(&MelodyTempo, &ui::TempoValue::Changed, Melody, &editor::MelodyView::ShowLine);
     statusBar()->addPermanentWidget(Melody->Line(), 1);
     statusBar()->setSizeGripEnabled(false);
 }

@@ -35,9 +35,11 @@ class QPlainTextEdit;
 class QProgressBar;
 class TBuffer;
 class TSPI;
+namespace editor {
+class MelodyView;
+} // namespace editor
 namespace ui {
 class FileDialog;
-class MelodyView;
 class MidiCommands;
 class Playback;
 class RingerReadback;
@@ -138,7 +140,7 @@ private:
     QLabel *Label1; // the status label
     QProgressBar *ProgressBar1;
     // What the ringer will make of the text: colours, tips and a line under the status panel.
-    ui::MelodyView *Melody;
+    editor::MelodyView *Melody;
 
     QActionGroup *ActionList1;
     QAction *FileNew1;

@@ -147,7 +147,7 @@ void Playback::PlayImage(const RingerImage &image, bool markNotes) {
     if (markNotes) {
         // Note k of the text is pair k of the image compiled from it.
         QTextDocument *document = Document.Text();
-        for (const ScannedNote &note : ScanText(document->toRawText())) {
+        for (const ScannedNote &note : editor::ScanText(document->toRawText())) {
             QTextCursor span(document);
             span.setPosition(int(note.start));
             span.setPosition(int(note.end), QTextCursor::KeepAnchor);

@@ -35,7 +35,7 @@ private slots:
         TBuffer image(128);
         image.Fill(0xFF);
         Compile(reinterpret_cast<const uint8_t *>(bytes.data()), uint32_t(bytes.size()), image);
-        const auto notes = ui::ScanText(text);
+        const auto notes = editor::ScanText(text);
         QCOMPARE(int(notes.size()), 63);
         for (size_t k = 0; k < notes.size(); ++k) {
             QCOMPARE(int(notes[k].durationCode), int(image.Item(uint32_t(2 + 2 * k))));
@@ -70,7 +70,7 @@ private slots:
             {{3, 0, 0, 24, 0}, 0, "Nuty: 3/63 · czas nieznany przy 0/min"},
         };
         for (const auto &row : rows)
-            QCOMPARE(ui::DescribeMelody(row.summary, row.tempo), row.line);
+            QCOMPARE(editor::DescribeMelody(row.summary, row.tempo), row.line);
     }
 
     void tipsSayWhatTheRingerGets() {
@@ -99,7 +99,7 @@ private slots:
             {18, "", 0, 0},
         };
         for (const auto &row : rows) {
-            const auto tip = ui::DescribePosition(text, row.position, 125);
+            const auto tip = editor::DescribePosition(text, row.position, 125);
             QCOMPARE(tip.text, row.tip);
             if (!row.tip.isEmpty()) {
                 QCOMPARE(tip.start, row.start);
@@ -123,17 +123,18 @@ private slots:
                      "e, f, g, a, b z oktawą 1, 2 albo 3."},
         };
         for (const auto &[melody, reason] : why)
-            QCOMPARE(ui::DescribePosition(melody, 0, 125).text.section(QLatin1Char('\n'), 1, 1),
+            QCOMPARE(editor::DescribePosition(melody, 0, 125).text.section(QLatin1Char('\n'), 1, 1),
                      reason);
 
         // The 63rd note, the text after it and the 64th; a tempo without a beat.
         const QString full = Repeat(QStringLiteral("4c2"), 64, QStringLiteral(" "));
-        QVERIFY(ui::DescribePosition(full, 62 * 4, 125).text.startsWith("Nuta 63/63: ćwierćnuta"));
+        QVERIFY(
+            editor::DescribePosition(full, 62 * 4, 125).text.startsWith("Nuta 63/63: ćwierćnuta"));
         const QString past = QStringLiteral("Za 63. nutą: dzwonek mieści 63 nuty i tego tekstu nie "
                                             "dostanie.");
-        QCOMPARE(ui::DescribePosition(full, 62 * 4 + 3, 125).text, past);
-        QCOMPARE(ui::DescribePosition(full, 63 * 4 + 1, 125).text, past);
-        QCOMPARE(ui::DescribePosition(QStringLiteral("32.c3"), 0, 0).text,
+        QCOMPARE(editor::DescribePosition(full, 62 * 4 + 3, 125).text, past);
+        QCOMPARE(editor::DescribePosition(full, 63 * 4 + 1, 125).text, past);
+        QCOMPARE(editor::DescribePosition(QStringLiteral("32.c3"), 0, 0).text,
                  QStringLiteral("Nuta 1/63: trzydziestodwójka (kropka nic nie zmienia), c3: 1, 59\n"
                                 "Czas nieznany przy 0/min"));
     }

@@ -115,14 +115,14 @@ Walk WalkTheWindow(TForm1 &window) {
     Child<QPlainTextEdit>(window, "Memo1")->setPlainText(melody);
     QStringList tips;
     for (int position = 0; position < 40; ++position)
-        tips << ui::DescribePosition(melody, position, 125).text;
-    tips << ui::DescribePosition(melody, melody.size() - 2, 125).text;
+        tips << editor::DescribePosition(melody, position, 125).text;
+    tips << editor::DescribePosition(melody, melody.size() - 2, 125).text;
     walk.Add(QStringLiteral("tips"), tips);
     QStringList line;
     WidgetTexts(&window, line);
     // The count line draws its text itself.
     for (const QWidget *widget : window.findChildren<QWidget *>())
-        if (const auto *count = dynamic_cast<const ui::CountLine *>(widget))
+        if (const auto *count = dynamic_cast<const editor::CountLine *>(widget))
             line << count->text();
     walk.Add(QStringLiteral("window"), line);
 

@@ -67,7 +67,7 @@ private slots:
         MelodySummary summary{};
         summary.notes = 4;
         summary.thirtySeconds = 32;
-        const QString line = ui::DescribeMelody(summary, 125);
+        const QString line = editor::DescribeMelody(summary, 125);
         QVERIFY2(line.contains(shown), qPrintable(line));
     }
 

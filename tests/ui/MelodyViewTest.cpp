@@ -29,7 +29,7 @@
 
 #include <random>
 
-using ui::MelodyHighlighter;
+using editor::MelodyHighlighter;
 
 namespace {
 
@@ -91,8 +91,10 @@ protected:
 class MelodyViewTest : public QObject, WindowFixture {
     Q_OBJECT
 
-    MelodyHighlighter *Highlighter() const { return Child<ui::MelodyView>(*form)->Highlighter(); }
-    QString Line() const { return Child<ui::MelodyView>(*form)->Line()->text(); }
+    MelodyHighlighter *Highlighter() const {
+        return Child<editor::MelodyView>(*form)->Highlighter();
+    }
+    QString Line() const { return Child<editor::MelodyView>(*form)->Line()->text(); }
     void Open(const QString &text) {
         Write(QStringLiteral("melodia.txt"), text.toUtf8());
         ui::testing::SetNextFileName(Path(QStringLiteral("melodia.txt")));
@@ -183,7 +185,7 @@ private slots:
         QCOMPARE(KindAt(0), int(MelodyHighlighter::Duration));
         Memo1()->setPalette(QPalette());
         HoverTip(0);
-        Child<ui::MelodyView>(*form)->ShowLine();
+        Child<editor::MelodyView>(*form)->ShowLine();
         QVERIFY(!form->Modified());
         QVERIFY(!document->isModified());
         QCOMPARE(form->windowHandle()->title(), caption);
@@ -227,8 +229,8 @@ private slots:
 
     void countLineForTempos() {
         // In the window: under the status panel, following the text and the tempo.
-        QVERIFY(Child<ui::MelodyView>(*form)->Line()->isVisible());
-        QVERIFY(Child<ui::MelodyView>(*form)->Line()->mapTo(form.get(), QPoint(0, 0)).y() >=
+        QVERIFY(Child<editor::MelodyView>(*form)->Line()->isVisible());
+        QVERIFY(Child<editor::MelodyView>(*form)->Line()->mapTo(form.get(), QPoint(0, 0)).y() >=
                 Child<QWidget>(*form, "Panel1")
                     ->mapTo(form.get(), QPoint(0, Child<QWidget>(*form, "Panel1")->height()))
                     .y());
@@ -248,7 +250,7 @@ private slots:
     // alone, a wider one lays the status bar out again for its width, and the line looks as
     // a label with its text would.
     void countLineLaysOutTheBarOnlyForANewWidth() {
-        ui::CountLine *line = Child<ui::MelodyView>(*form)->Line();
+        editor::CountLine *line = Child<editor::MelodyView>(*form)->Line();
         QTRY_VERIFY(line->isVisible());
         const QFontMetrics metrics(line->font());
         const QString same = QStringLiteral("Nuty: 12/63 · 8,6 s przy 125/min");
@@ -333,11 +335,11 @@ private slots:
         highlighter->Rehighlight();
         QCOMPARE(incremental, kinds());
         std::string bytes;
-        ui::ScanBytes(edit.toPlainText(), bytes);
+        editor::ScanBytes(edit.toPlainText(), bytes);
         const auto whole = SummarizeMelody(reinterpret_cast<const uint8_t *>(bytes.data()),
                                            uint32_t(bytes.size()));
         const MelodySummary summary = highlighter->Summary();
-        QCOMPARE(ui::DescribeMelody(summary, 125), ui::DescribeMelody(whole, 125));
+        QCOMPARE(editor::DescribeMelody(summary, 125), editor::DescribeMelody(whole, 125));
         QCOMPARE(summary.cut, whole.cut);
     }
 
@@ -465,10 +467,10 @@ private slots:
                 break;
             }
             std::string bytes;
-            ui::ScanBytes(Memo1()->toPlainText(), bytes);
+            editor::ScanBytes(Memo1()->toPlainText(), bytes);
             const auto whole = SummarizeMelody(reinterpret_cast<const uint8_t *>(bytes.data()),
                                                uint32_t(bytes.size()));
-            QCOMPARE(Line(), ui::DescribeMelody(whole, 125));
+            QCOMPARE(Line(), editor::DescribeMelody(whole, 125));
             QCOMPARE(Highlighter()->Summary().cut, whole.cut);
             QCOMPARE(Highlighter()->Summary().dropped, whole.dropped);
             const int size = document->characterCount() - 1;
@@ -494,7 +496,7 @@ private slots:
         } catch (const platform::FileError &e) {
             refusal = e.what();
         }
-        QCOMPARE(ui::DescribePosition(text, 4, 125).text, QString::fromStdString(refusal));
+        QCOMPARE(editor::DescribePosition(text, 4, 125).text, QString::fromStdString(refusal));
         const struct {
             int position;
             QString tip;
@@ -507,18 +509,18 @@ private slots:
              int(text.size())},
         };
         for (const auto &row : rows) {
-            const auto tip = ui::DescribePosition(text, row.position, 125);
+            const auto tip = editor::DescribePosition(text, row.position, 125);
             QCOMPARE(tip.text, row.tip + " nie istnieje w stronie kodowej 1250. Usuń go lub "
                                          "zastąp innym.");
             QCOMPARE(tip.start, row.start);
             QCOMPARE(tip.end, row.end);
         }
-        QCOMPARE(HoverTip(4), ui::DescribePosition(text, 4, 125).text);
+        QCOMPARE(HoverTip(4), editor::DescribePosition(text, 4, 125).text);
     }
 
     void hoverShowsTheTip() {
         QTest::keyClicks(Memo1(), QStringLiteral("4c2 4 c2"));
-        QCOMPARE(HoverTip(1), ui::DescribePosition(Memo1()->toPlainText(), 1, 125).text);
+        QCOMPARE(HoverTip(1), editor::DescribePosition(Memo1()->toPlainText(), 1, 125).text);
         QVERIFY(HoverTip(1).startsWith(QStringLiteral("Nuta 1/63: ćwierćnuta, c2: 8, 118")));
         QVERIFY(HoverTip(4).startsWith(QStringLiteral("Nuta 2/63 błędna")));
         // Past the end of the line there is no character, and no tip.

@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(Image(compiled, form->Tempo()), image);
         QCOMPARE(form->Tempo(), tempo);
         QCOMPARE(TempoDialog->CSpinEdit1->text(), QString::number(tempo));
-        QVERIFY(Child<ui::MelodyView>(*form)->Line()->text().contains(
+        QVERIFY(Child<editor::MelodyView>(*form)->Line()->text().contains(
             QStringLiteral("przy %1/min").arg(tempo)));
         QCOMPARE(Caption(), App + QStringLiteral(" - Bez nazwy.txt*"));
         QVERIFY(!form->HasFile());

@@ -125,9 +125,9 @@ private slots:
         QVERIFY(!Action("EditUndo1")->isEnabled());
         QCOMPARE(form->Tempo(), 140);
         QCOMPARE(TempoDialog->CSpinEdit1->text(), QStringLiteral("140"));
-        QVERIFY2(
-            Child<ui::MelodyView>(*form)->Line()->text().contains(QStringLiteral("przy 140/min")),
-            qPrintable(Child<ui::MelodyView>(*form)->Line()->text()));
+        QVERIFY2(Child<editor::MelodyView>(*form)->Line()->text().contains(
+                     QStringLiteral("przy 140/min")),
+                 qPrintable(Child<editor::MelodyView>(*form)->Line()->text()));
     }
 
     // The tune's name goes on with its document: Save As, both exports and the RTTTL written
