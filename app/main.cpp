@@ -16,6 +16,6 @@ int main(int argc, char *argv[]) {
                 new ui::ProgrammerCommand(window.document, window.status, window.ringer);
             new ui::FirmwareCommand(window.document, window.ringer, *programmer);
             new ui::TuningCommand(window.document, window.status, window.ringer, *programmer,
-                                  ui::DesktopSound());
+                                  playback::DesktopSound());
         });
 }

@@ -33,7 +33,7 @@ struct Texts {
 // the samples are all there), so it is also about the delay between the key and the sound.
 constexpr pa_usec_t BufferUSecs = 40000;
 
-const pa_sample_spec Format{PA_SAMPLE_S16LE, uint32_t(ui::AudioOutput::SampleRate), 1};
+const pa_sample_spec Format{PA_SAMPLE_S16LE, uint32_t(playback::AudioOutput::SampleRate), 1};
 
 // Calls call in receiver's thread, later, unless receiver is gone by then.
 void Later(QObject *receiver, std::function<void()> call) {
@@ -191,7 +191,7 @@ private:
     }
 };
 
-class PulseOutput : public ui::AudioOutput, PulseClient {
+class PulseOutput : public playback::AudioOutput, PulseClient {
 public:
     ~PulseOutput() override { Close(); }
 
@@ -336,7 +336,7 @@ private:
 
 // The tuning's input: a recording stream from the default source, each piece the server gives
 // handed to the input's thread.
-class PulseInput : public ui::AudioInput, PulseClient {
+class PulseInput : public playback::AudioInput, PulseClient {
 public:
     ~PulseInput() override { Close(); }
 
@@ -399,16 +399,16 @@ private:
     }
 };
 
-class PulseModule : public QObject, public ui::AudioOutputs {
+class PulseModule : public QObject, public playback::AudioOutputs {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "zelvaro.AudioOutputs/3")
-    Q_INTERFACES(ui::AudioOutputs)
+    Q_INTERFACES(playback::AudioOutputs)
 
 public:
-    std::unique_ptr<ui::AudioOutput> MakeOutput(ui::NoSound &) override {
+    std::unique_ptr<playback::AudioOutput> MakeOutput(playback::NoSound &) override {
         return std::make_unique<PulseOutput>();
     }
-    std::unique_ptr<ui::AudioInput> MakeInput(ui::NoSound &) override {
+    std::unique_ptr<playback::AudioInput> MakeInput(playback::NoSound &) override {
         return std::make_unique<PulseInput>();
     }
 };

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-namespace ui {
+namespace playback {
 
 class AudioInput : public QObject {
 public:
@@ -47,4 +47,4 @@ private:
     std::function<void()> Lost;
 };
 
-} // namespace ui
+} // namespace playback

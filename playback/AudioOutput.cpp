@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QPluginLoader>
 
-namespace ui {
+namespace playback {
 
 namespace {
 
@@ -51,4 +51,4 @@ AudioOutputs &DesktopSound() {
     return sound;
 }
 
-} // namespace ui
+} // namespace playback

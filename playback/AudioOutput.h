@@ -16,7 +16,7 @@
 
 class QIODevice;
 
-namespace ui {
+namespace playback {
 
 // Why a play found nothing to play on, and whose it is to mend: the sound module missing or
 // broken is the installation's; anything else (no sound server, no output) the desktop's.
@@ -89,7 +89,7 @@ private:
 // The installed sound module, found beside the programs as they are installed or built.
 AudioOutputs &DesktopSound();
 
-} // namespace ui
+} // namespace playback
 
 // The interface the sound module's plugin object implements.
-Q_DECLARE_INTERFACE(ui::AudioOutputs, "zelvaro.AudioOutputs/3")
+Q_DECLARE_INTERFACE(playback::AudioOutputs, "zelvaro.AudioOutputs/3")

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-namespace ui {
+namespace playback {
 
 static_assert(AudioOutput::SampleRate == sound::SampleRate,
               "the outputs play the samples the ringer's sound renders");
@@ -109,4 +109,4 @@ void Player::End() {
     Stop();
 }
 
-} // namespace ui
+} // namespace playback

@@ -12,7 +12,7 @@
 
 class QIODevice;
 
-namespace ui {
+namespace playback {
 
 struct NoSound;
 
@@ -64,4 +64,4 @@ private:
     QTimer Ticker;
 };
 
-} // namespace ui
+} // namespace playback

@@ -4,7 +4,7 @@
 #include "platform/Language.h"
 #include "sound/RingerSound.h"
 
-namespace ui {
+namespace playback {
 
 QString TimeText(int64_t played, int64_t length) {
     const QChar mark = platform::SpokenLanguage() == platform::Language::Polish ? QLatin1Char(',')
@@ -23,4 +23,4 @@ QString TimeText(int64_t played, int64_t length) {
     return clock(heard) + QStringLiteral(" / ") + clock(whole);
 }
 
-} // namespace ui
+} // namespace playback

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-namespace ui {
+namespace playback {
 
 // "0:03,4 / 0:07,2": minutes, seconds and tenths heard, of the whole; played and length in
 // samples at the player's rate. The tenths follow the decimal mark of the language spoken:
 // "0:03.4 / 0:07.2" in English.
 QString TimeText(int64_t played, int64_t length);
 
-} // namespace ui
+} // namespace playback

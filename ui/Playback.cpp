@@ -37,8 +37,8 @@ namespace {
 
 // What the user can do about a play that found no sound: mend the installation, or the
 // desktop's sound. The WAV export works either way.
-QString NoSoundAdvice(const NoSound &why) {
-    const QString what = why.cause == NoSound::Cause::Installation
+QString NoSoundAdvice(const playback::NoSound &why) {
+    const QString what = why.cause == playback::NoSound::Cause::Installation
                              ? Texts::tr("Zainstaluj program ponownie.")
                              : Texts::tr("Uruchom serwer dźwięku pulpitu (PulseAudio albo "
                                          "PipeWire) lub wybierz wyjście dźwięku i spróbuj "
@@ -54,8 +54,8 @@ const char *const Playback::Exported = QT_TRANSLATE_NOOP("Playback", "Plik WAV z
 
 Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &tempo,
                    std::function<void()> askTempo)
-    : QObject(document.Window()), Player1(new Player(this)), Document(document), Status(status),
-      Tempo(tempo), AskTempo(std::move(askTempo)) {
+    : QObject(document.Window()), Player1(new playback::Player(this)), Document(document),
+      Status(status), Tempo(tempo), AskTempo(std::move(askTempo)) {
     document.AddSeparator(CommandMenu::Ringer);
     ChipPlay1 = document.AddCommand(CommandMenu::Ringer, Texts::tr("&Odtwórz"),
                                     QKeySequence(Qt::Key_F5), [this] { ChipPlay1Execute(); });
@@ -67,8 +67,8 @@ Playback::Playback(DocumentGate &document, StatusPanel &status, TempoValue &temp
     FileExportWav1 = document.AddCommand(CommandMenu::File, Texts::tr("Eksportuj WA&V..."),
                                          QKeySequence(), [this] { FileExportWav1Execute(); });
     ChipStop1->setEnabled(false);
-    connect(Player1, &Player::Progress, this, &Playback::ShowProgress);
-    connect(Player1, &Player::Stopped, this, &Playback::ShowStopped);
+    connect(Player1, &playback::Player::Progress, this, &Playback::ShowProgress);
+    connect(Player1, &playback::Player::Stopped, this, &Playback::ShowStopped);
     // The slowest melodies take minutes of two digits.
     status.AddStatusTexts({QStringLiteral("12:36,0 / 12:36,0"), Texts::tr(Exported)});
 
@@ -96,7 +96,7 @@ QAction *Playback::AddRingCommand(std::function<RingerImage()> eeprom) {
     Bell1 = new bell::BellRun(this);
     Status.AddStatusTexts({Texts::tr(Simulating)});
     connect(Bell1, &bell::BellRun::Rang, this, [this](std::vector<int16_t> samples) {
-        PlaySamples([&](NoSound &why) {
+        PlaySamples([&](playback::NoSound &why) {
             return Player1->Play(std::move(samples), sound::Timeline(), why);
         });
     });
@@ -154,12 +154,12 @@ void Playback::PlayImage(const RingerImage &image, bool markNotes) {
             spans.append(span);
         }
     }
-    PlaySamples([&](NoSound &why) { return Player1->Play(image, why); }, spans);
+    PlaySamples([&](playback::NoSound &why) { return Player1->Play(image, why); }, spans);
 }
 
-bool Playback::PlaySamples(const std::function<bool(NoSound &)> &play,
+bool Playback::PlaySamples(const std::function<bool(playback::NoSound &)> &play,
                            const QList<QTextCursor> &spans) {
-    NoSound why;
+    playback::NoSound why;
     if (!play(why)) {
         ShowMessageBox(Document.Window(), QMessageBox::Warning, Document.Caption(),
                        Texts::tr("Brak urządzenia dźwiękowego: %1").arg(why.reason) +
@@ -174,7 +174,7 @@ bool Playback::PlaySamples(const std::function<bool(NoSound &)> &play,
 }
 
 void Playback::ShowProgress() {
-    Status.ShowStatus(TimeText(Player1->Played(), Player1->Length()));
+    Status.ShowStatus(playback::TimeText(Player1->Played(), Player1->Length()));
     MarkNote(Player1->Note());
 }
 

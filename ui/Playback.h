@@ -20,13 +20,16 @@ namespace bell {
 class BellRun;
 } // namespace bell
 
+namespace playback {
+struct NoSound;
+class Player;
+} // namespace playback
+
 namespace ui {
 
 class DocumentGate;
 class FileDialog;
-class Player;
 class StatusPanel;
-struct NoSound;
 class TempoValue;
 
 class Playback : public QObject {
@@ -42,7 +45,7 @@ public:
     QAction *ChipStop1;      // "&Zatrzymaj", Shift+F5; enabled while something plays
     QAction *ChipTempo1;     // "Te&mpo...", Ctrl+T
     QAction *FileExportWav1; // "Eksportuj WA&V..."
-    Player *Player1;
+    playback::Player *Player1;
     // The virtual bell's firmware run, once "Zadzwoń" is added.
     bell::BellRun *Bell1 = nullptr;
     // The status while the bell's firmware runs in the simulator, before it sounds.
@@ -69,7 +72,7 @@ private:
     void PlayImage(const RingerImage &image, bool markNotes);
     // Starts what play starts (false, with the reason, when nothing plays) and shows it playing,
     // its notes at spans in the text; false after telling the user that there is no sound.
-    bool PlaySamples(const std::function<bool(NoSound &)> &play,
+    bool PlaySamples(const std::function<bool(playback::NoSound &)> &play,
                      const QList<QTextCursor> &spans = {});
     void ShowProgress();
     void ShowStopped();

@@ -56,11 +56,11 @@ QByteArray Contents(const QString &path) {
 } // namespace
 
 TuningCommand::TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
-                             ProgrammerCommand &programmer, AudioOutputs &sound)
+                             ProgrammerCommand &programmer, playback::AudioOutputs &sound)
     : TuningCommand(host, status, ringer, programmer, sound, bell::FirmwareHexPath()) {}
 
 TuningCommand::TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
-                             ProgrammerCommand &programmer, AudioOutputs &sound,
+                             ProgrammerCommand &programmer, playback::AudioOutputs &sound,
                              const QString &hexFile)
     : QObject(host.Window()), FirmwarePath(hexFile), Host(host), Status(status), Ringer(ringer),
       Programmer(programmer), Sound(sound) {
@@ -124,8 +124,8 @@ std::optional<double> TuningCommand::ToneHz() {
 }
 
 std::optional<double> TuningCommand::Listen(QString &why) {
-    NoSound none;
-    std::unique_ptr<AudioInput> input = Sound.MakeInput(none);
+    playback::NoSound none;
+    std::unique_ptr<playback::AudioInput> input = Sound.MakeInput(none);
     why = none.reason;
     if (!input || !input->Start(why))
         return std::nullopt;

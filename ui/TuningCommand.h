@@ -21,9 +21,12 @@
 
 class QAction;
 
+namespace playback {
+class AudioOutputs;
+} // namespace playback
+
 namespace ui {
 
-class AudioOutputs;
 class CommandGate;
 class ProgrammerCommand;
 class StatusPanel;
@@ -37,9 +40,10 @@ public:
     // hexFile: the firmware patched, the one installed or built beside the programs unless
     // another is given.
     TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
-                  ProgrammerCommand &programmer, AudioOutputs &sound, const QString &hexFile);
+                  ProgrammerCommand &programmer, playback::AudioOutputs &sound,
+                  const QString &hexFile);
     TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
-                  ProgrammerCommand &programmer, AudioOutputs &sound);
+                  ProgrammerCommand &programmer, playback::AudioOutputs &sound);
 
     QAction *ChipTune1; // "Dostrój &dzwonek..."
 
@@ -61,7 +65,7 @@ private:
     StatusPanel &Status;
     WindowRingerSession &Ringer;
     ProgrammerCommand &Programmer;
-    AudioOutputs &Sound;
+    playback::AudioOutputs &Sound;
     std::unique_ptr<QTemporaryDir> Files; // the chip's memories as read, the patched HEX
     double Heard = 0;                     // the tone of this run of the command
     std::optional<tuning::TuningRounds> Rounds;

@@ -38,10 +38,11 @@ std::vector<int16_t> Tone(double hz, double seconds) {
 }
 
 // Plays the samples on the module's output while its input records; what it heard.
-std::vector<int16_t> PlayAndRecord(ui::AudioOutputs &module, const std::vector<int16_t> &tone) {
-    ui::NoSound why;
+std::vector<int16_t> PlayAndRecord(playback::AudioOutputs &module,
+                                   const std::vector<int16_t> &tone) {
+    playback::NoSound why;
     QString &reason = why.reason;
-    std::unique_ptr<ui::AudioInput> input = module.MakeInput(why);
+    std::unique_ptr<playback::AudioInput> input = module.MakeInput(why);
     std::vector<int16_t> heard;
     QEventLoop loop;
     if (!input || !input->Start(reason)) {
@@ -55,7 +56,7 @@ std::vector<int16_t> PlayAndRecord(ui::AudioOutputs &module, const std::vector<i
     QByteArray bytes(reinterpret_cast<const char *>(tone.data()), qsizetype(tone.size() * 2));
     QBuffer source(&bytes);
     source.open(QIODevice::ReadOnly);
-    std::unique_ptr<ui::AudioOutput> output = module.MakeOutput(why);
+    std::unique_ptr<playback::AudioOutput> output = module.MakeOutput(why);
     if (!output || !output->Start(&source, reason)) {
         std::fprintf(stderr, "no output: %s\n", qPrintable(reason));
         return {};
@@ -79,7 +80,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: capture-check MODULE\n");
         return 2;
     }
-    ui::SoundModule module(QString::fromLocal8Bit(argv[1]));
+    playback::SoundModule module(QString::fromLocal8Bit(argv[1]));
     const tuning::ToneSearch search{tuning::ReferenceHz * 0.8, tuning::ReferenceHz * 1.2, Rate};
     int failed = 0;
     for (const double off : {0.005, -0.02, 0.10}) {

@@ -42,9 +42,9 @@ struct Worst {
 
 // Plays the melody once; false, with the fault printed, when the time ran ahead of the sound or
 // lagged behind it.
-bool PlayOnce(ui::AudioOutputs &module, const std::vector<int16_t> &melody, int play) {
-    ui::NoSound why;
-    std::unique_ptr<ui::AudioInput> input = module.MakeInput(why);
+bool PlayOnce(playback::AudioOutputs &module, const std::vector<int16_t> &melody, int play) {
+    playback::NoSound why;
+    std::unique_ptr<playback::AudioInput> input = module.MakeInput(why);
     if (!input || !input->Start(why.reason)) {
         std::fprintf(stderr, "no input: %s\n", qPrintable(why.reason));
         return false;
@@ -63,7 +63,7 @@ bool PlayOnce(ui::AudioOutputs &module, const std::vector<int16_t> &melody, int 
     QByteArray bytes(reinterpret_cast<const char *>(melody.data()), qsizetype(melody.size() * 2));
     QBuffer source(&bytes);
     source.open(QIODevice::ReadOnly);
-    std::unique_ptr<ui::AudioOutput> output = module.MakeOutput(why);
+    std::unique_ptr<playback::AudioOutput> output = module.MakeOutput(why);
     if (!output || !output->Start(&source, why.reason)) {
         std::fprintf(stderr, "no output: %s\n", qPrintable(why.reason));
         return false;
@@ -119,7 +119,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: heard-time-check MODULE\n");
         return 2;
     }
-    ui::SoundModule module(QString::fromLocal8Bit(argv[1]));
+    playback::SoundModule module(QString::fromLocal8Bit(argv[1]));
     const std::vector<int16_t> melody = Melody(1.5);
     int failed = 0;
     for (int play = 1; play <= Plays; ++play)

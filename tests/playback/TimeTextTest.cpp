@@ -25,7 +25,7 @@ private slots:
         QFETCH(qint64, played);
         QFETCH(qint64, length);
         QFETCH(QString, text);
-        QCOMPARE(ui::TimeText(played, length), text);
+        QCOMPARE(playback::TimeText(played, length), text);
     }
 };
 

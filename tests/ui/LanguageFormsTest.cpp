@@ -82,7 +82,8 @@ private slots:
         QFETCH(Language, language);
         QFETCH(QString, shown);
         QVERIFY(ui::InstallTranslation(*qApp, language));
-        QCOMPARE(ui::TimeText(sound::SampleRate * 34 / 10, sound::SampleRate * 725 / 100), shown);
+        QCOMPARE(playback::TimeText(sound::SampleRate * 34 / 10, sound::SampleRate * 725 / 100),
+                 shown);
     }
 
     // The libraries' messages come through the window's translators, numbers and all.

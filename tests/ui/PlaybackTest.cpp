@@ -332,7 +332,7 @@ private slots:
         QVERIFY2(SoundLibrariesMapped().isEmpty(), qPrintable(SoundLibrariesMapped().join(' ')));
         Memo1()->setPlainText(QStringLiteral("4c2"));
         const QString nowhere = Path(QStringLiteral("brak/zelvaro-audio.so"));
-        ui::SoundModule missing(nowhere);
+        playback::SoundModule missing(nowhere);
         Playback().Player1->PlayOn(missing);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Press(Qt::Key_F5);
@@ -348,7 +348,7 @@ private slots:
         // The built module, with no sound server to reach: loaded now, it says why it cannot
         // play, at once.
         qputenv("PULSE_SERVER", QFile::encodeName(QStringLiteral("unix:") + Path("brak-serwera")));
-        ui::SoundModule module(QStringLiteral(ZELVARO_AUDIO_MODULE_FILE));
+        playback::SoundModule module(QStringLiteral(ZELVARO_AUDIO_MODULE_FILE));
         Playback().Player1->PlayOn(module);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Press(Qt::Key_F5);
@@ -368,7 +368,7 @@ private slots:
     // in the same box, rather than ending the program at the call, with the text unsaved.
     void brokenSoundModuleIsALoadError() {
         Memo1()->setPlainText(QStringLiteral("4c2"));
-        ui::SoundModule broken(QStringLiteral(ZELVARO_BROKEN_SOUND_MODULE));
+        playback::SoundModule broken(QStringLiteral(ZELVARO_BROKEN_SOUND_MODULE));
         Playback().Player1->PlayOn(broken);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         Press(Qt::Key_F5);

@@ -20,7 +20,7 @@ struct Recording {
     QPointer<RecordingOutput> live; // the output last started, while it plays
 };
 
-class RecordingOutput : public ui::AudioOutput {
+class RecordingOutput : public playback::AudioOutput {
 public:
     explicit RecordingOutput(Recording &recording) : rec(recording) {}
 
@@ -61,10 +61,10 @@ private:
 };
 
 // Outputs that record into recording, for a player to play on (Player::PlayOn).
-class RecordingSound : public ui::AudioOutputs {
+class RecordingSound : public playback::AudioOutputs {
 public:
     explicit RecordingSound(Recording &recording) : rec(recording) {}
-    std::unique_ptr<ui::AudioOutput> MakeOutput(ui::NoSound &) override {
+    std::unique_ptr<playback::AudioOutput> MakeOutput(playback::NoSound &) override {
         return std::make_unique<RecordingOutput>(rec);
     }
 

@@ -36,7 +36,7 @@ constexpr uint8_t Factory = 0x5A; // the emulated chip's calibration memory
 
 // A sound input that hears a square wave of hz (none: noise only), a tenth of a second at a
 // time, from the event loop.
-class ToneInput : public ui::AudioInput {
+class ToneInput : public playback::AudioInput {
 public:
     explicit ToneInput(double hz) : Hz(hz) {}
     bool Start(QString &) override {
@@ -63,14 +63,14 @@ private:
     std::normal_distribution<double> Noise{0, 300};
 };
 
-class ToneSound : public ui::AudioOutputs {
+class ToneSound : public playback::AudioOutputs {
 public:
     double Hz = 0;
-    std::unique_ptr<ui::AudioOutput> MakeOutput(ui::NoSound &why) override {
+    std::unique_ptr<playback::AudioOutput> MakeOutput(playback::NoSound &why) override {
         why.reason = QStringLiteral("test");
         return nullptr;
     }
-    std::unique_ptr<ui::AudioInput> MakeInput(ui::NoSound &) override {
+    std::unique_ptr<playback::AudioInput> MakeInput(playback::NoSound &) override {
         return std::make_unique<ToneInput>(Hz);
     }
 };

@@ -10,13 +10,13 @@ extern "C" void zelvaro_sound_symbol_nobody_defines();
 
 namespace {
 
-class BrokenModule : public QObject, public ui::AudioOutputs {
+class BrokenModule : public QObject, public playback::AudioOutputs {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "zelvaro.AudioOutputs/1")
-    Q_INTERFACES(ui::AudioOutputs)
+    Q_INTERFACES(playback::AudioOutputs)
 
 public:
-    std::unique_ptr<ui::AudioOutput> MakeOutput(ui::NoSound &) override {
+    std::unique_ptr<playback::AudioOutput> MakeOutput(playback::NoSound &) override {
         zelvaro_sound_symbol_nobody_defines();
         return nullptr;
     }
