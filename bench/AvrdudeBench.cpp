@@ -38,8 +38,8 @@ testing_support::Stk500Emulator &Emulator() {
     return emulator;
 }
 
-ui::AvrdudeSettings Settings() {
-    ui::AvrdudeSettings settings;
+programmer::AvrdudeSettings Settings() {
+    programmer::AvrdudeSettings settings;
     settings.Programmer = QStringLiteral("stk500v1");
     settings.Port = QString::fromStdString(Emulator().Port());
     settings.Baud = QStringLiteral("19200");
@@ -62,7 +62,7 @@ void BM_AvrdudeRun_alone(benchmark::State &state) {
         return;
     }
     const QStringList arguments =
-        ui::AvrdudeArguments(Settings(), {ui::EepromWrite(file.fileName())});
+        programmer::AvrdudeArguments(Settings(), {programmer::EepromWrite(file.fileName())});
     std::vector<std::string> words{"avrdude"};
     for (const QString &argument : arguments)
         words.push_back(argument.toStdString());
@@ -94,7 +94,7 @@ BENCHMARK(BM_AvrdudeRun_alone)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 void BM_AvrdudeRun_window(benchmark::State &state) {
     TForm1 form;
     form.show();
-    ui::AvrdudeSession session;
+    programmer::AvrdudeSession session;
     session.SetSettings(Settings());
     form.Ringer().SetProgrammer(&session);
     const RingerImage image = Image();
@@ -102,9 +102,9 @@ void BM_AvrdudeRun_window(benchmark::State &state) {
     for (auto _ : state) {
         QEventLoop loop;
         bool written = false;
-        ui::RingerRun run;
-        run.finished = [&](const ui::RingerOutcome &outcome) {
-            written = outcome.result == ui::RingerOutcome::Result::Written;
+        programmer::RingerRun run;
+        run.finished = [&](const programmer::RingerOutcome &outcome) {
+            written = outcome.result == programmer::RingerOutcome::Result::Written;
             loop.quit();
         };
         const auto start = Clock::now();

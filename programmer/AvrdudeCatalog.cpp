@@ -13,7 +13,7 @@
 #include <csignal>
 #include <unistd.h>
 
-namespace ui {
+namespace programmer {
 
 namespace {
 
@@ -152,4 +152,4 @@ QStringList SerialPorts(const QString &dev) {
     return ports;
 }
 
-} // namespace ui
+} // namespace programmer

@@ -11,7 +11,7 @@
 class QProcess;
 class QTimer;
 
-namespace ui {
+namespace programmer {
 
 struct AvrdudeEntry {
     QString Id;          // what -c or -p takes
@@ -67,4 +67,4 @@ const QList<ProgrammerNote> &CommonProgrammers();
 // dev/ttyACM*, each once.
 QStringList SerialPorts(const QString &dev = QStringLiteral("/dev"));
 
-} // namespace ui
+} // namespace programmer

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace ui {
+namespace programmer {
 
 namespace {
 
@@ -423,4 +423,4 @@ AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSetting
     return outcome;
 }
 
-} // namespace ui
+} // namespace programmer

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace ui {
+namespace programmer {
 
 // A setting avrdude would take for something else (an id with spaces or a leading dash, a
 // baud rate with letters), as a Polish message; empty when every setting can be passed.
@@ -84,6 +84,6 @@ struct AvrdudeOutcome {
 // or verified; a program that ends with status 0 without saying so is not avrdude.
 AvrdudeOutcome ClassifyAvrdudeRun(const AvrdudeRunEnd &end, const AvrdudeSettings &settings);
 
-} // namespace ui
+} // namespace programmer
 
-Q_DECLARE_METATYPE(ui::AvrdudeOutcome)
+Q_DECLARE_METATYPE(programmer::AvrdudeOutcome)

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace ui {
+namespace programmer {
 
 // What a run leaves should the program end in its middle: its process group and its temporary
 // file. Read from a signal handler, so plain slots of fixed size.
@@ -322,4 +322,4 @@ void AvrdudeRun::End(AvrdudeRunEnd::Exit exit, int exitCode) {
     emit Finished(ClassifyAvrdudeRun(end, settings_));
 }
 
-} // namespace ui
+} // namespace programmer

@@ -14,7 +14,7 @@
 #include <functional>
 #include <sys/types.h>
 
-namespace ui {
+namespace programmer {
 
 // avrdude's progress as it writes it to a pipe: "Writing | " or "Reading | ", then a '#' for
 // every 2 %; a line that says "verifying" begins the verification, whose bar reads "Reading".
@@ -93,9 +93,9 @@ public:
     QString Output() const { return output_.Text(); }
 
 signals:
-    void PhaseStarted(ui::AvrdudeProgress::Phase phase);
+    void PhaseStarted(programmer::AvrdudeProgress::Phase phase);
     void PercentChanged(int percent);
-    void Finished(const ui::AvrdudeOutcome &outcome);
+    void Finished(const programmer::AvrdudeOutcome &outcome);
 
 private:
     void ReadOutput();
@@ -123,6 +123,6 @@ private:
     AvrdudeRunEnd::Exit halted_ = AvrdudeRunEnd::Normal;
 };
 
-} // namespace ui
+} // namespace programmer
 
-Q_DECLARE_METATYPE(ui::AvrdudeProgress::Phase)
+Q_DECLARE_METATYPE(programmer::AvrdudeProgress::Phase)

@@ -13,7 +13,7 @@
 #include <sys/file.h>
 #include <utility>
 
-namespace ui {
+namespace programmer {
 
 namespace {
 
@@ -275,4 +275,4 @@ void AvrdudeSession::Ended(const AvrdudeOutcome &ran) {
         caller->finished(result);
 }
 
-} // namespace ui
+} // namespace programmer

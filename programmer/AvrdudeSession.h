@@ -13,7 +13,7 @@
 #include <QTemporaryFile>
 #include <memory>
 
-namespace ui {
+namespace programmer {
 
 class AvrdudeSession : public QObject, public RingerSession {
     Q_OBJECT
@@ -65,4 +65,4 @@ private:
     bool ReadingMemories = false; // a Read of SetMemoryRead's operations, not of the EEPROM
 };
 
-} // namespace ui
+} // namespace programmer

@@ -10,7 +10,7 @@
 #include <QSettings>
 #include <QStringDecoder>
 
-namespace ui {
+namespace programmer {
 
 bool AvrdudeSettings::operator==(const AvrdudeSettings &other) const {
     return Program == other.Program && Programmer == other.Programmer && Port == other.Port &&
@@ -128,4 +128,4 @@ bool SaveRingerSettings(const RingerSettings &settings, const QString &path) {
     return ini.status() == QSettings::NoError;
 }
 
-} // namespace ui
+} // namespace programmer

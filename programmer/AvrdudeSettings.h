@@ -9,7 +9,7 @@
 // window's own [Window] Language = pl | en (platform/Language.h) and RecentFiles (RecentFiles.h).
 #include <QString>
 
-namespace ui {
+namespace programmer {
 
 enum class RingerCable { Parallel, Avrdude };
 
@@ -40,4 +40,4 @@ RingerSettings LoadRingerSettings(const QString &path = RingerSettingsPath());
 // Writes the file, creating its folder; false when it could not be written.
 bool SaveRingerSettings(const RingerSettings &settings, const QString &path = RingerSettingsPath());
 
-} // namespace ui
+} // namespace programmer

@@ -13,7 +13,7 @@
 
 class QAction;
 
-namespace ui {
+namespace programmer {
 
 // What a run is doing. The window's status reads "Wysyłanie dzwonka...", "Weryfikacja
 // dzwonka..." or "Odczytywanie dzwonka..." for them; each phase's progress counts from 0 to
@@ -134,4 +134,4 @@ inline WindowRingerSession::Preparation WindowRingerSession::PrepareRun() {
     return Preparation(*this);
 }
 
-} // namespace ui
+} // namespace programmer

@@ -11,6 +11,10 @@
 
 namespace ui {
 
+using programmer::RingerOutcome;
+using programmer::RingerPhase;
+using programmer::RingerRun;
+
 void CableSession::Write(const RingerImage &image, RingerRun run) {
     // Ringtone holds the image of the last run, whoever built it.
     TBuffer &ringtone = Steps.Image();

@@ -30,12 +30,12 @@ public:
     virtual void ReadRingtone(TBuffer &image) = 0;
 };
 
-class CableSession : public RingerSession {
+class CableSession : public programmer::RingerSession {
 public:
     explicit CableSession(CableSteps &steps) : Steps(steps) {}
 
-    void Write(const RingerImage &image, RingerRun run) override;
-    void Read(RingerRun run) override;
+    void Write(const RingerImage &image, programmer::RingerRun run) override;
+    void Read(programmer::RingerRun run) override;
     // The cable's run holds the thread until it ends: nothing can ask it to stop.
     void Stop() override {}
     bool Busy() const override { return Run != nullptr; }
@@ -44,11 +44,12 @@ public:
     void Step();
 
 private:
-    void OnLink(const RingerRun &run, const std::function<void(RingerOutcome &)> &use);
-    void StartPhase(RingerPhase phase);
+    void OnLink(const programmer::RingerRun &run,
+                const std::function<void(programmer::RingerOutcome &)> &use);
+    void StartPhase(programmer::RingerPhase phase);
 
     CableSteps &Steps;
-    const RingerRun *Run = nullptr; // the run in progress, for its steps
+    const programmer::RingerRun *Run = nullptr; // the run in progress, for its steps
     int Position = 0;
 };
 

@@ -25,11 +25,11 @@ struct Texts {
 
 } // namespace
 
-FirmwareCommand::FirmwareCommand(CommandGate &host, WindowRingerSession &ringer,
+FirmwareCommand::FirmwareCommand(CommandGate &host, programmer::WindowRingerSession &ringer,
                                  ProgrammerCommand &programmer)
     : FirmwareCommand(host, ringer, programmer, bell::FirmwareHexPath()) {}
 
-FirmwareCommand::FirmwareCommand(CommandGate &host, WindowRingerSession &ringer,
+FirmwareCommand::FirmwareCommand(CommandGate &host, programmer::WindowRingerSession &ringer,
                                  ProgrammerCommand &programmer, const QString &hexFile)
     : QObject(host.Window()), FirmwarePath(hexFile), Host(host), Programmer(programmer) {
     // After "Programator...", with the other commands that reach the ringer.
@@ -40,7 +40,7 @@ FirmwareCommand::FirmwareCommand(CommandGate &host, WindowRingerSession &ringer,
 }
 
 QString FirmwareRefusal(const ProgrammerCommand &programmer, const QString &hexFile) {
-    if (programmer.Current().Cable != RingerCable::Avrdude)
+    if (programmer.Current().Cable != programmer::RingerCable::Avrdude)
         return Texts::tr("Firmware dzwonka zapisuje tylko avrdude: kabel równoległy "
                          "programuje wyłącznie pamięć EEPROM.\n"
                          "Wybierz avrdude i swój programator w oknie Układ → "

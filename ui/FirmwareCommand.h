@@ -12,11 +12,14 @@
 
 class QAction;
 
+namespace programmer {
+class WindowRingerSession;
+} // namespace programmer
+
 namespace ui {
 
 class CommandGate;
 class ProgrammerCommand;
-class WindowRingerSession;
 
 // Why the firmware in hexFile cannot be written with the programmer chosen (the parallel cable,
 // or no such file), as a Polish sentence; empty when it can.
@@ -27,9 +30,10 @@ class FirmwareCommand : public QObject {
 public:
     // Adds its item to "&Układ" after "Programator..."; hexFile is the firmware it writes, the
     // one installed or built beside the programs unless another is given.
-    FirmwareCommand(CommandGate &host, WindowRingerSession &ringer, ProgrammerCommand &programmer,
-                    const QString &hexFile);
-    FirmwareCommand(CommandGate &host, WindowRingerSession &ringer, ProgrammerCommand &programmer);
+    FirmwareCommand(CommandGate &host, programmer::WindowRingerSession &ringer,
+                    ProgrammerCommand &programmer, const QString &hexFile);
+    FirmwareCommand(CommandGate &host, programmer::WindowRingerSession &ringer,
+                    ProgrammerCommand &programmer);
 
     QAction *ChipFirmware1; // "Zaprogramuj &firmware dzwonka..."
 

@@ -256,7 +256,8 @@ void TForm1::CreateMenus() {
     File1 = MainMenu1->addMenu(Texts::tr("&Plik"));
     File1->addActions({FileNew1, FileOpen1});
     FileRecent1 = File1->addMenu(Texts::tr("O&statnio otwierane"));
-    Recent = new ui::RecentMenu(FileRecent1, *this, ui::RecentFiles(ui::RingerSettingsPath()));
+    Recent =
+        new ui::RecentMenu(FileRecent1, *this, ui::RecentFiles(programmer::RingerSettingsPath()));
     connect(this, &TForm1::FileUsed, Recent, &ui::RecentMenu::Add);
     File1->addActions({FileSave1, FileSaveAs1});
     File1->addSeparator();

@@ -106,7 +106,7 @@ public:
 
     // The window's ringer session (its RingerRuns): the parallel cable through the window's
     // own steps, or the programmer set in its place.
-    ui::WindowRingerSession &Ringer() { return *Runs; }
+    programmer::WindowRingerSession &Ringer() { return *Runs; }
     // Whether a run is in progress.
     bool Busy() const { return Runs->Busy(); }
     // What the cable's programming runs leave in the window, for looking at only: the 128-byte
@@ -213,7 +213,7 @@ private:
 
     ui::StatusPanelWidget *Panel = nullptr; // Panel1, as the status panel
     ringer::ProgressPace Pace{[this](int position) { Status().ShowProgress(position); },
-                              ui::RingerSession::ProgressEnd};
+                              programmer::RingerSession::ProgressEnd};
     std::unique_ptr<ui::CableSession> Cable; // the cable, the default programmer
     ui::RingerRuns *Runs; // every run, through the cable or the programmer in its place
     // The window's actions, each run inside the error guard; the window's own commands run one

@@ -17,6 +17,16 @@
 
 namespace ui {
 
+using programmer::AvrdudeOutcome;
+using programmer::AvrdudeRun;
+using programmer::AvrdudeSession;
+using programmer::LoadRingerSettings;
+using programmer::RingerCable;
+using programmer::RingerSettings;
+using programmer::RingerSettingsPath;
+using programmer::SaveRingerSettings;
+using programmer::WindowRingerSession;
+
 namespace {
 
 // The texts the user reads, translated as one context.

@@ -11,28 +11,32 @@
 class QAction;
 class QPushButton;
 
+namespace programmer {
+class AvrdudeSession;
+class WindowRingerSession;
+} // namespace programmer
+
 namespace ui {
 
-class AvrdudeSession;
 class CommandGate;
 class StatusPanel;
-class WindowRingerSession;
 
 class ProgrammerCommand : public QObject {
     Q_OBJECT
 public:
     // Reads the settings file and puts its programmer in the window's; adds the item to the
     // window's menu "&Układ".
-    ProgrammerCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer);
+    ProgrammerCommand(CommandGate &host, StatusPanel &status,
+                      programmer::WindowRingerSession &ringer);
 
     QAction *ChipProgrammer1; // "&Programator..."
     QAction *ChipAbort1;      // Esc, while avrdude works
     QPushButton *StopButton;  // "Przerwij", beside the status panel while avrdude works
-    AvrdudeSession *Avrdude;
+    programmer::AvrdudeSession *Avrdude;
 
-    const RingerSettings &Current() const { return Settings; }
+    const programmer::RingerSettings &Current() const { return Settings; }
     // The window's programmer from now on, as these settings say.
-    void Apply(const RingerSettings &settings);
+    void Apply(const programmer::RingerSettings &settings);
     // The programming command's own steps through avrdude, its write carrying the firmware in
     // hexFile before the EEPROM; the runs after it write the EEPROM alone again.
     void ProgramWithFirmware(const QString &hexFile);
@@ -48,8 +52,8 @@ private:
 
     CommandGate &Host;
     StatusPanel &Status;
-    WindowRingerSession &Ringer;
-    RingerSettings Settings;
+    programmer::WindowRingerSession &Ringer;
+    programmer::RingerSettings Settings;
 };
 
 } // namespace ui

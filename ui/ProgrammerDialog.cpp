@@ -22,6 +22,18 @@
 
 namespace ui {
 
+using programmer::AvrdudeEntry;
+using programmer::AvrdudeListReader;
+using programmer::AvrdudeOutcome;
+using programmer::AvrdudeRun;
+using programmer::AvrdudeSettings;
+using programmer::CheckAvrdudeSettings;
+using programmer::ProgrammerNote;
+using programmer::RingerCable;
+using programmer::RingerSettings;
+using programmer::SerialPorts;
+using programmer::SuggestedProgrammer;
+
 namespace {
 
 // The texts the user reads, translated as one context.

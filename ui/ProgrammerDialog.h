@@ -16,19 +16,22 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace ui {
-
+namespace programmer {
 class AvrdudeRun;
 struct AvrdudeOutcome;
+} // namespace programmer
+
+namespace ui {
 
 class ProgrammerDialog : public QDialog {
     Q_OBJECT
 public:
-    ProgrammerDialog(const RingerSettings &settings, const QString &caption, QWidget *parent);
+    ProgrammerDialog(const programmer::RingerSettings &settings, const QString &caption,
+                     QWidget *parent);
     ~ProgrammerDialog() override;
 
     // What the dialog shows now.
-    RingerSettings Settings() const;
+    programmer::RingerSettings Settings() const;
 
     QRadioButton *CableButton;
     QRadioButton *AvrdudeButton;
@@ -44,8 +47,8 @@ public:
     QPushButton *CheckButton; // "Sprawdź"
     QLabel *CheckLabel;       // what the check found
 
-    AvrdudeListReader *ProgrammerList;
-    AvrdudeListReader *PartList;
+    programmer::AvrdudeListReader *ProgrammerList;
+    programmer::AvrdudeListReader *PartList;
 
 public slots:
     // OK only with settings avrdude can take; the reason otherwise, in a box.
@@ -56,20 +59,20 @@ public slots:
 private:
     void FillPorts();
     void ReadLists(const QString &program);
-    void ListRead(QComboBox *box, const QList<AvrdudeEntry> &entries, bool timedOut);
+    void ListRead(QComboBox *box, const QList<programmer::AvrdudeEntry> &entries, bool timedOut);
     void ProgrammerChosen();
     void ShowNote(const QString &id);
     void ShowCheckText(const QString &text);
     void FitToContents(); // taller where a label's new text needs more lines
     void Check();
-    void CheckEnded(const AvrdudeOutcome &outcome);
+    void CheckEnded(const programmer::AvrdudeOutcome &outcome);
     QString ChosenId(const QComboBox *box) const;
     void UpdateEnabled();
 
     QString Caption;
     QString LastProgrammer;
     QString CheckedProgrammer; // the one the check running or last run was for
-    AvrdudeRun *Checking;
+    programmer::AvrdudeRun *Checking;
 };
 
 } // namespace ui

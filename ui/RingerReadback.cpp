@@ -29,7 +29,7 @@ const char *const Blank = QT_TRANSLATE_NOOP("RingerReadback", "Dzwonek bez melod
 } // namespace
 
 RingerReadback::RingerReadback(DocumentGate &document, StatusPanel &status,
-                               WindowRingerSession &ringer, TempoValue &tempo)
+                               programmer::WindowRingerSession &ringer, TempoValue &tempo)
     : QObject(document.Window()), Document(document), Status(status), Ringer(ringer), Tempo(tempo) {
     ChipReadEEPROM1 = document.AddCommand(CommandMenu::RingerRun, Texts::tr("Od&czytaj dzwonek"),
                                           QKeySequence(Qt::CTRL | Qt::Key_R),
@@ -43,9 +43,9 @@ void RingerReadback::ChipReadEEPROM1Execute() {
     if (!Document.SaveOrDiscardChanges())
         return;
     const auto preparation = Ringer.PrepareRun();
-    RingerRun run;
-    run.finished = [this](const RingerOutcome &outcome) {
-        if (outcome.result == RingerOutcome::Result::Read)
+    programmer::RingerRun run;
+    run.finished = [this](const programmer::RingerOutcome &outcome) {
+        if (outcome.result == programmer::RingerOutcome::Result::Read)
             OpenReadImage(outcome.image);
     };
     Ringer.Read(std::move(run));

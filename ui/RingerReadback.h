@@ -10,19 +10,22 @@
 
 class QAction;
 
+namespace programmer {
+class WindowRingerSession;
+} // namespace programmer
+
 namespace ui {
 
 class DocumentGate;
 class StatusPanel;
 class TempoValue;
-class WindowRingerSession;
 
 class RingerReadback : public QObject {
     Q_OBJECT
 public:
     // Adds its command to the window's "&Układ", after the programming command.
-    RingerReadback(DocumentGate &document, StatusPanel &status, WindowRingerSession &ringer,
-                   TempoValue &tempo);
+    RingerReadback(DocumentGate &document, StatusPanel &status,
+                   programmer::WindowRingerSession &ringer, TempoValue &tempo);
 
     QAction *ChipReadEEPROM1; // "Od&czytaj dzwonek", Ctrl+R
 
@@ -32,7 +35,7 @@ private:
 
     DocumentGate &Document;
     StatusPanel &Status;
-    WindowRingerSession &Ringer;
+    programmer::WindowRingerSession &Ringer;
     TempoValue &Tempo;
 };
 

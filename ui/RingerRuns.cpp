@@ -12,6 +12,12 @@
 
 namespace ui {
 
+using programmer::RingerBusyMessage;
+using programmer::RingerOutcome;
+using programmer::RingerPhase;
+using programmer::RingerRun;
+using programmer::RingerSession;
+
 namespace {
 
 // The texts the user reads, translated as one context.

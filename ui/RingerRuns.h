@@ -21,7 +21,7 @@ class CommandGate;
 class StatusPanel;
 
 // The window's ringer session itself, as the commands that reach the ringer are given it.
-class RingerRuns : public QObject, public WindowRingerSession {
+class RingerRuns : public QObject, public programmer::WindowRingerSession {
     Q_OBJECT
 public:
     // What the window does around the runs.
@@ -31,16 +31,16 @@ public:
     };
     // cable is the default programmer.
     RingerRuns(CommandGate &gate, StatusPanel &panel, ringer::ProgressPace &pace,
-               RingerSession &cable, Window window, QObject *parent = nullptr);
+               programmer::RingerSession &cable, Window window, QObject *parent = nullptr);
 
-    void Write(const RingerImage &image, RingerRun run) override;
-    void Read(RingerRun run) override;
+    void Write(const RingerImage &image, programmer::RingerRun run) override;
+    void Read(programmer::RingerRun run) override;
     void Stop() override;
     bool Busy() const override { return Running; }
     void AddRingerCommand(QAction *command) override;
     void FollowBusy(std::function<void(bool busy)> follow) override;
     // Null for the cable. Not while a run is in progress.
-    void SetProgrammer(RingerSession *programmer) override;
+    void SetProgrammer(programmer::RingerSession *programmer) override;
 
     bool IsRingerCommand(QAction *command) const { return Commands.contains(command); }
     // A preparation is held and no run has started since: a close of the window waits.
@@ -57,20 +57,22 @@ protected:
 private:
     // A run through the chosen programmer, its reports shown on the status panel and in boxes
     // before they reach run.
-    void StartRun(RingerRun run, const std::function<void(RingerSession &, RingerRun)> &start);
-    void ShowPhase(RingerPhase phase);
-    void ShowOutcomeStatus(const RingerOutcome &outcome);
-    void ShowOutcomeBox(const RingerOutcome &outcome);
+    void
+    StartRun(programmer::RingerRun run,
+             const std::function<void(programmer::RingerSession &, programmer::RingerRun)> &start);
+    void ShowPhase(programmer::RingerPhase phase);
+    void ShowOutcomeStatus(const programmer::RingerOutcome &outcome);
+    void ShowOutcomeBox(const programmer::RingerOutcome &outcome);
     void SetBusy(bool busy);
-    RingerSession &Chosen() { return Programmer ? *Programmer : Cable; }
+    programmer::RingerSession &Chosen() { return Programmer ? *Programmer : Cable; }
 
     CommandGate &Gate;
     StatusPanel &Panel;
     ringer::ProgressPace &Pace;
-    RingerSession &Cable;
+    programmer::RingerSession &Cable;
     Window Hooks;
     bool Preparing = false;
-    RingerSession *Programmer = nullptr; // the programmer in the cable's place, or null
+    programmer::RingerSession *Programmer = nullptr; // the programmer in the cable's place, or null
     QList<QPointer<QAction>> Commands;
     bool Running = false;
 };

@@ -55,13 +55,14 @@ QByteArray Contents(const QString &path) {
 
 } // namespace
 
-TuningCommand::TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
-                             ProgrammerCommand &programmer, playback::AudioOutputs &sound)
+TuningCommand::TuningCommand(CommandGate &host, StatusPanel &status,
+                             programmer::WindowRingerSession &ringer, ProgrammerCommand &programmer,
+                             playback::AudioOutputs &sound)
     : TuningCommand(host, status, ringer, programmer, sound, bell::FirmwareHexPath()) {}
 
-TuningCommand::TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
-                             ProgrammerCommand &programmer, playback::AudioOutputs &sound,
-                             const QString &hexFile)
+TuningCommand::TuningCommand(CommandGate &host, StatusPanel &status,
+                             programmer::WindowRingerSession &ringer, ProgrammerCommand &programmer,
+                             playback::AudioOutputs &sound, const QString &hexFile)
     : QObject(host.Window()), FirmwarePath(hexFile), Host(host), Status(status), Ringer(ringer),
       Programmer(programmer), Sound(sound) {
     ChipTune1 = host.AddCommand(CommandMenu::RingerRun, Texts::tr("Dostrój &dzwonek..."),
@@ -93,8 +94,8 @@ void TuningCommand::ChipTune1Execute() {
              QStringLiteral(":r"),
          QStringLiteral("flash:r:") + Files->filePath(QStringLiteral("flash")) +
              QStringLiteral(":r")});
-    RingerRun run;
-    run.finished = [this](const RingerOutcome &outcome) { ChipRead(outcome); };
+    programmer::RingerRun run;
+    run.finished = [this](const programmer::RingerOutcome &outcome) { ChipRead(outcome); };
     Ringer.Read(std::move(run));
 }
 
@@ -167,9 +168,9 @@ std::optional<double> TuningCommand::Typed() {
     return ok ? std::optional<double>(hz) : std::nullopt;
 }
 
-void TuningCommand::ChipRead(const RingerOutcome &outcome) {
+void TuningCommand::ChipRead(const programmer::RingerOutcome &outcome) {
     // A failed read has had its box from the window.
-    if (outcome.result != RingerOutcome::Result::Read)
+    if (outcome.result != programmer::RingerOutcome::Result::Read)
         return;
     Status.ShowStatus(Texts::tr(CalibrationRead));
     const QByteArray factory = Contents(Files->filePath(QStringLiteral("factory")));

@@ -25,13 +25,16 @@ namespace playback {
 class AudioOutputs;
 } // namespace playback
 
+namespace programmer {
+class WindowRingerSession;
+struct RingerOutcome;
+} // namespace programmer
+
 namespace ui {
 
 class CommandGate;
 class ProgrammerCommand;
 class StatusPanel;
-class WindowRingerSession;
-struct RingerOutcome;
 
 class TuningCommand : public QObject {
     Q_OBJECT
@@ -39,10 +42,10 @@ public:
     // Adds its item to "&Układ" after the firmware's. sound: where the tone is listened to;
     // hexFile: the firmware patched, the one installed or built beside the programs unless
     // another is given.
-    TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
+    TuningCommand(CommandGate &host, StatusPanel &status, programmer::WindowRingerSession &ringer,
                   ProgrammerCommand &programmer, playback::AudioOutputs &sound,
                   const QString &hexFile);
-    TuningCommand(CommandGate &host, StatusPanel &status, WindowRingerSession &ringer,
+    TuningCommand(CommandGate &host, StatusPanel &status, programmer::WindowRingerSession &ringer,
                   ProgrammerCommand &programmer, playback::AudioOutputs &sound);
 
     QAction *ChipTune1; // "Dostrój &dzwonek..."
@@ -57,13 +60,13 @@ private:
     std::optional<double> ToneHz();
     std::optional<double> Listen(QString &why);
     std::optional<double> Typed();
-    void ChipRead(const RingerOutcome &outcome);
+    void ChipRead(const programmer::RingerOutcome &outcome);
     void Tell(const QString &text);
 
     const QString FirmwarePath;
     CommandGate &Host;
     StatusPanel &Status;
-    WindowRingerSession &Ringer;
+    programmer::WindowRingerSession &Ringer;
     ProgrammerCommand &Programmer;
     playback::AudioOutputs &Sound;
     std::unique_ptr<QTemporaryDir> Files; // the chip's memories as read, the patched HEX

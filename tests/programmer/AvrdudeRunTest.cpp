@@ -25,12 +25,12 @@
 #include <csignal>
 #include <unistd.h>
 
+using programmer::AvrdudeFailure;
+using programmer::AvrdudeOutcome;
+using programmer::AvrdudeSettings;
 using testing_support::Stk500Emulator;
-using ui::AvrdudeFailure;
-using ui::AvrdudeOutcome;
-using ui::AvrdudeSettings;
 
-Q_DECLARE_METATYPE(ui::AvrdudeSettings)
+Q_DECLARE_METATYPE(programmer::AvrdudeSettings)
 
 namespace {
 
@@ -66,15 +66,15 @@ class AvrdudeRunTest : public QObject {
 
     // One of avrdude's lists, read as the dialog reads it; whether it ran out of time is
     // checked against timesOut.
-    static QList<ui::AvrdudeEntry> ReadList(const QString &program, const char *option,
-                                            int timeout = 5000, bool timesOut = false) {
-        ui::AvrdudeListReader reader;
+    static QList<programmer::AvrdudeEntry> ReadList(const QString &program, const char *option,
+                                                    int timeout = 5000, bool timesOut = false) {
+        programmer::AvrdudeListReader reader;
         reader.SetTimeout(timeout);
-        QList<ui::AvrdudeEntry> read;
+        QList<programmer::AvrdudeEntry> read;
         int finished = 0;
         bool timedOut = false;
-        QObject::connect(&reader, &ui::AvrdudeListReader::Finished,
-                         [&](const QList<ui::AvrdudeEntry> &entries, bool late) {
+        QObject::connect(&reader, &programmer::AvrdudeListReader::Finished,
+                         [&](const QList<programmer::AvrdudeEntry> &entries, bool late) {
                              read = entries;
                              timedOut = late;
                              ++finished;
@@ -83,7 +83,7 @@ class AvrdudeRunTest : public QObject {
         [&] { QTRY_COMPARE_WITH_TIMEOUT(finished, 1, timeout + 10000); }();
         [&] { QCOMPARE(timedOut, timesOut); }();
         if (QTest::currentTestFailed())
-            return {ui::AvrdudeEntry{QStringLiteral("failed"), QString()}};
+            return {programmer::AvrdudeEntry{QStringLiteral("failed"), QString()}};
         return read;
     }
 
@@ -99,9 +99,9 @@ class AvrdudeRunTest : public QObject {
     }
 
     // Runs avrdude to its end and returns what the window would be told.
-    static AvrdudeOutcome Run(ui::AvrdudeRun &run, const AvrdudeSettings &settings,
+    static AvrdudeOutcome Run(programmer::AvrdudeRun &run, const AvrdudeSettings &settings,
                               const QStringList &operations, bool reading = false) {
-        QSignalSpy finished(&run, &ui::AvrdudeRun::Finished);
+        QSignalSpy finished(&run, &programmer::AvrdudeRun::Finished);
         run.Start(settings, operations, reading);
         if (!finished.wait(60000) && finished.isEmpty())
             return {AvrdudeFailure::Failed, QStringLiteral("<no end>"), run.Output(), {}, {}};
@@ -110,53 +110,58 @@ class AvrdudeRunTest : public QObject {
 
 private slots:
     void initTestCase() {
-        qRegisterMetaType<ui::AvrdudeOutcome>();
-        qRegisterMetaType<ui::AvrdudeProgress::Phase>();
+        qRegisterMetaType<programmer::AvrdudeOutcome>();
+        qRegisterMetaType<programmer::AvrdudeProgress::Phase>();
         QVERIFY(dir.isValid());
     }
 
     // --- The settings file ---
 
     void settingsMissingOrUnreadableMeanTheCable() {
-        const ui::RingerSettings missing = ui::LoadRingerSettings(Path("none/zelvaro.conf"));
-        QCOMPARE(missing.Cable, ui::RingerCable::Parallel);
-        QCOMPARE(missing.Avrdude, ui::RingerSettings::DefaultAvrdude());
+        const programmer::RingerSettings missing =
+            programmer::LoadRingerSettings(Path("none/zelvaro.conf"));
+        QCOMPARE(missing.Cable, programmer::RingerCable::Parallel);
+        QCOMPARE(missing.Avrdude, programmer::RingerSettings::DefaultAvrdude());
         QCOMPARE(missing.Avrdude.Part, QStringLiteral("t2313"));
         QCOMPARE(missing.Avrdude.BitClock, QStringLiteral("8"));
         // A folder where the file should be, and a file without read permission.
         QVERIFY(QDir().mkpath(Path("folder.conf")));
-        QCOMPARE(ui::LoadRingerSettings(Path("folder.conf")).Cable, ui::RingerCable::Parallel);
+        QCOMPARE(programmer::LoadRingerSettings(Path("folder.conf")).Cable,
+                 programmer::RingerCable::Parallel);
         Write("locked.conf", "[Ringer]\nCable=avrdude\n");
         QFile::setPermissions(Path("locked.conf"), QFileDevice::Permissions());
         if (geteuid() != 0)
-            QCOMPARE(ui::LoadRingerSettings(Path("locked.conf")).Cable, ui::RingerCable::Parallel);
+            QCOMPARE(programmer::LoadRingerSettings(Path("locked.conf")).Cable,
+                     programmer::RingerCable::Parallel);
         Write("other.conf", "[Ringer]\nCable=usb\n");
-        QCOMPARE(ui::LoadRingerSettings(Path("other.conf")).Cable, ui::RingerCable::Parallel);
+        QCOMPARE(programmer::LoadRingerSettings(Path("other.conf")).Cable,
+                 programmer::RingerCable::Parallel);
     }
 
     void settingsAreWrittenAndReadByTheirNames() {
-        ui::RingerSettings settings;
-        settings.Cable = ui::RingerCable::Avrdude;
+        programmer::RingerSettings settings;
+        settings.Cable = programmer::RingerCable::Avrdude;
         settings.Avrdude = {QStringLiteral("/opt/avrdude/bin/avrdude"),
                             QStringLiteral("arduino"),
                             QStringLiteral("/dev/ttyACM0"),
                             QStringLiteral("t2313"),
                             QStringLiteral("19200"),
                             QString()};
-        QVERIFY(ui::SaveRingerSettings(settings, Path("cfg/zelvaro/zelvaro.conf")));
+        QVERIFY(programmer::SaveRingerSettings(settings, Path("cfg/zelvaro/zelvaro.conf")));
         const QString text = QString::fromUtf8(Read("cfg/zelvaro/zelvaro.conf"));
         QVERIFY2(text.contains("[Ringer]\nCable=avrdude\n"), qPrintable(text));
         for (const char *line :
              {"[Avrdude]\n", "Program=/opt/avrdude/bin/avrdude\n", "Programmer=arduino\n",
               "Port=/dev/ttyACM0\n", "Part=t2313\n", "Baud=19200\n", "BitClock=\n"})
             QVERIFY2(text.contains(QLatin1String(line)), line);
-        const ui::RingerSettings back = ui::LoadRingerSettings(Path("cfg/zelvaro/zelvaro.conf"));
-        QCOMPARE(back.Cable, ui::RingerCable::Avrdude);
+        const programmer::RingerSettings back =
+            programmer::LoadRingerSettings(Path("cfg/zelvaro/zelvaro.conf"));
+        QCOMPARE(back.Cable, programmer::RingerCable::Avrdude);
         QCOMPARE(back.Avrdude, settings.Avrdude);
 
         // Written by hand: the keys left out take what suits the programmer named.
         Write("hand.conf", "[Ringer]\nCable=avrdude\n[Avrdude]\nProgrammer=arduino\n");
-        const AvrdudeSettings hand = ui::LoadRingerSettings(Path("hand.conf")).Avrdude;
+        const AvrdudeSettings hand = programmer::LoadRingerSettings(Path("hand.conf")).Avrdude;
         QCOMPARE(hand.Program, QStringLiteral("avrdude"));
         QCOMPARE(hand.Port, QStringLiteral("/dev/ttyACM0"));
         QCOMPARE(hand.Baud, QStringLiteral("19200"));
@@ -184,19 +189,20 @@ private slots:
         };
         for (const auto &row : rows) {
             Write("whole.conf", "[Ringer]\nCable=avrdude\n[Avrdude]\n" + row.line + "\n");
-            const AvrdudeSettings read = ui::LoadRingerSettings(Path("whole.conf")).Avrdude;
+            const AvrdudeSettings read = programmer::LoadRingerSettings(Path("whole.conf")).Avrdude;
             QCOMPARE(read.Port, row.port);
             QCOMPARE(read.BitClock, row.clock);
-            QCOMPARE(ui::CheckAvrdudeSettings(read), row.refusal);
+            QCOMPARE(programmer::CheckAvrdudeSettings(read), row.refusal);
         }
     }
 
     void settingsPathFollowsXdgConfigHome() {
         const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", Path("xdg").toUtf8());
-        QCOMPARE(ui::RingerSettingsPath(), Path("xdg/zelvaro/zelvaro.conf"));
+        QCOMPARE(programmer::RingerSettingsPath(), Path("xdg/zelvaro/zelvaro.conf"));
         qputenv("XDG_CONFIG_HOME", "relative/ignored");
-        QCOMPARE(ui::RingerSettingsPath(), QDir::homePath() + "/.config/zelvaro/zelvaro.conf");
+        QCOMPARE(programmer::RingerSettingsPath(),
+                 QDir::homePath() + "/.config/zelvaro/zelvaro.conf");
         qputenv("XDG_CONFIG_HOME", saved);
     }
 
@@ -206,14 +212,14 @@ private slots:
         QTest::addColumn<AvrdudeSettings>("settings");
         QTest::addColumn<QStringList>("operations");
         QTest::addColumn<QStringList>("expected");
-        const AvrdudeSettings usbasp = ui::RingerSettings::DefaultAvrdude();
+        const AvrdudeSettings usbasp = programmer::RingerSettings::DefaultAvrdude();
         QTest::newRow("usbasp write")
-            << usbasp << QStringList{ui::EepromWrite("/tmp/a b:c.bin")}
+            << usbasp << QStringList{programmer::EepromWrite("/tmp/a b:c.bin")}
             << QStringList{"-c",  "usbasp", "-p", "t2313", "-P",
                            "usb", "-B",     "8",  "-U",    "eeprom:w:/tmp/a b:c.bin:r"};
         AvrdudeSettings arduino{"avrdude", "arduino", "/dev/ttyACM0", "t2313", "19200", ""};
         QTest::newRow("arduino read")
-            << arduino << QStringList{ui::EepromRead("/tmp/x")}
+            << arduino << QStringList{programmer::EepromRead("/tmp/x")}
             << QStringList{"-c",           "arduino", "-p",    "t2313", "-P",
                            "/dev/ttyACM0", "-b",      "19200", "-U",    "eeprom:r:/tmp/x:r"};
         AvrdudeSettings bare{"avrdude", "avrisp2", "", "t2313", "", ""};
@@ -225,8 +231,8 @@ private slots:
         QFETCH(AvrdudeSettings, settings);
         QFETCH(QStringList, operations);
         QFETCH(QStringList, expected);
-        QCOMPARE(ui::CheckAvrdudeSettings(settings), QString());
-        QCOMPARE(ui::AvrdudeArguments(settings, operations), expected);
+        QCOMPARE(programmer::CheckAvrdudeSettings(settings), QString());
+        QCOMPARE(programmer::AvrdudeArguments(settings, operations), expected);
     }
 
     void settingsAvrdudeWouldMisreadAreRefused_data() {
@@ -256,24 +262,25 @@ private slots:
     void settingsAvrdudeWouldMisreadAreRefused() {
         QFETCH(QString, field);
         QFETCH(QString, value);
-        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        AvrdudeSettings settings = programmer::RingerSettings::DefaultAvrdude();
         QString *target = field == "Programmer" ? &settings.Programmer
                           : field == "Part"     ? &settings.Part
                           : field == "Baud"     ? &settings.Baud
                           : field == "BitClock" ? &settings.BitClock
                                                 : &settings.Program;
         *target = value;
-        QVERIFY(!ui::CheckAvrdudeSettings(settings).isEmpty());
+        QVERIFY(!programmer::CheckAvrdudeSettings(settings).isEmpty());
     }
 
     // --- The lists the dialog offers ---
 
     void listsAreReadFromTheInstalledAvrdude() {
-        const QList<ui::AvrdudeEntry> programmers = ReadList(QStringLiteral("avrdude"), "-c");
-        const QList<ui::AvrdudeEntry> parts = ReadList(QStringLiteral("avrdude"), "-p");
-        const auto has = [](const QList<ui::AvrdudeEntry> &list, const QString &id) {
+        const QList<programmer::AvrdudeEntry> programmers =
+            ReadList(QStringLiteral("avrdude"), "-c");
+        const QList<programmer::AvrdudeEntry> parts = ReadList(QStringLiteral("avrdude"), "-p");
+        const auto has = [](const QList<programmer::AvrdudeEntry> &list, const QString &id) {
             return std::any_of(list.begin(), list.end(),
-                               [&](const ui::AvrdudeEntry &e) { return e.Id == id; });
+                               [&](const programmer::AvrdudeEntry &e) { return e.Id == id; });
         };
         for (const char *id : {"usbasp", "arduino", "stk500v1", "avrisp2", "ft232r"})
             QVERIFY2(has(programmers, QLatin1String(id)), id);
@@ -288,7 +295,7 @@ private slots:
         for (const char *name : {"ttyUSB0", "ttyACM1", "ttyS0", "sda"})
             Write(QStringLiteral("dev/") + QLatin1String(name), QByteArray());
         QVERIFY(QFile::link(dev + "/ttyUSB0", dev + "/serial/by-id/usb-FTDI_FT232R-if00-port0"));
-        QCOMPARE(ui::SerialPorts(dev),
+        QCOMPARE(programmer::SerialPorts(dev),
                  QStringList({dev + "/serial/by-id/usb-FTDI_FT232R-if00-port0", dev + "/ttyACM1",
                               dev + "/ttyUSB0"}));
     }
@@ -303,26 +310,27 @@ private slots:
             "#### | 16% 0.01s\n");
         // In pieces of every size, as a pipe may deliver them.
         for (int piece : {1, 3, 7, 1000}) {
-            ui::AvrdudeProgress progress;
-            QList<ui::AvrdudeProgress::Phase> phases;
+            programmer::AvrdudeProgress progress;
+            QList<programmer::AvrdudeProgress::Phase> phases;
             QList<int> percents;
-            progress.PhaseStarted = [&](ui::AvrdudeProgress::Phase p) { phases << p; };
+            progress.PhaseStarted = [&](programmer::AvrdudeProgress::Phase p) { phases << p; };
             progress.PercentChanged = [&](int p) { percents << p; };
             for (int i = 0; i < output.size(); i += piece)
                 progress.Feed(output.mid(i, piece));
-            QCOMPARE(phases,
-                     (QList<ui::AvrdudeProgress::Phase>{ui::AvrdudeProgress::Phase::Writing,
-                                                        ui::AvrdudeProgress::Phase::Verifying}));
+            QCOMPARE(phases, (QList<programmer::AvrdudeProgress::Phase>{
+                                 programmer::AvrdudeProgress::Phase::Writing,
+                                 programmer::AvrdudeProgress::Phase::Verifying}));
             QCOMPARE(percents.size(), 50 + 8);
             QCOMPARE(percents.at(49), 100);
             QCOMPARE(percents.last(), 16);
             QVERIFY(progress.WriteBegun());
         }
-        ui::AvrdudeProgress read;
-        QList<ui::AvrdudeProgress::Phase> phases;
-        read.PhaseStarted = [&](ui::AvrdudeProgress::Phase p) { phases << p; };
+        programmer::AvrdudeProgress read;
+        QList<programmer::AvrdudeProgress::Phase> phases;
+        read.PhaseStarted = [&](programmer::AvrdudeProgress::Phase p) { phases << p; };
         read.Feed(QStringLiteral("avrdude: reading eeprom memory ...\n\nReading | ##--- | 4%"));
-        QCOMPARE(phases, QList<ui::AvrdudeProgress::Phase>{ui::AvrdudeProgress::Phase::Reading});
+        QCOMPARE(phases, QList<programmer::AvrdudeProgress::Phase>{
+                             programmer::AvrdudeProgress::Phase::Reading});
         QVERIFY(!read.WriteBegun());
     }
 
@@ -381,12 +389,12 @@ private slots:
         QFETCH(QString, output);
         QFETCH(int, failure);
         QFETCH(QString, says);
-        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        AvrdudeSettings settings = programmer::RingerSettings::DefaultAvrdude();
         settings.Port = port;
-        ui::AvrdudeRunEnd end;
+        programmer::AvrdudeRunEnd end;
         end.exitCode = 1;
         end.output = output;
-        const AvrdudeOutcome outcome = ui::ClassifyAvrdudeRun(end, settings);
+        const AvrdudeOutcome outcome = programmer::ClassifyAvrdudeRun(end, settings);
         QCOMPARE(int(outcome.failure), failure);
         QVERIFY2(outcome.message.contains(says), qPrintable(outcome.message));
         // A package comes without the README: the message says the words itself, and the
@@ -405,40 +413,43 @@ private slots:
             "zadzwoni, dopóki nie uruchomisz jeszcze raz „Zaprogramuj firmware dzwonka...”.");
         const QString eepromOnly = QStringLiteral("EEPROM dzwonka może być zapisany tylko "
                                                   "częściowo");
-        const QStringList firmware{ui::FlashWrite("/x/bell.hex"), ui::EepromWrite("/x/e.bin")};
+        const QStringList firmware{programmer::FlashWrite("/x/bell.hex"),
+                                   programmer::EepromWrite("/x/e.bin")};
         const QString erased = QStringLiteral("avrdude: erasing chip\n");
         const struct {
-            ui::AvrdudeRunEnd::Exit exit;
+            programmer::AvrdudeRunEnd::Exit exit;
             QStringList operations;
             QString output;
             bool wrote;
             bool lost, eeprom;
         } rows[] = {
             // A stall after the erase, before the first bar.
-            {ui::AvrdudeRunEnd::Stalled, firmware, erased, false, true, false},
-            {ui::AvrdudeRunEnd::Stalled, firmware, erased + "Writing | ###", true, true, false},
-            {ui::AvrdudeRunEnd::Stopped, firmware, erased + "Writing | #", true, true, false},
-            {ui::AvrdudeRunEnd::Normal, firmware, erased + "avrdude error: verification mismatch\n",
-             true, true, false},
+            {programmer::AvrdudeRunEnd::Stalled, firmware, erased, false, true, false},
+            {programmer::AvrdudeRunEnd::Stalled, firmware, erased + "Writing | ###", true, true,
+             false},
+            {programmer::AvrdudeRunEnd::Stopped, firmware, erased + "Writing | #", true, true,
+             false},
+            {programmer::AvrdudeRunEnd::Normal, firmware,
+             erased + "avrdude error: verification mismatch\n", true, true, false},
             // Nothing erased yet: the programmer never answered, or the user stopped first.
-            {ui::AvrdudeRunEnd::Stalled, firmware, QString(), false, false, false},
-            {ui::AvrdudeRunEnd::Stopped, firmware, QString(), false, false, false},
-            {ui::AvrdudeRunEnd::Stopped,
-             {ui::EepromWrite("/x/e.bin")},
+            {programmer::AvrdudeRunEnd::Stalled, firmware, QString(), false, false, false},
+            {programmer::AvrdudeRunEnd::Stopped, firmware, QString(), false, false, false},
+            {programmer::AvrdudeRunEnd::Stopped,
+             {programmer::EepromWrite("/x/e.bin")},
              "Writing | #",
              true,
              false,
              true},
         };
         for (const auto &row : rows) {
-            ui::AvrdudeRunEnd end;
+            programmer::AvrdudeRunEnd end;
             end.exit = row.exit;
-            end.exitCode = row.exit == ui::AvrdudeRunEnd::Normal ? 1 : 0;
+            end.exitCode = row.exit == programmer::AvrdudeRunEnd::Normal ? 1 : 0;
             end.operations = row.operations;
             end.output = row.output;
             end.wrote = row.wrote;
             const AvrdudeOutcome outcome =
-                ui::ClassifyAvrdudeRun(end, ui::RingerSettings::DefaultAvrdude());
+                programmer::ClassifyAvrdudeRun(end, programmer::RingerSettings::DefaultAvrdude());
             QVERIFY(!outcome.Succeeded());
             QVERIFY2(outcome.message.contains(lost) == row.lost, qPrintable(outcome.message));
             QVERIFY2(outcome.message.contains(eepromOnly) == row.eeprom,
@@ -458,14 +469,15 @@ private slots:
                              "while :; do printf '##########'; done\n");
         for (const char *name : {"flood", "endless-bar"})
             QFile::setPermissions(Path(name), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        AvrdudeSettings settings = programmer::RingerSettings::DefaultAvrdude();
         settings.Program = Path("flood");
-        ui::AvrdudeRun run;
-        const AvrdudeOutcome flood = Run(run, settings, {ui::EepromWrite(Path("e.bin"))});
+        programmer::AvrdudeRun run;
+        const AvrdudeOutcome flood = Run(run, settings, {programmer::EepromWrite(Path("e.bin"))});
         QCOMPARE(flood.failure, AvrdudeFailure::Failed);
-        QVERIFY2(flood.output.size() < 4 * ui::AvrdudeOutput::MaxHead, qPrintable(flood.message));
-        QVERIFY(flood.output.startsWith("avrdude: the start\n" +
-                                        QString(ui::AvrdudeOutput::MaxLine, 'x') + " […]\n"));
+        QVERIFY2(flood.output.size() < 4 * programmer::AvrdudeOutput::MaxHead,
+                 qPrintable(flood.message));
+        QVERIFY(flood.output.startsWith(
+            "avrdude: the start\n" + QString(programmer::AvrdudeOutput::MaxLine, 'x') + " […]\n"));
         QVERIFY(flood.output.endsWith("\navrdude error: the end\n"));
         QVERIFY2(flood.output.contains(
                      QRegularExpression("\\[… pominięta część wyjścia, znaków: [0-9]+ …\\]")),
@@ -473,9 +485,9 @@ private slots:
 
         settings.Program = Path("endless-bar");
         run.SetStallTimeout(1000);
-        const AvrdudeOutcome bar = Run(run, settings, {ui::EepromWrite(Path("e.bin"))});
+        const AvrdudeOutcome bar = Run(run, settings, {programmer::EepromWrite(Path("e.bin"))});
         QCOMPARE(bar.failure, AvrdudeFailure::ProgrammerStopped);
-        QVERIFY(bar.output.size() < 4 * ui::AvrdudeOutput::MaxHead);
+        QVERIFY(bar.output.size() < 4 * programmer::AvrdudeOutput::MaxHead);
     }
 
     // A program in the settings may be a script that runs avrdude: a stop, a stall or a hang
@@ -496,13 +508,13 @@ private slots:
         };
         const auto alive = [](int pid) { return pid > 0 && ::kill(pid, 0) == 0; };
 
-        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        AvrdudeSettings settings = programmer::RingerSettings::DefaultAvrdude();
         for (const char *name : {"stopped", "stalled"}) {
             settings.Program = wrapper(name);
-            ui::AvrdudeRun run;
+            programmer::AvrdudeRun run;
             run.SetStallTimeout(QByteArray(name) == "stalled" ? 500 : 60000);
-            QSignalSpy finished(&run, &ui::AvrdudeRun::Finished);
-            run.Start(settings, {ui::EepromWrite(Path("e.bin"))}, false);
+            QSignalSpy finished(&run, &programmer::AvrdudeRun::Finished);
+            run.Start(settings, {programmer::EepromWrite(Path("e.bin"))}, false);
             QTRY_VERIFY(alive(child(name)));
             if (QByteArray(name) == "stopped")
                 run.Stop();
@@ -519,20 +531,20 @@ private slots:
     void onePortIsOneWindowsAtATime() {
         Write("busy", "#!/bin/sh\nexec sleep 30\n");
         QFile::setPermissions(Path("busy"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+        AvrdudeSettings settings = programmer::RingerSettings::DefaultAvrdude();
         settings.Program = Path("busy");
-        ui::AvrdudeSession first, second;
+        programmer::AvrdudeSession first, second;
         first.SetSettings(settings);
         second.SetSettings(settings);
-        QList<ui::RingerOutcome> ends;
-        ui::RingerRun run;
-        run.finished = [&](const ui::RingerOutcome &outcome) { ends << outcome; };
+        QList<programmer::RingerOutcome> ends;
+        programmer::RingerRun run;
+        run.finished = [&](const programmer::RingerOutcome &outcome) { ends << outcome; };
         first.Write(RingerImage{}, run);
         QVERIFY(first.Busy());
         second.Write(RingerImage{}, run);
         QVERIFY(!second.Busy());
         QCOMPARE(ends.size(), 1);
-        QCOMPARE(ends[0].result, ui::RingerOutcome::Result::Failed);
+        QCOMPARE(ends[0].result, programmer::RingerOutcome::Result::Failed);
         QCOMPARE(ends[0].message,
                  QStringLiteral("Programator na porcie usb jest zajęty: programuje "
                                 "albo odczytuje dzwonek inne okno programu. "
@@ -591,14 +603,14 @@ private slots:
             // A write going on in another program is no interrupted one.
             const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
             qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-            QVERIFY(!ui::AvrdudeSession::TakeInterruptedRun());
+            QVERIFY(!programmer::AvrdudeSession::TakeInterruptedRun());
             ::kill(pid_t(program.processId()), signal);
             QVERIFY(program.waitForFinished(5000));
             QTRY_VERIFY2(::kill(child, 0) != 0, qPrintable(QString::number(signal)));
             QVERIFY2(!QFile::exists(image), qPrintable(image));
             // Nobody was told that the write was cut off: the next start is, once.
-            QVERIFY(ui::AvrdudeSession::TakeInterruptedRun());
-            QVERIFY(!ui::AvrdudeSession::TakeInterruptedRun());
+            QVERIFY(programmer::AvrdudeSession::TakeInterruptedRun());
+            QVERIFY(!programmer::AvrdudeSession::TakeInterruptedRun());
             qputenv("XDG_RUNTIME_DIR", savedRuntime);
         }
     }
@@ -614,28 +626,29 @@ private slots:
             return bytes;
         }();
         Write("image.bin", Bytes(image));
-        ui::AvrdudeRun run;
-        QList<ui::AvrdudeProgress::Phase> phases;
+        programmer::AvrdudeRun run;
+        QList<programmer::AvrdudeProgress::Phase> phases;
         int lastPercent = -1;
-        connect(&run, &ui::AvrdudeRun::PhaseStarted, this,
-                [&](ui::AvrdudeProgress::Phase phase) { phases << phase; });
-        connect(&run, &ui::AvrdudeRun::PercentChanged, this, [&](int p) { lastPercent = p; });
+        connect(&run, &programmer::AvrdudeRun::PhaseStarted, this,
+                [&](programmer::AvrdudeProgress::Phase phase) { phases << phase; });
+        connect(&run, &programmer::AvrdudeRun::PercentChanged, this,
+                [&](int p) { lastPercent = p; });
         const AvrdudeOutcome written =
-            Run(run, EmulatorSettings(emulator), {ui::EepromWrite(Path("image.bin"))});
+            Run(run, EmulatorSettings(emulator), {programmer::EepromWrite(Path("image.bin"))});
         QVERIFY2(written.Succeeded(), qPrintable(written.message + "\n" + written.output));
         QCOMPARE(Bytes(emulator.EepromContents()), Bytes(image));
-        QCOMPARE(phases,
-                 (QList<ui::AvrdudeProgress::Phase>{ui::AvrdudeProgress::Phase::Writing,
-                                                    ui::AvrdudeProgress::Phase::Verifying}));
+        QCOMPARE(phases, (QList<programmer::AvrdudeProgress::Phase>{
+                             programmer::AvrdudeProgress::Phase::Writing,
+                             programmer::AvrdudeProgress::Phase::Verifying}));
         QCOMPARE(lastPercent, 100);
         QCOMPARE(written.foundPart, QStringLiteral("t2313"));
         QCOMPARE(emulator.ChipErases(), 0);
 
         const AvrdudeOutcome read =
-            Run(run, EmulatorSettings(emulator), {ui::EepromRead(Path("read.bin"))}, true);
+            Run(run, EmulatorSettings(emulator), {programmer::EepromRead(Path("read.bin"))}, true);
         QVERIFY2(read.Succeeded(), qPrintable(read.message + "\n" + read.output));
         QCOMPARE(Read("read.bin"), Bytes(image));
-        QCOMPARE(phases.last(), ui::AvrdudeProgress::Phase::Reading);
+        QCOMPARE(phases.last(), programmer::AvrdudeProgress::Phase::Reading);
     }
 
     // The Arduino ISP sketch doubles the EEPROM address it is given. avrdude 7.1 sends word
@@ -645,15 +658,15 @@ private slots:
         Stk500Emulator emulator;
         emulator.SetEepromAddress(Stk500Emulator::EepromAddress::Words);
         Write("image.bin", Bytes(Pattern(9)));
-        ui::AvrdudeRun run;
-        const AvrdudeOutcome arduino =
-            Run(run, EmulatorSettings(emulator, "arduino"), {ui::EepromWrite(Path("image.bin"))});
+        programmer::AvrdudeRun run;
+        const AvrdudeOutcome arduino = Run(run, EmulatorSettings(emulator, "arduino"),
+                                           {programmer::EepromWrite(Path("image.bin"))});
         QVERIFY2(arduino.Succeeded(), qPrintable(arduino.message + "\n" + arduino.output));
         QCOMPARE(Bytes(emulator.EepromContents()), Bytes(Pattern(9)));
 
         emulator.SetEepromContents(Pattern(0));
         const AvrdudeOutcome stk500v1 =
-            Run(run, EmulatorSettings(emulator), {ui::EepromWrite(Path("image.bin"))});
+            Run(run, EmulatorSettings(emulator), {programmer::EepromWrite(Path("image.bin"))});
         QCOMPARE(stk500v1.failure, AvrdudeFailure::VerificationMismatch);
         QVERIFY(Bytes(emulator.EepromContents()) != Bytes(Pattern(9)));
     }
@@ -687,9 +700,9 @@ private slots:
         if (Stk500Emulator::Fault(fault) != Stk500Emulator::Fault::WrongSignature)
             emulator.SetSignature(0x1E, 0x91, 0x0A);
         Write("image.bin", Bytes(Pattern(3)));
-        ui::AvrdudeRun run;
+        programmer::AvrdudeRun run;
         const AvrdudeOutcome outcome =
-            Run(run, EmulatorSettings(emulator), {ui::EepromWrite(Path("image.bin"))});
+            Run(run, EmulatorSettings(emulator), {programmer::EepromWrite(Path("image.bin"))});
         QCOMPARE(int(outcome.failure), failure);
         for (const QString &text : says)
             QVERIFY2(outcome.message.contains(text), qPrintable(outcome.message));
@@ -698,7 +711,7 @@ private slots:
 
     void missingProgramAndPortAreTold() {
         Stk500Emulator emulator;
-        ui::AvrdudeRun run;
+        programmer::AvrdudeRun run;
         AvrdudeSettings settings = EmulatorSettings(emulator);
         settings.Program = Path("bin/avrdude");
         const AvrdudeOutcome noProgram = Run(run, settings, {});
@@ -733,7 +746,7 @@ private slots:
             QVERIFY(QFile::setPermissions(settings.Port, QFileDevice::Permissions()));
         }
         QFile::setPermissions(settings.Port, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        ui::AvrdudeRun run;
+        programmer::AvrdudeRun run;
         const AvrdudeOutcome outcome = Run(run, settings, {});
         QCOMPARE(outcome.failure, AvrdudeFailure::PermissionDenied);
         QVERIFY2(outcome.message.contains("dialout"), qPrintable(outcome.message));
@@ -759,12 +772,12 @@ private slots:
         Stk500Emulator emulator;
         emulator.SetFault(Stk500Emulator::Fault(fault), 10);
         Write("image.bin", Bytes(Pattern(3)));
-        ui::AvrdudeRun run;
+        programmer::AvrdudeRun run;
         run.SetStallTimeout(1500);
         QElapsedTimer clock;
         clock.start();
         const AvrdudeOutcome outcome =
-            Run(run, EmulatorSettings(emulator), {ui::EepromWrite(Path("image.bin"))});
+            Run(run, EmulatorSettings(emulator), {programmer::EepromWrite(Path("image.bin"))});
         QCOMPARE(int(outcome.failure), failure);
         QVERIFY2(outcome.message.contains(says), qPrintable(outcome.message));
         // Stopped by the stall timeout, not by avrdude giving up on its own.
@@ -776,13 +789,13 @@ private slots:
         Stk500Emulator emulator;
         emulator.SetFault(Stk500Emulator::Fault::StopAfterPages, 8);
         Write("image.bin", Bytes(Pattern(3)));
-        ui::AvrdudeRun run;
-        QSignalSpy finished(&run, &ui::AvrdudeRun::Finished);
-        connect(&run, &ui::AvrdudeRun::PercentChanged, this, [&](int percent) {
+        programmer::AvrdudeRun run;
+        QSignalSpy finished(&run, &programmer::AvrdudeRun::Finished);
+        connect(&run, &programmer::AvrdudeRun::PercentChanged, this, [&](int percent) {
             if (percent >= 20)
                 run.Stop();
         });
-        run.Start(EmulatorSettings(emulator), {ui::EepromWrite(Path("image.bin"))}, false);
+        run.Start(EmulatorSettings(emulator), {programmer::EepromWrite(Path("image.bin"))}, false);
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 15000);
         const auto outcome = finished.first().first().value<AvrdudeOutcome>();
         QCOMPARE(outcome.failure, AvrdudeFailure::Stopped);
@@ -795,11 +808,11 @@ private slots:
 // the settings is the one named by ZELVARO_HOLD_RUN.
 int HoldARun(int argc, char *argv[]) {
     QCoreApplication application(argc, argv);
-    AvrdudeSettings settings = ui::RingerSettings::DefaultAvrdude();
+    AvrdudeSettings settings = programmer::RingerSettings::DefaultAvrdude();
     settings.Program = qEnvironmentVariable("ZELVARO_HOLD_RUN");
-    ui::AvrdudeSession session;
+    programmer::AvrdudeSession session;
     session.SetSettings(settings);
-    session.Write(RingerImage{}, ui::RingerRun{});
+    session.Write(RingerImage{}, programmer::RingerRun{});
     return QCoreApplication::exec();
 }
 

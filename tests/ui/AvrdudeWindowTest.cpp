@@ -119,9 +119,9 @@ private slots:
             stopShown =
                 stopShown && command->StopButton->isVisible() && command->ChipAbort1->isEnabled();
         };
-        ui::AvrdudeRun &run = command->Avrdude->Process();
-        connect(&run, &ui::AvrdudeRun::PhaseStarted, this, look);
-        connect(&run, &ui::AvrdudeRun::PercentChanged, this, look);
+        programmer::AvrdudeRun &run = command->Avrdude->Process();
+        connect(&run, &programmer::AvrdudeRun::PhaseStarted, this, look);
+        connect(&run, &programmer::AvrdudeRun::PercentChanged, this, look);
         // The event loop runs meanwhile, which a run of the cable would hold up.
         int ticks = 0;
         QTimer ticker;
@@ -192,7 +192,7 @@ private slots:
 
     void missingAvrdudeIsTold() {
         WriteSettings("avrdude", QString::fromStdString(emulator->Port()));
-        ui::RingerSettings settings = command->Current();
+        programmer::RingerSettings settings = command->Current();
         settings.Avrdude.Program = Path("nowhere/avrdude");
         command->Apply(settings);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -236,7 +236,7 @@ private slots:
         QFETCH(QString, says);
         Write("fake-avrdude", "#!/bin/sh\n" + script + "\n");
         QFile::setPermissions(Path("fake-avrdude"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        ui::RingerSettings settings = command->Current();
+        programmer::RingerSettings settings = command->Current();
         settings.Avrdude.Program = Path("fake-avrdude");
         command->Apply(settings);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -316,7 +316,7 @@ private slots:
     void statusSaysWhileAvrdudeConnects() {
         Write("connecting", "#!/bin/sh\nexec sleep 30\n");
         QFile::setPermissions(Path("connecting"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        ui::RingerSettings settings = command->Current();
+        programmer::RingerSettings settings = command->Current();
         settings.Avrdude.Program = Path("connecting");
         command->Apply(settings);
         ui::testing::SetNextAnswer(QMessageBox::Ok);
@@ -343,7 +343,7 @@ private slots:
         const QString text = QString::fromUtf8(Read("config/zelvaro/zelvaro.conf"));
         QVERIFY2(text.contains("[Ringer]\nCable=parallel\n"), qPrintable(text));
         QVERIFY(text.contains("Port=" + QString::fromStdString(emulator->Port()) + "\n"));
-        QCOMPARE(command->Current().Cable, ui::RingerCable::Parallel);
+        QCOMPARE(command->Current().Cable, programmer::RingerCable::Parallel);
 
         Program();
         QCOMPARE(Status(), Sent); // the cable's run is over when the command returns
@@ -450,8 +450,8 @@ private slots:
         QFETCH(bool, cable);
         Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
         if (cable) {
-            ui::RingerSettings settings = command->Current();
-            settings.Cable = ui::RingerCable::Parallel;
+            programmer::RingerSettings settings = command->Current();
+            settings.Cable = programmer::RingerCable::Parallel;
             command->Apply(settings);
         }
         ui::FirmwareCommand firmware(*form, form->Ringer(), *command, Path("bell.hex"));

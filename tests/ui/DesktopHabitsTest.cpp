@@ -37,7 +37,7 @@ private slots:
     }
     void init() {
         // The list lives in the configuration file: a fresh one for each test function.
-        QFile::remove(ui::RingerSettingsPath());
+        QFile::remove(programmer::RingerSettingsPath());
         QVERIFY(StartWindow());
     }
     void cleanup() {

@@ -54,14 +54,14 @@ private slots:
     void cleanup() { QCOMPARE(ui::testing::Unexpected(), 0); }
 
     void showsTheSettingsItWasGiven() {
-        ui::ProgrammerDialog cable(ui::RingerSettings(), App, nullptr);
+        ui::ProgrammerDialog cable(programmer::RingerSettings(), App, nullptr);
         QVERIFY(cable.CableButton->isChecked());
         QVERIFY(!cable.AvrdudeBox->isEnabled());
-        QCOMPARE(cable.Settings().Cable, ui::RingerCable::Parallel);
-        QCOMPARE(cable.Settings().Avrdude, ui::RingerSettings::DefaultAvrdude());
+        QCOMPARE(cable.Settings().Cable, programmer::RingerCable::Parallel);
+        QCOMPARE(cable.Settings().Avrdude, programmer::RingerSettings::DefaultAvrdude());
 
-        ui::RingerSettings settings;
-        settings.Cable = ui::RingerCable::Avrdude;
+        programmer::RingerSettings settings;
+        settings.Cable = programmer::RingerCable::Avrdude;
         settings.Avrdude = {"avrdude", "avrisp2", "usb", "t2313", "", "16"};
         ui::ProgrammerDialog dialog(settings, App, nullptr);
         QVERIFY(dialog.AvrdudeButton->isChecked());
@@ -80,12 +80,12 @@ private slots:
     }
 
     void choosingAProgrammerFillsWhatSuitsIt() {
-        ui::RingerSettings settings;
-        settings.Cable = ui::RingerCable::Avrdude;
+        programmer::RingerSettings settings;
+        settings.Cable = programmer::RingerCable::Avrdude;
         ui::ProgrammerDialog dialog(settings, App, nullptr);
         ListsRead(dialog);
         Choose(dialog.ProgrammerBox, "arduino");
-        const ui::AvrdudeSettings arduino = dialog.Settings().Avrdude;
+        const programmer::AvrdudeSettings arduino = dialog.Settings().Avrdude;
         QCOMPARE(arduino.Programmer, QStringLiteral("arduino"));
         QCOMPARE(arduino.Port, QStringLiteral("/dev/ttyACM0"));
         QCOMPARE(arduino.Baud, QStringLiteral("19200"));
@@ -108,7 +108,7 @@ private slots:
     }
 
     void programmersAreFoundByAnyPartOfTheirLine() {
-        ui::ProgrammerDialog dialog(ui::RingerSettings(), App, nullptr);
+        ui::ProgrammerDialog dialog(programmer::RingerSettings(), App, nullptr);
         ListsRead(dialog);
         QCompleter *completer = dialog.ProgrammerBox->completer();
         completer->setCompletionPrefix("ISP mkII");
@@ -134,8 +134,8 @@ private slots:
         Stk500Emulator emulator;
         if (otherPart)
             emulator.SetSignature(0x1E, 0x93, 0x07);
-        ui::RingerSettings settings;
-        settings.Cable = ui::RingerCable::Avrdude;
+        programmer::RingerSettings settings;
+        settings.Cable = programmer::RingerCable::Avrdude;
         settings.Avrdude = {"avrdude", "stk500v1", QString::fromStdString(emulator.Port()),
                             "t2313",   "19200",    ""};
         ui::ProgrammerDialog dialog(settings, App, nullptr);
@@ -154,8 +154,8 @@ private slots:
         // A USBasp that is not plugged in: the answer says what to check in several lines,
         // which the dialog, already on the screen, must grow to show, as must a note that
         // a newly chosen programmer brings.
-        ui::RingerSettings settings;
-        settings.Cable = ui::RingerCable::Avrdude;
+        programmer::RingerSettings settings;
+        settings.Cable = programmer::RingerCable::Avrdude;
         ui::ProgrammerDialog dialog(settings, App, nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -201,8 +201,8 @@ private slots:
         };
         const auto alive = [](int pid) { return ::kill(pid, 0) == 0; };
 
-        ui::RingerSettings settings;
-        settings.Cable = ui::RingerCable::Avrdude;
+        programmer::RingerSettings settings;
+        settings.Cable = programmer::RingerCable::Avrdude;
         settings.Avrdude.Program = program;
         {
             ui::ProgrammerDialog dialog(settings, App, nullptr);
@@ -234,7 +234,7 @@ private slots:
     // Every choice and field can be reached from the keyboard by its own letter, the two ways
     // to the ringer included.
     void everyControlHasItsOwnAccessLetter() {
-        ui::ProgrammerDialog dialog(ui::RingerSettings(), App, nullptr);
+        ui::ProgrammerDialog dialog(programmer::RingerSettings(), App, nullptr);
         ListsRead(dialog);
         QStringList texts{dialog.CableButton->text(), dialog.AvrdudeButton->text(),
                           dialog.CheckButton->text()};
@@ -252,8 +252,8 @@ private slots:
     }
 
     void okRefusesWhatAvrdudeWouldMisread() {
-        ui::RingerSettings settings;
-        settings.Cable = ui::RingerCable::Avrdude;
+        programmer::RingerSettings settings;
+        settings.Cable = programmer::RingerCable::Avrdude;
         ui::ProgrammerDialog dialog(settings, App, nullptr);
         dialog.BaudEdit->setText("19200 -e");
         ui::testing::SetNextAnswer(QMessageBox::Ok);

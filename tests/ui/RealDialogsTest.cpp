@@ -466,8 +466,8 @@ private slots:
     // it stays one line (never "-U" on one and its operation on the next), and what the box
     // holds reads back with plain spaces, as the shell needs them.
     void aCommandInABoxIsNeverBroken() {
-        const QString message =
-            ui::LowFuseProblem(QStringLiteral("0x62"), ui::RingerSettings::DefaultAvrdude());
+        const QString message = programmer::LowFuseProblem(
+            QStringLiteral("0x62"), programmer::RingerSettings::DefaultAvrdude());
         const QString command = message.section(QLatin1Char('\n'), -1);
         QVERIFY2(command.startsWith("avrdude ") && command.endsWith(" -U lfuse:w:0x64:m"),
                  qPrintable(command));

@@ -55,17 +55,18 @@ private slots:
 
     // The ringer's settings in the same file stay as they are, both ways.
     void sharesTheFileWithTheRingerSettings() {
-        ui::RingerSettings settings;
-        settings.Cable = ui::RingerCable::Avrdude;
+        programmer::RingerSettings settings;
+        settings.Cable = programmer::RingerCable::Avrdude;
         settings.Avrdude.Port = QStringLiteral("/dev/ttyUSB3");
-        QVERIFY(ui::SaveRingerSettings(settings, Conf()));
+        QVERIFY(programmer::SaveRingerSettings(settings, Conf()));
         ui::RecentFiles recent(Conf());
         QVERIFY(recent.Add(File(1)));
-        QCOMPARE(ui::LoadRingerSettings(Conf()).Avrdude.Port, QStringLiteral("/dev/ttyUSB3"));
+        QCOMPARE(programmer::LoadRingerSettings(Conf()).Avrdude.Port,
+                 QStringLiteral("/dev/ttyUSB3"));
         settings.Avrdude.Port = QStringLiteral("/dev/ttyUSB4");
-        QVERIFY(ui::SaveRingerSettings(settings, Conf()));
+        QVERIFY(programmer::SaveRingerSettings(settings, Conf()));
         QCOMPARE(recent.Files(), QStringList{File(1)});
-        QCOMPARE(ui::LoadRingerSettings(Conf()).Cable, ui::RingerCable::Avrdude);
+        QCOMPARE(programmer::LoadRingerSettings(Conf()).Cable, programmer::RingerCable::Avrdude);
     }
 };
 

@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-using Result = ui::RingerOutcome::Result;
+using Result = programmer::RingerOutcome::Result;
 
 namespace {
 
@@ -61,15 +61,17 @@ public:
 
 // A programmer whose run reports at once, as the cable's does, with the outcome given; or,
 // held, one that waits until the test finishes it.
-class ScriptedProgrammer : public ui::RingerSession {
+class ScriptedProgrammer : public programmer::RingerSession {
 public:
-    ui::RingerOutcome outcome;
+    programmer::RingerOutcome outcome;
     bool hold = false;
 
-    void Write(const RingerImage &, ui::RingerRun run) override {
-        Run(std::move(run), {ui::RingerPhase::Writing, ui::RingerPhase::Verifying});
+    void Write(const RingerImage &, programmer::RingerRun run) override {
+        Run(std::move(run), {programmer::RingerPhase::Writing, programmer::RingerPhase::Verifying});
     }
-    void Read(ui::RingerRun run) override { Run(std::move(run), {ui::RingerPhase::Reading}); }
+    void Read(programmer::RingerRun run) override {
+        Run(std::move(run), {programmer::RingerPhase::Reading});
+    }
     void Stop() override {}
     bool Busy() const override { return held_ != nullptr; }
 
@@ -79,20 +81,20 @@ public:
     }
 
 private:
-    void Run(ui::RingerRun run, std::initializer_list<ui::RingerPhase> phases) {
-        for (const ui::RingerPhase phase : phases) {
+    void Run(programmer::RingerRun run, std::initializer_list<programmer::RingerPhase> phases) {
+        for (const programmer::RingerPhase phase : phases) {
             run.phaseStarted(phase);
-            for (int position = 1; position <= ui::RingerSession::ProgressEnd; ++position)
+            for (int position = 1; position <= programmer::RingerSession::ProgressEnd; ++position)
                 run.progressed(position);
         }
         if (hold) {
-            held_ = std::make_unique<ui::RingerRun>(std::move(run));
+            held_ = std::make_unique<programmer::RingerRun>(std::move(run));
             return;
         }
         run.decided(outcome);
         run.finished(outcome);
     }
-    std::unique_ptr<ui::RingerRun> held_;
+    std::unique_ptr<programmer::RingerRun> held_;
 };
 
 } // namespace
@@ -115,7 +117,8 @@ private slots:
         cable = ScriptedProgrammer();
         ended = stops = gate.guarded = 0;
         pace = std::make_unique<ringer::ProgressPace>(
-            [this](int position) { panel.ShowProgress(position); }, ui::RingerSession::ProgressEnd);
+            [this](int position) { panel.ShowProgress(position); },
+            programmer::RingerSession::ProgressEnd);
         ui::RingerRuns::Window window;
         window.stopPlaying = [this] { ++stops; };
         window.ended = [this] { ++ended; };
@@ -161,8 +164,8 @@ private slots:
         if (icon != QMessageBox::NoIcon)
             ui::testing::SetNextAnswer(QMessageBox::Ok);
         int finished = 0;
-        ui::RingerRun run;
-        run.finished = [&](const ui::RingerOutcome &outcome) {
+        programmer::RingerRun run;
+        run.finished = [&](const programmer::RingerOutcome &outcome) {
             ++finished;
             QCOMPARE(int(outcome.result), result);
         };
@@ -186,7 +189,7 @@ private slots:
                                      status}));
         // Each phase's start and end are shown, whatever the pace spares between them.
         QCOMPARE(panel.positions.front(), 0);
-        QCOMPARE(panel.positions.back(), ui::RingerSession::ProgressEnd);
+        QCOMPARE(panel.positions.back(), programmer::RingerSession::ProgressEnd);
         QCOMPARE(std::count(panel.positions.begin(), panel.positions.end(), 0), 3);
         const auto &boxes = ui::testing::ShownBoxes();
         QCOMPARE(boxes.size(), icon == QMessageBox::NoIcon ? 0 : 1);
@@ -233,12 +236,14 @@ private slots:
 
         ui::testing::SetNextAnswer(QMessageBox::Ok);
         QString refusal;
-        ui::RingerRun second;
-        second.finished = [&](const ui::RingerOutcome &outcome) { refusal = outcome.message; };
+        programmer::RingerRun second;
+        second.finished = [&](const programmer::RingerOutcome &outcome) {
+            refusal = outcome.message;
+        };
         runs->Read(second);
-        QCOMPARE(refusal, ui::RingerBusyMessage());
+        QCOMPARE(refusal, programmer::RingerBusyMessage());
         QCOMPARE(ui::testing::ShownBoxes().size(), 1);
-        QCOMPARE(ui::testing::ShownBoxes().first().text, ui::RingerBusyMessage());
+        QCOMPARE(ui::testing::ShownBoxes().first().text, programmer::RingerBusyMessage());
 
         cable.Finish();
         QVERIFY(!runs->Busy());

@@ -26,26 +26,26 @@ using testing_support::App;
 
 namespace {
 
-using Result = ui::RingerOutcome::Result;
+using Result = programmer::RingerOutcome::Result;
 
 // A programmer whose run goes on only when the test says so: each Advance is one report,
 // delivered from the event loop as a process's output would be.
-class LaterProgrammer : public ui::RingerSession {
+class LaterProgrammer : public programmer::RingerSession {
 public:
-    void Write(const RingerImage &image, ui::RingerRun run) override {
+    void Write(const RingerImage &image, programmer::RingerRun run) override {
         written = image;
         Begin(std::move(run));
     }
-    void Read(ui::RingerRun run) override { Begin(std::move(run)); }
+    void Read(programmer::RingerRun run) override { Begin(std::move(run)); }
     void Stop() override { stopAsked = true; }
     bool Busy() const override { return running; }
 
     // The next report, from the event loop.
-    void Later(std::function<void(ui::RingerRun &)> report) {
+    void Later(std::function<void(programmer::RingerRun &)> report) {
         QTimer::singleShot(0, &context, [this, report] { report(run_); });
     }
-    void Finish(const ui::RingerOutcome &outcome) {
-        Later([this, outcome](ui::RingerRun &run) {
+    void Finish(const programmer::RingerOutcome &outcome) {
+        Later([this, outcome](programmer::RingerRun &run) {
             running = false;
             run.finished(outcome);
         });
@@ -56,12 +56,12 @@ public:
     int starts = 0;
 
 private:
-    void Begin(ui::RingerRun run) {
+    void Begin(programmer::RingerRun run) {
         ++starts;
         running = true;
         run_ = std::move(run);
     }
-    ui::RingerRun run_;
+    programmer::RingerRun run_;
     QObject context;
 };
 
@@ -115,16 +115,19 @@ private slots:
         Child<ui::RingerReadback>(*form)->ChipReadEEPROM1->trigger();
         QCOMPARE(programmer->starts, 1);
 
-        programmer->Later([](ui::RingerRun &run) { run.phaseStarted(ui::RingerPhase::Writing); });
+        programmer->Later(
+            [](programmer::RingerRun &run) { run.phaseStarted(programmer::RingerPhase::Writing); });
         QTRY_COMPARE(Status(), QStringLiteral("Wysyłanie dzwonka..."));
-        programmer->Later([](ui::RingerRun &run) { run.progressed(128); });
+        programmer->Later([](programmer::RingerRun &run) { run.progressed(128); });
         QTRY_COMPARE(Bar(), 128);
-        programmer->Later([](ui::RingerRun &run) { run.phaseStarted(ui::RingerPhase::Verifying); });
+        programmer->Later([](programmer::RingerRun &run) {
+            run.phaseStarted(programmer::RingerPhase::Verifying);
+        });
         QTRY_COMPARE(Status(), QStringLiteral("Weryfikacja dzwonka..."));
         QCOMPARE(Bar(), 0);
-        programmer->Later([](ui::RingerRun &run) { run.progressed(64); });
+        programmer->Later([](programmer::RingerRun &run) { run.progressed(64); });
         QTRY_COMPARE(Bar(), 64);
-        ui::RingerOutcome outcome;
+        programmer::RingerOutcome outcome;
         outcome.result = Result::VerifyFailed;
         programmer->Finish(outcome);
         QTRY_COMPARE(Status(), QStringLiteral("Bład weryfikacji!"));
@@ -144,7 +147,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(int, icon);
         Program();
-        ui::RingerOutcome outcome;
+        programmer::RingerOutcome outcome;
         outcome.result = Result(result);
         outcome.message = QStringLiteral("Programator nie odpowiada.");
         outcome.details = QStringLiteral("avrdude: ser_recv(): programmer is not responding");
@@ -165,7 +168,7 @@ private slots:
         Program();
         form->Ringer().Stop();
         QVERIFY(programmer->stopAsked);
-        ui::RingerOutcome outcome;
+        programmer::RingerOutcome outcome;
         outcome.result = Result::Stopped;
         programmer->Finish(outcome);
         QTRY_VERIFY(!form->Busy());
@@ -177,7 +180,7 @@ private slots:
         QVERIFY(form->Busy());
         // Typed while the read goes on: asked about before the ringer's melody replaces it.
         QTest::keyClicks(Memo1(), QStringLiteral("8d1"));
-        ui::RingerOutcome outcome;
+        programmer::RingerOutcome outcome;
         outcome.result = Result::Read;
         outcome.image.fill(0xFF);
         outcome.image[0] = 0x01;
@@ -196,7 +199,7 @@ private slots:
         Program();
         QVERIFY(!form->close());
         QVERIFY(form->isVisible());
-        ui::RingerOutcome outcome;
+        programmer::RingerOutcome outcome;
         outcome.result = Result::Written;
         programmer->Finish(outcome);
         QTRY_VERIFY(!form->isVisible());

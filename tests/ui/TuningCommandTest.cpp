@@ -206,13 +206,13 @@ private slots:
         QVERIFY(form->Busy());
         QVERIFY(!Action("ChipProgramEEPROM1")->isEnabled() && !tuning.ChipTune1->isEnabled());
         QCOMPARE(Status(), QStringLiteral("Łączenie z programatorem..."));
-        ui::AvrdudeSession other;
+        programmer::AvrdudeSession other;
         other.SetSettings(command->Avrdude->Settings());
-        std::optional<ui::RingerOutcome> refused;
-        ui::RingerRun run;
-        run.finished = [&refused](const ui::RingerOutcome &outcome) { refused = outcome; };
+        std::optional<programmer::RingerOutcome> refused;
+        programmer::RingerRun run;
+        run.finished = [&refused](const programmer::RingerOutcome &outcome) { refused = outcome; };
         other.Read(std::move(run));
-        QVERIFY(refused && refused->result == ui::RingerOutcome::Result::Failed);
+        QVERIFY(refused && refused->result == programmer::RingerOutcome::Result::Failed);
         QVERIFY2(refused->message.contains(QStringLiteral("jest zajęty")),
                  qPrintable(refused->message));
         ui::testing::SetNextAnswer(QMessageBox::Ok); // in tune
