@@ -21,6 +21,7 @@
 #include "ui/RingerReadback.h"
 #include "ui/RingerRuns.h"
 #include "ui/RtttlCommands.h"
+#include "ui/SessionEnd.h"
 #include "ui/StatusPanelWidget.h"
 #include "ui/TempoDialog1.h"
 #include "ui/WindowFit.h"
@@ -40,7 +41,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QSessionManager>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -60,6 +60,12 @@ const char *const FilterTxt = QT_TRANSLATE_NOOP("MainForm", "Pliki tekstowe (*.t
 // Left 304, top 120, outer size 602 x 567: where the window has always opened.
 constexpr QRect WindowFrame(304, 120, 602, 567);
 
+// The object under its member's name, by which the window's tests find it.
+template <typename T> T *Named(T *object, const char *name) {
+    object->setObjectName(QLatin1String(name));
+    return object;
+}
+
 // The designed place and size, on the window's screen.
 QRect OpeningFrame(const QWidget *window) {
     return ui::FrameOnScreen(WindowFrame, window->screen());
@@ -77,8 +83,6 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
         ui::WindowDocument::Actions{FileNew1, FileSave1, FileSaveAs1},
         [this](const QString &path) { emit FileUsed(path); });
     CreateMenus();
-    NameChildren();
-    FollowSessionEnd();
     Cable = std::make_unique<ui::CableSession>(static_cast<ui::CableSteps &>(*this));
     ui::RingerRuns::Window window;
     window.stopPlaying = [this] { Playback->Stop(); };
@@ -88,6 +92,8 @@ TForm1::TForm1(const QString &designedCaption, QWidget *parent)
     };
     Runs = new ui::RingerRuns(*this, *Panel, Pace, *Cable, std::move(window), this);
     connect(Runs, &ui::RingerRuns::BusyChanged, this, &TForm1::RingerBusyChanged);
+    ui::FollowSessionEnd(this, *Runs, *Commands,
+                         {[this] { return QueryClose(); }, [this] { return Modified(); }});
     Runs->AddRingerCommand(ChipProgramEEPROM1);
     RtttlCommands = new ui::RtttlCommands(*this, *Panel, MelodyTempo);
     MidiCommands = new ui::MidiCommands(*this, *Panel, MelodyTempo);
@@ -124,7 +130,7 @@ void TForm1::CreateComponents() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    Memo1 = new QPlainTextEdit(client);
+    Memo1 = Named(new QPlainTextEdit(client), "Memo1");
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -132,9 +138,9 @@ void TForm1::CreateComponents() {
     column->addWidget(Memo1, 1);
 
     Panel = new ui::StatusPanelWidget(this, client);
-    Panel1 = Panel;
-    Label1 = Panel->Label();
-    ProgressBar1 = Panel->Bar();
+    Panel1 = Named<QWidget>(Panel, "Panel1");
+    Label1 = Named(Panel->Label(), "Label1");
+    ProgressBar1 = Named(Panel->Bar(), "ProgressBar1");
     column->addWidget(Panel1);
     Panel->AddStatusTexts({Texts::tr("Otwórz plik"), Texts::tr("Gotów")});
 
@@ -155,32 +161,34 @@ void TForm1::CreateComponents() {
 void TForm1::CreateActions() {
     Commands = new ui::CommandHost(
         this, [this] { return AppTitle; }, [this] { EndCommand(); });
-    ActionList1 = Commands->Actions();
-    const auto action = [this](const QString &caption, const QKeySequence &shortcut) {
-        return Commands->NewAction(caption, shortcut);
+    ActionList1 = Named(Commands->Actions(), "ActionList1");
+    const auto action = [this](const char *name, const QString &caption,
+                               const QKeySequence &shortcut) {
+        return Named(Commands->NewAction(caption, shortcut), name);
     };
-    FileNew1 = action(Texts::tr("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N));
-    FileOpen1 = action(Texts::tr("&Otwórz"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    FileSave1 = action(Texts::tr("&Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    FileSaveAs1 = action(Texts::tr("Zapisz &Jako..."), QKeySequence());
-    FileExit1 = action(Texts::tr("&Wyjście"), QKeySequence(Qt::ALT | Qt::Key_F4));
+    FileNew1 = action("FileNew1", Texts::tr("&Nowy"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    FileOpen1 = action("FileOpen1", Texts::tr("&Otwórz"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    FileSave1 = action("FileSave1", Texts::tr("&Zapisz"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    FileSaveAs1 = action("FileSaveAs1", Texts::tr("Zapisz &Jako..."), QKeySequence());
+    FileExit1 = action("FileExit1", Texts::tr("&Wyjście"), QKeySequence(Qt::ALT | Qt::Key_F4));
     // And the platform's quit keys (Ctrl+Q), through the same close query; Ctrl+Q where the
     // platform names none.
     QList<QKeySequence> quit = QKeySequence::keyBindings(QKeySequence::Quit);
     if (quit.isEmpty())
         quit << QKeySequence(Qt::CTRL | Qt::Key_Q);
     FileExit1->setShortcuts(QList<QKeySequence>{FileExit1->shortcut()} + quit);
-    HelpAbout1 = action(Texts::tr("&O programie..."), QKeySequence());
-    HelpAboutQt1 = action(Texts::tr("O &Qt"), QKeySequence());
-    EditUndo1 = action(Texts::tr("Cofnij"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EditRedo1 = action(Texts::tr("Ponów"), QKeySequence());
+    HelpAbout1 = action("HelpAbout1", Texts::tr("&O programie..."), QKeySequence());
+    HelpAboutQt1 = action("HelpAboutQt1", Texts::tr("O &Qt"), QKeySequence());
+    EditUndo1 = action("EditUndo1", Texts::tr("Cofnij"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EditRedo1 = action("EditRedo1", Texts::tr("Ponów"), QKeySequence());
     EditRedo1->setShortcuts(QKeySequence::Redo);
-    EditCut1 = action(Texts::tr("Wytnij"), QKeySequence(Qt::CTRL | Qt::Key_X));
-    EditCopy1 = action(Texts::tr("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
-    EditPaste1 = action(Texts::tr("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
-    EditSelectAll1 = action(Texts::tr("Zaznacz Wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    ChipProgramEEPROM1 =
-        action(Texts::tr("Programowanie &Dzwonka"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    EditCut1 = action("EditCut1", Texts::tr("Wytnij"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EditCopy1 = action("EditCopy1", Texts::tr("Kopiuj"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EditPaste1 = action("EditPaste1", Texts::tr("Wklej"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    EditSelectAll1 =
+        action("EditSelectAll1", Texts::tr("Zaznacz Wszystko"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    ChipProgramEEPROM1 = action("ChipProgramEEPROM1", Texts::tr("Programowanie &Dzwonka"),
+                                QKeySequence(Qt::CTRL | Qt::Key_D));
 
     Commands->BindOwn(FileNew1, [this] { FileNew1Execute(); });
     Commands->BindOwn(FileOpen1, [this] { FileOpen1Execute(); });
@@ -221,94 +229,31 @@ void TForm1::CreateActions() {
             &TForm1::UpdatePasteAction);
 }
 
-void TForm1::FollowSessionEnd() {
-#if QT_CONFIG(sessionmanager)
-    // Logging off asks the close query too; its refusal cancels the log-off.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &manager) {
-        if (Runs->Busy() || Runs->Prepared()) {
-            // A run on this thread, below this call, cannot end while it waits: the log-off
-            // is refused rather than let it cut the run or ask in the middle of it.
-            if (Commands->Depth() > 0) {
-                manager.cancel();
-                return;
-            }
-            // A programmer reporting from the event loop: its end is waited for, input left
-            // out, and the question comes after it.
-            QEventLoop loop;
-            connect(this, &TForm1::RingerBusyChanged, &loop, &QEventLoop::quit);
-            while (Runs->Busy())
-                loop.exec(QEventLoop::ExcludeUserInputEvents);
-        }
-        if (manager.allowsInteraction()) {
-            const bool mayEnd = QueryClose();
-            manager.release();
-            if (!mayEnd)
-                manager.cancel();
-        } else if (Modified()) {
-            manager.cancel();
-        }
-    });
-#endif
-}
-
 void TForm1::CreateMenus() {
-    MainMenu1 = menuBar();
-    File1 = MainMenu1->addMenu(Texts::tr("&Plik"));
+    MainMenu1 = Named(menuBar(), "MainMenu1");
+    File1 = Named(MainMenu1->addMenu(Texts::tr("&Plik")), "File1");
     File1->addActions({FileNew1, FileOpen1});
-    FileRecent1 = File1->addMenu(Texts::tr("O&statnio otwierane"));
+    FileRecent1 = Named(File1->addMenu(Texts::tr("O&statnio otwierane")), "FileRecent1");
     Recent =
         new ui::RecentMenu(FileRecent1, *this, ui::RecentFiles(programmer::RingerSettingsPath()));
     connect(this, &TForm1::FileUsed, Recent, &ui::RecentMenu::Add);
     File1->addActions({FileSave1, FileSaveAs1});
     File1->addSeparator();
     File1->addAction(FileExit1);
-    Edit1 = MainMenu1->addMenu(Texts::tr("&Edycja"));
+    Edit1 = Named(MainMenu1->addMenu(Texts::tr("&Edycja")), "Edit1");
     Edit1->addActions({EditUndo1, EditRedo1});
     Edit1->addSeparator();
     Edit1->addAction(EditSelectAll1);
     Edit1->addSeparator();
     Edit1->addActions({EditCut1, EditCopy1, EditPaste1});
     connect(Edit1, &QMenu::aboutToShow, this, &TForm1::UpdatePasteAction);
-    Ukad1 = MainMenu1->addMenu(Texts::tr("&Układ"));
+    Ukad1 = Named(MainMenu1->addMenu(Texts::tr("&Układ")), "Ukad1");
     Ukad1->addAction(ChipProgramEEPROM1);
     Commands->SetMenus({File1, FileExit1, Edit1, Ukad1,
                         [this](QAction *action) { return Runs->IsRingerCommand(action); }});
     // Last, as on every desktop: the program's own Help.
-    Help1 = MainMenu1->addMenu(Texts::tr("Pomo&c"));
+    Help1 = Named(MainMenu1->addMenu(Texts::tr("Pomo&c")), "Help1");
     Help1->addActions({HelpAbout1, HelpAboutQt1});
-}
-
-void TForm1::NameChildren() {
-    // Under their members' names, by which the window's tests find them.
-    const std::pair<QObject *, const char *> children[] = {
-        {Memo1, "Memo1"},
-        {Panel1, "Panel1"},
-        {Label1, "Label1"},
-        {ProgressBar1, "ProgressBar1"},
-        {ActionList1, "ActionList1"},
-        {FileNew1, "FileNew1"},
-        {FileOpen1, "FileOpen1"},
-        {FileSave1, "FileSave1"},
-        {FileSaveAs1, "FileSaveAs1"},
-        {FileExit1, "FileExit1"},
-        {EditUndo1, "EditUndo1"},
-        {EditRedo1, "EditRedo1"},
-        {EditCut1, "EditCut1"},
-        {EditCopy1, "EditCopy1"},
-        {EditPaste1, "EditPaste1"},
-        {EditSelectAll1, "EditSelectAll1"},
-        {ChipProgramEEPROM1, "ChipProgramEEPROM1"},
-        {MainMenu1, "MainMenu1"},
-        {File1, "File1"},
-        {Edit1, "Edit1"},
-        {Ukad1, "Ukad1"},
-        {FileRecent1, "FileRecent1"},
-        {Help1, "Help1"},
-        {HelpAbout1, "HelpAbout1"},
-        {HelpAboutQt1, "HelpAboutQt1"},
-    };
-    for (const auto &[child, name] : children)
-        child->setObjectName(QLatin1String(name));
 }
 
 void TForm1::UpdatePasteAction() {

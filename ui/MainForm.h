@@ -177,7 +177,6 @@ private:
     void CreateActions();
     void CreateMenus();
     void NameChildren();
-    void FollowSessionEnd();
     void UpdatePasteAction(); // enabled while the clipboard holds text
 
     void FormCreate();

@@ -6,6 +6,7 @@
 // the parallel cable and any other programmer.
 #include "programmer/RingerSession.h"
 
+#include <QAction>
 #include <QList>
 #include <QObject>
 #include <QPointer>
