@@ -10,7 +10,7 @@
 #include "sim/VirtualRinger.h"
 #include "tests/support/Stk500Emulator.h"
 #include "tests/ui/AnsweredDialogs.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/ui/EmulatorFixture.h"
 #include "ui/Application.h"
 #include "ui/Dialogs.h"
 #include "ui/FirmwareCommand.h"
@@ -45,23 +45,8 @@ QByteArray Bytes(const std::array<uint8_t, 128> &image) {
 
 } // namespace
 
-class AvrdudeWindowTest : public QObject, WindowFixture {
+class AvrdudeWindowTest : public QObject, EmulatorFixture {
     Q_OBJECT
-
-    std::unique_ptr<Stk500Emulator> emulator;
-    ui::ProgrammerCommand *command = nullptr;
-    QByteArray savedConfigHome;
-
-    QString Status() const { return Child<QLabel>(*form, "Label1")->text(); }
-
-    void WriteSettings(const QString &cable, const QString &port) {
-        QDir().mkpath(Path("config/zelvaro"));
-        Write("config/zelvaro/zelvaro.conf",
-              QStringLiteral("[Ringer]\nCable=%1\n[Avrdude]\nProgrammer=stk500v1\nPort=%2\n"
-                             "Part=t2313\nBaud=19200\nBitClock=\n")
-                  .arg(cable, port)
-                  .toUtf8());
-    }
 
     // The tempo dialog, when the command about to start asks, confirmed as it stands.
     void ConfirmTempoWhenAsked() {
@@ -81,22 +66,16 @@ class AvrdudeWindowTest : public QObject, WindowFixture {
 private slots:
     void initTestCase() {
         QVERIFY(ui::InstallPolishTranslation(*qApp));
-        savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        KeepConfigHome();
     }
     void init() {
-        QVERIFY(StartProgramWindows());
-        emulator = std::make_unique<Stk500Emulator>();
-        qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
-        WriteSettings("avrdude", QString::fromStdString(emulator->Port()));
-        command = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
+        QVERIFY(StartWithEmulator());
         Memo1()->setPlainText(Melody);
     }
     void cleanup() {
         QCOMPARE(ui::testing::Unexpected(), 0);
         QCOMPARE(ui::testing::AnswersLeft(), 0);
-        CloseProgramWindows();
-        emulator.reset();
-        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+        EndWithEmulator();
     }
 
     void programmingWritesTheImageWhileTheWindowRuns() {

@@ -7,9 +7,8 @@
 #include "melody/RingerImage.h"
 #include "playback/AudioOutput.h"
 #include "programmer/AvrdudeSession.h"
-#include "tests/support/Stk500Emulator.h"
 #include "tests/ui/AnsweredDialogs.h"
-#include "tests/ui/WindowFixture.h"
+#include "tests/ui/EmulatorFixture.h"
 #include "tuning/Calibration.h"
 #include "tuning/CalibrationHex.h"
 #include "ui/Application.h"
@@ -26,8 +25,6 @@
 #include <memory>
 #include <optional>
 #include <random>
-
-using testing_support::Stk500Emulator;
 
 namespace {
 
@@ -77,15 +74,11 @@ public:
 
 } // namespace
 
-class TuningCommandTest : public QObject, WindowFixture {
+class TuningCommandTest : public QObject, EmulatorFixture {
     Q_OBJECT
 
-    std::unique_ptr<Stk500Emulator> emulator;
-    ui::ProgrammerCommand *command = nullptr;
     ToneSound sound;
-    QByteArray savedConfigHome;
 
-    QString Status() const { return Child<QLabel>(*form, "Label1")->text(); }
     // The tempo dialog, once the write (after avrdude's read) asks, confirmed as it stands.
     void ConfirmTempoWhenAsked() {
         auto *poll = new QTimer(form.get());
@@ -114,28 +107,17 @@ class TuningCommandTest : public QObject, WindowFixture {
 private slots:
     void initTestCase() {
         QVERIFY(ui::InstallPolishTranslation(*qApp));
-        savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        KeepConfigHome();
     }
     void init() {
-        QVERIFY(StartProgramWindows());
-        emulator = std::make_unique<Stk500Emulator>();
-        qputenv("XDG_CONFIG_HOME", Path("config").toUtf8());
-        QDir().mkpath(Path("config/zelvaro"));
-        Write("config/zelvaro/zelvaro.conf",
-              QStringLiteral("[Ringer]\nCable=avrdude\n[Avrdude]\nProgrammer=stk500v1\nPort=%1\n"
-                             "Part=t2313\nBaud=19200\nBitClock=\n")
-                  .arg(QString::fromStdString(emulator->Port()))
-                  .toUtf8());
-        command = new ui::ProgrammerCommand(*form, form->Status(), form->Ringer());
+        QVERIFY(StartWithEmulator());
         Memo1()->setPlainText(Melody);
         Write("bell.hex", ":0400000012345678E8\n:00000001FF\n");
     }
     void cleanup() {
         QCOMPARE(ui::testing::Unexpected(), 0);
         QCOMPARE(ui::testing::AnswersLeft(), 0);
-        CloseProgramWindows();
-        emulator.reset();
-        qputenv("XDG_CONFIG_HOME", savedConfigHome);
+        EndWithEmulator();
     }
 
     void tuningWritesTheCalibrationTheRoundsGive_data() {
