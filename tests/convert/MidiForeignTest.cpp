@@ -5,6 +5,8 @@
 #include "convert/Midi.h"
 #include "tests/convert/ConvertTestSupport.h"
 
+#include "tests/support/Repeat.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,13 +86,6 @@ std::string Midicsv(const std::string &midi) {
     const Scratch s;
     s.Write("in.mid", midi);
     return s.Run("midicsv " + s.Quoted("in.mid") + " " + s.Quoted("out.csv"), "out.csv");
-}
-
-std::string Notes(int count, const std::string &note) {
-    std::string s;
-    for (int k = 0; k < count; ++k)
-        s += (k ? " " : "") + note;
-    return s;
 }
 
 // Quarter notes one after another from tick 0 on channel 1, at tempo 120.
@@ -216,7 +211,7 @@ std::vector<Import> Imports() {
           convert::MovedToNearestOctave(1)}},
         {"notes past the 63rd",
          {longTune},
-         Notes(63, "8c1"),
+         Repeat("8c1", 63, " "),
          {Part("ścieżka 1, kanał 1: 70 nut, od c4 do c4"), Tempo120, convert::DroppedNotes(7)}},
         {"a slow tempo and a silence before the first note",
          {"0, Tempo, 3000000\n480, Note_on_c, 0, 60, 100\n960, Note_off_c, 0, 60, 0"},
@@ -459,7 +454,7 @@ TEST(MidiExport, ThenImportGivesTheSameNotation) {
          "16#d2 16e2 16f2 16#f2 16g2 16#g2 16a2 16#a2 16b2 16c3 16#c3 16d3 16#d3 16e3 16f3 "
          "16#f3 16g3 16#g3 16a3 16#a3 16b3",
          200},
-        {Notes(63, "8e2"), 180},
+        {Repeat("8e2", 63, " "), 180},
     };
     for (const auto &m : melodies) {
         SCOPED_TRACE(m.notation);

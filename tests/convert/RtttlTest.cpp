@@ -3,6 +3,8 @@
 #include "convert/Rtttl.h"
 #include "tests/convert/ConvertTestSupport.h"
 
+#include "tests/support/Repeat.h"
+
 #include <gtest/gtest.h>
 
 using convert::Changes;
@@ -18,13 +20,6 @@ struct Case {
     int32_t tempo;
     Changes changes;
 };
-
-std::string Repeated(const std::string &note, int n, const char *separator) {
-    std::string s;
-    for (int k = 0; k < n; ++k)
-        s += (k ? separator : "") + note;
-    return s;
-}
 
 const std::string ShiftedUp1 =
     "Melodia przesunięta o 1 oktawę w górę, aby zmieściła się w oktawach 1–3 dzwonka.";
@@ -104,13 +99,13 @@ std::vector<Case> Cases() {
          {ShiftedDown2}},
         {"more octaves than ours", "x:d=4:c0,c9,c4", "4c1 4c3 4c1", 63, {Moved(2)}},
         {"notes past the 63rd",
-         "x:d=8,o=5:" + Repeated("c", 63, ",") + ",d,e",
-         Repeated("8c2", 63, " "),
+         "x:d=8,o=5:" + Repeat("c", 63, ",") + ",d,e",
+         Repeat("8c2", 63, " "),
          63,
          {"Nuty po 63. pominięte (dzwonek mieści 63 nuty): 2."}},
         {"the shift looks at the notes kept",
-         "x:d=8,o=5:" + Repeated("c", 63, ",") + ",c8",
-         Repeated("8c2", 63, " "),
+         "x:d=8,o=5:" + Repeat("c", 63, ",") + ",c8",
+         Repeat("8c2", 63, " "),
          63,
          {"Nuty po 63. pominięte (dzwonek mieści 63 nuty): 1."}},
     };

@@ -7,19 +7,11 @@
 #include "melody/TBuffer.h"
 #include "platform/CodePage1250.h"
 
-#include <QStringList>
+#include "tests/support/Repeat.h"
+
 #include <QTest>
 
-namespace {
-
-QString Repeat(const QString &s, int times, const QString &separator = QString()) {
-    QStringList parts;
-    for (int k = 0; k < times; ++k)
-        parts << s;
-    return parts.join(separator);
-}
-
-} // namespace
+namespace {} // namespace
 
 class MelodyTextTest : public QObject {
     Q_OBJECT

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/melody/MelodyTestSupport.h"
 
+#include "tests/support/Repeat.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,13 +15,6 @@ struct Row {
     std::string text;
     std::string pairs;
 };
-
-std::string Repeat(const std::string &s, int times, const std::string &separator = "") {
-    std::string out;
-    for (int k = 0; k < times; ++k)
-        out += (k ? separator : "") + s;
-    return out;
-}
 
 void ExpectPairs(const Row &row) {
     const auto image = CompileText(row.text);

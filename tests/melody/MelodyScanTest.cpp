@@ -4,6 +4,8 @@
 #include "melody/MelodyScan.h"
 #include "tests/melody/MelodyTestSupport.h"
 
+#include "tests/support/Repeat.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,13 +14,6 @@
 using namespace std::string_literals;
 
 namespace {
-
-std::string Repeat(const std::string &s, int times, const std::string &separator = "") {
-    std::string out;
-    for (int k = 0; k < times; ++k)
-        out += (k ? separator : "") + s;
-    return out;
-}
 
 const uint8_t *Bytes(const std::string &text) {
     return reinterpret_cast<const uint8_t *>(text.data());

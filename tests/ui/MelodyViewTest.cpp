@@ -11,6 +11,8 @@
 #include "ui/Dialogs.h"
 #include "ui/MainForm.h"
 
+#include "tests/support/Repeat.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QHelpEvent>
@@ -32,13 +34,6 @@
 using editor::MelodyHighlighter;
 
 namespace {
-
-QString Repeat(const QString &s, int times, const QString &separator = QString()) {
-    QStringList parts;
-    for (int k = 0; k < times; ++k)
-        parts << s;
-    return parts.join(separator);
-}
 
 QPalette DarkPalette() {
     QPalette p;
@@ -299,7 +294,8 @@ private slots:
         QTest::addColumn<int>("lines");
         const QString sparse = Repeat(QStringLiteral("Tu nie ma nut.\n"), 200) + "4c2";
         // The 63rd note is the first of the third line.
-        const QString cutOnLine3 = QStringLiteral("4c2\n") + Repeat("4c2", 61, " ") +
+        const QString cutOnLine3 = QStringLiteral("4c2\n") +
+                                   Repeat(QStringLiteral("4c2"), 61, QStringLiteral(" ")) +
                                    QStringLiteral("\n4d2 4e2\n4f2\n4g2");
         QTest::newRow("prose with 1 note, a note at its start") << sparse << 0 << 1;
         QTest::newRow("the cut moves within its line") << Sample << 0 << 2;
